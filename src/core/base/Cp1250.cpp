@@ -1,0 +1,95 @@
+#include "core/base/Cp1250.h"
+
+#include "core/base/Utf8.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+namespace kartotex {
+namespace {
+
+// Code points of the bytes 0x80 to 0xFF; 0 marks the bytes the code page leaves undefined.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, 0x0000, 0x2030, 0x0160, 0x2039,
+    0x015A, 0x0164, 0x017D, 0x0179, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
+    0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
+    0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
+    0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
+    0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+char32_t CodePointOf(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    const char16_t mapped = kUpperHalf[byte - 0x80];
+    return mapped != 0 ? mapped : byte;
+}
+
+const std::unordered_map<char32_t, char>& EncodingTable() {
+    static const auto table = [] {
+        std::unordered_map<char32_t, char> map;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            map.emplace(CodePointOf(static_cast<unsigned char>(byte)), static_cast<char>(byte));
+        }
+        // The data file's separators never come from a text.
+        map.erase(CodePointOf(0xFE));
+        map.erase(CodePointOf(0xFF));
+        return map;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::string DecodeCp1250(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else {
+            AppendUtf8(out, CodePointOf(byte));
+        }
+    }
+    return out;
+}
+
+std::string EncodeCp1250(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const auto& table = EncodingTable();
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            out.push_back(utf8[pos++]);
+            continue;
+        }
+        const char32_t cp = NextCodePoint(utf8, pos);
+        const auto found = table.find(cp);
+        out.push_back(found != table.end() ? found->second : '?');
+    }
+    return out;
+}
+
+std::size_t Cp1250Length(std::string_view utf8) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+        } else {
+            NextCodePoint(utf8, pos);
+        }
+        ++count;
+    }
+    return count;
+}
+
+} // namespace kartotex

@@ -1,0 +1,39 @@
+#pragma once
+// File access shared by every reader and writer of the program's files. A rewritten file is
+// replaced by its "$$$" copy only once the copy is complete and on disk, by renaming the copy
+// over the file, so a crash leaves either the old file or the new one, never neither.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartotex {
+
+// The whole content of a file, or none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// The temporary copy's name: the file's name with the extension ".$$$".
+std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file);
+
+// Flushes a finished copy to disk and renames it over the file. False when either step fails;
+// the file is then unchanged.
+bool ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+
+// Writes `bytes` to the file's temporary copy and replaces the file by it.
+bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);
+
+// Appends `bytes` to the file and flushes them to disk.
+bool AppendToFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Creates the file empty when it does not exist. False when it is missing and cannot be made.
+bool EnsureFileExists(const std::filesystem::path& file);
+
+// Splits text into lines ended by CR LF (a lone CR or LF also ends a line). A last line without
+// an end is returned too; `lastLineEnded` tells whether the text ended with a line end.
+std::vector<std::string_view> SplitLines(std::string_view text, bool* lastLineEnded = nullptr);
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+} // namespace kartotex

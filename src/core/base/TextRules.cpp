@@ -1,0 +1,131 @@
+#include "core/base/TextRules.h"
+
+#include "core/base/Utf8.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace kartotex {
+namespace {
+
+char32_t LowerCodePoint(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') {
+        return cp + 32;
+    }
+    if (cp < 0xC0) {
+        return cp;
+    }
+    if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) || (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) ||
+        (cp >= 0x410 && cp <= 0x42F)) {
+        return cp + 32;
+    }
+    if (cp >= 0x400 && cp <= 0x40F) {
+        return cp + 80;
+    }
+    // Latin Extended-A pairs capitals and small letters; the pairs start on an even code point
+    // except in the two runs 0x139-0x148 and 0x179-0x17E.
+    if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) {
+        return cp % 2 == 0 ? cp + 1 : cp;
+    }
+    if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) {
+        return cp % 2 == 1 ? cp + 1 : cp;
+    }
+    if (cp == 0x178) {
+        return 0xFF;
+    }
+    return cp;
+}
+
+} // namespace
+
+std::string LowerCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte));
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = NextCodePoint(text, pos);
+        if (cp == kInvalidCodePoint) {
+            out.append(text.substr(start, pos - start));
+        } else {
+            AppendUtf8(out, LowerCodePoint(cp));
+        }
+    }
+    return out;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return LowerCase(a) == LowerCase(b);
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
+    return std::string_view(LowerCase(text)).ends_with(LowerCase(tail));
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view head) {
+    return std::string_view(LowerCase(text)).starts_with(LowerCase(head));
+}
+
+double LeadingNumber(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') {
+            s.push_back(c);
+        }
+    }
+    const auto isDigit = [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    while (isDigit(i)) {
+        ++i;
+    }
+    bool anyDigits = i > digitsStart;
+    if (i < s.size() && s[i] == '.' && isDigit(i + 1)) {
+        i += 1;
+        while (isDigit(i)) {
+            ++i;
+        }
+        anyDigits = true;
+    }
+    if (!anyDigits) {
+        return 0;
+    }
+    std::string number = s.substr(0, i);
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            ++j;
+        }
+        if (isDigit(j)) {
+            while (isDigit(j)) {
+                ++j;
+            }
+            number += 'e';
+            number += s.substr(i + 1, j - i - 1);
+        }
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+std::string WholeNumberText(double value) {
+    if (!std::isfinite(value) || value <= 0) {
+        return "0";
+    }
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(value));
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+} // namespace kartotex

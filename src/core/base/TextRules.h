@@ -1,0 +1,29 @@
+#pragma once
+// Comparisons and number reading shared by the whole program. Searches, file-type look-ups and
+// duplicate checks of names ignore letter case by turning both sides to lower case.
+
+#include <string>
+#include <string_view>
+
+namespace kartotex {
+
+// Lower case of the letters of Latin, Greek and Cyrillic scripts; everything else unchanged.
+std::string LowerCase(std::string_view text);
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// True when `text` has at least as many characters as `tail` and ends with it, ignoring case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail);
+
+// True when `text` begins with `head`, ignoring case.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view head);
+
+// The number a text begins with once every blank, tab and line feed is removed: an optional
+// sign, digits, an optional decimal point with digits and an optional exponent (E or D).
+// 0 when the text does not begin with a number. "12 Songs" gives 12, "1 2 3" gives 123.
+double LeadingNumber(std::string_view text);
+
+// A whole number as decimal digits, as the catalogue files store sizes and positions.
+std::string WholeNumberText(double value);
+
+} // namespace kartotex

@@ -1,0 +1,57 @@
+#pragma once
+// The table of known extensions: a description and a picture for every catalogued file, kept in
+// Asociace.idx in the data home.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartotex {
+
+struct FileTypeEntry {
+    std::string Extension;
+    std::string Description;
+    std::int16_t ImageIndex = 4;
+};
+
+struct FileTypeTable {
+    std::vector<FileTypeEntry> rows;
+    std::size_t FileTypeCount() const { return rows.size(); }
+};
+
+// The sixteen built-in types, in their order.
+const std::vector<FileTypeEntry>& DefaultFileTypes();
+
+// The picture of a file: the index of the last row whose extension ends the name (letter case
+// ignored, no dot looked for), else 4.
+std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName);
+
+// The description of the first row whose extension ends the name, or none.
+std::optional<std::string> FileTypeDescription(const FileTypeTable& table,
+                                               std::string_view actualName);
+
+struct FileTypesReadResult {
+    FileTypeTable table;
+    bool damaged = false;       // the file does not follow the form; `table` holds the sound rows
+    bool defaultsWritten = false;
+    bool writeFailed = false;   // the missing file could not be created; `table` holds the defaults
+};
+
+// Reads the table; writes the defaults first when the file is missing.
+FileTypesReadResult LoadFileTypes(const std::filesystem::path& file);
+
+// Writes the rows, the picture index with a blank before and after the digits. False on failure.
+bool SaveFileTypes(const std::filesystem::path& file, const FileTypeTable& table);
+
+// Writes the sixteen defaults, the picture index as digits alone. False on failure.
+bool WriteDefaultFileTypes(const std::filesystem::path& file);
+
+// The damaged-file message shown once to the user.
+inline constexpr const char* kDamagedFileTypesMessage =
+    "Soubor typů souborů (Asociace.idx) je poškozen. Načteny byly jen jeho nepoškozené řádky.";
+
+} // namespace kartotex

@@ -1,0 +1,54 @@
+#pragma once
+// The rows of the record in memory, with the indexes every look-up goes through: keys find
+// their row through a hash index and folders find the rows they hold through a location index.
+
+#include "core/store/CdItem.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kartotex {
+
+class ItemTable final {
+public:
+    // Rows in use, deleted rows included.
+    std::size_t ItemCount() const { return rows_.size(); }
+    // Items not deleted: the item count a save stores.
+    std::size_t LiveItemCount() const { return liveItemCount_; }
+    void SetLiveItemCount(std::size_t count) { liveItemCount_ = count; }
+
+    const CdItem& operator[](std::size_t row) const { return rows_[row]; }
+    // For edits of the texts; the key and the location change only through the calls below.
+    CdItem& operator[](std::size_t row) { return rows_[row]; }
+
+    // Appends a row and returns its number. Live count is the caller's business.
+    std::size_t Append(CdItem item);
+
+    // The row whose key equals `key` exactly; an empty key finds nothing.
+    std::optional<std::size_t> FindItemRow(std::string_view key) const;
+
+    // Rows whose location equals `location` ignoring letter case, in row order, deleted rows
+    // included.
+    const std::vector<std::size_t>& RowsAt(std::string_view location) const;
+
+    // Marks the row deleted: key, relationship, actual name and display text become empty, and
+    // the live count goes down by one.
+    void BlankRow(std::size_t row);
+
+    void Clear();
+
+    // The stored length of the record: the bytes its live rows take in the data file.
+    double CdDataLength() const;
+
+private:
+    std::vector<CdItem> rows_;
+    std::size_t liveItemCount_ = 0;
+    std::unordered_map<std::string, std::size_t> rowByKey_;
+    std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
+};
+
+} // namespace kartotex

@@ -1,0 +1,63 @@
+#pragma once
+// The tree of the record in memory: one node per item row, placed as the item's relationship
+// says. A node placed with "4" becomes the last child of the node its parent key names; one
+// placed with "0" becomes the first child of that node's parent. Children are kept in two
+// lists (those put first, those put last) so that both placements cost O(1).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kartotex {
+
+class ItemTree final {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void Clear();
+
+    // Adds the node of `row` at the top level.
+    void AddRoot(std::size_t row);
+    // Adds the node of `row` as the last child of the node of `relative`.
+    void AddLastChild(std::size_t row, std::size_t relative);
+    // Adds the node of `row` before all children of the parent of the node of `relative`.
+    void AddFirstSibling(std::size_t row, std::size_t relative);
+
+    // Removes the node of `row` with all its descendants.
+    void Remove(std::size_t row);
+
+    bool HasNode(std::size_t row) const;
+    std::size_t NodeCount() const { return nodeCount_; }
+
+    // The row of the parent node, kNone for a top-level node.
+    std::size_t Parent(std::size_t row) const;
+    // Children of `parent` in display order; kNone lists the top-level nodes.
+    const std::vector<std::size_t>& Children(std::size_t parent) const;
+    // The position of the node among its parent's children.
+    std::size_t IndexInParent(std::size_t row) const;
+
+private:
+    struct Node {
+        std::uint32_t parent = kNoParent;
+        std::uint32_t indexInParent = 0;
+        bool present = false;
+    };
+    struct ChildLists {
+        std::vector<std::size_t> putFirst; // newest first-placed child at the back
+        std::vector<std::size_t> putLast;
+        std::vector<std::size_t> ordered;
+        bool dirty = false;
+    };
+    static constexpr std::uint32_t kNoParent = static_cast<std::uint32_t>(-1);
+
+    void Place(std::size_t row, std::uint32_t parent, bool first);
+    ChildLists& ListsOf(std::uint32_t parent);
+    const ChildLists& Ordered(std::uint32_t parent) const;
+
+    mutable std::vector<Node> nodes_; // positions are filled in lazily
+    mutable std::vector<ChildLists> children_; // by row
+    mutable ChildLists topLevel_;
+    std::size_t nodeCount_ = 0;
+};
+
+} // namespace kartotex

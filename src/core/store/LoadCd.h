@@ -1,0 +1,35 @@
+#pragma once
+// Loading one stored record from the data file into the record in memory.
+
+#include "core/store/CdList.h"
+#include "core/store/Record.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace kartotex {
+
+struct FileTypeTable;
+
+// Called with the percentage read, at most once per piece that completed an item.
+using ProgressCallback = std::function<void(int percent)>;
+
+struct LoadCdResult {
+    bool damaged = false; // the block did not match its entry; the sound part was loaded
+};
+
+// Replaces `record` by the entry's items: the block is read in pieces, items are parsed as
+// they complete, files get their picture from the file type table, folders 1 and 2 and the
+// record root 3. After the load ItemCount and LiveItemCount equal the items read. Damaged data
+// (a position or length outside the file, a block without its final 0xFE, a parent key that
+// names no earlier item, an unknown relationship, more items than the count) never crashes:
+// the sound part is loaded, an item without a known parent goes under the root.
+LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
+                    const FileTypeTable& fileTypes, Record& record,
+                    const ProgressCallback& progress = {});
+
+inline constexpr const char* kDamagedRecordMessage =
+    "Data záznamu v souboru data/cddata.idx jsou poškozena. Zobrazena je jen jejich nepoškozená "
+    "část; soubor nebyl změněn.";
+
+} // namespace kartotex

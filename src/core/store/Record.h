@@ -1,0 +1,23 @@
+#pragma once
+// The record in memory: its item rows and its tree, which a load or a scan builds together.
+
+#include "core/store/ItemTable.h"
+#include "core/store/ItemTree.h"
+
+namespace kartotex {
+
+struct Record {
+    ItemTable items;
+    ItemTree tree;
+
+    // Appends the item and adds its node. An item without parent key and relationship is a
+    // top-level node (the record root). Otherwise the node is placed relative to the row the
+    // parent key names, as the relationship says. Returns false when the item could not be
+    // placed as stated (its parent key names no node, or its relationship is neither 4 nor 0):
+    // the node then goes last under the record root.
+    bool AddItem(CdItem item);
+
+    void Clear();
+};
+
+} // namespace kartotex

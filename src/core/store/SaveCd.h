@@ -1,0 +1,35 @@
+#pragma once
+// Writing the record in memory to the catalogue: as a new record appended to both files, or in
+// place of its stored block through the files' temporary copies.
+
+#include "core/store/Catalogue.h"
+#include "core/store/ItemTable.h"
+#include "core/store/LoadCd.h"
+
+#include <string>
+
+namespace kartotex {
+
+enum class SaveOutcome {
+    Saved,
+    NameHasLineBreak, // the name would break the list file
+    NotStored,        // saving in place: no entry of that name in the list file
+    WriteFailed,      // the catalogue files are unchanged
+};
+
+// Appends the record's entry (numbers with a blank before and after) to the list file and its
+// items to the end of the data file. The caller has checked that the name is not in use.
+SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
+                           const ItemTable& items, const ProgressCallback& progress = {});
+
+// Rewrites the data file with the record's new block in place of its old one and the list file
+// with its new length and item count and the positions of every later record moved; both
+// through their temporary copies, the data file replaced first.
+SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
+                        const ItemTable& items, const ProgressCallback& progress = {});
+
+// Copies `count` bytes from the source's position to the target's in pieces of 64,000, 32,000,
+// 1,000 and then single bytes. False on a read or write failure.
+bool CopyFileRange(int sourceFd, int targetFd, double count);
+
+} // namespace kartotex

@@ -1,0 +1,17 @@
+#pragma once
+// The prompt of the running program: real dialogs.
+
+#include "platform/Prompt.h"
+
+namespace kartotex {
+
+class QtPrompt final : public Prompt {
+public:
+    QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) override;
+    QString Input(QWidget* parent, const QString& prompt, const QString& title,
+                  const QString& defaultText) override;
+    QString ChooseFolder(QWidget* parent, const QString& prompt) override;
+    bool Open(const QUrl& url) override;
+};
+
+} // namespace kartotex

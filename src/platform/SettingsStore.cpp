@@ -1,0 +1,28 @@
+#include "platform/SettingsStore.h"
+
+#include <QSettings>
+
+namespace kartotex {
+namespace {
+
+QString Path(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
+
+} // namespace
+
+QString IniSettingsStore::Read(const QString& application, const QString& section,
+                               const QString& key, const QString& defaultValue) const {
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsApplication,
+                             application);
+    return settings.value(Path(section, key), defaultValue).toString();
+}
+
+void IniSettingsStore::Write(const QString& application, const QString& section,
+                             const QString& key, const QString& value) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsApplication,
+                       application);
+    settings.setValue(Path(section, key), value);
+}
+
+} // namespace kartotex

@@ -1,0 +1,63 @@
+#include "core/base/Cp1250.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+
+namespace kartotex {
+namespace {
+
+// glibc's converter, the reference for every byte the code page defines.
+std::string IconvDecode(unsigned char byte) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<std::size_t>(-1)) {
+        return {};
+    }
+    return std::string(out, sizeof out - outLeft);
+}
+
+TEST(Cp1250, DecodesEveryByteAsIconvDoes) {
+    int undefined = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string decoded = DecodeCp1250(std::string(1, static_cast<char>(byte)));
+        const std::string expected = IconvDecode(static_cast<unsigned char>(byte));
+        if (expected.empty()) {
+            ++undefined; // undefined bytes survive as the C1 control of the same value
+            EXPECT_EQ(EncodeCp1250(decoded), std::string(1, static_cast<char>(byte))) << byte;
+            continue;
+        }
+        EXPECT_EQ(decoded, expected) << "byte " << byte;
+        if (byte != 0xFE && byte != 0xFF) {
+            EXPECT_EQ(EncodeCp1250(decoded), std::string(1, static_cast<char>(byte))) << byte;
+        }
+    }
+    EXPECT_EQ(undefined, 5);
+}
+
+TEST(Cp1250, EncodesCzechTextAndReplacesWhatItCannotHold) {
+    EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"),
+              "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
+    EXPECT_EQ(EncodeCp1250("日本"), "??");
+    // The separators of the data file never come out of a text.
+    EXPECT_EQ(EncodeCp1250("ţ˙"), "??");
+    EXPECT_EQ(EncodeCp1250("a\xC3"), "a?"); // a cut UTF-8 sequence
+}
+
+TEST(Cp1250, LengthCountsBytesOfTheCodePage) {
+    EXPECT_EQ(Cp1250Length("Žluťoučký"), 9u);
+    EXPECT_EQ(Cp1250Length("日本"), 2u);
+    EXPECT_EQ(Cp1250Length(""), 0u);
+}
+
+} // namespace
+} // namespace kartotex
