@@ -1,0 +1,35 @@
+#pragma once
+// The ID3v1 tag reader: the 128 bytes at the end of an MP3 file. Setting the file name does all
+// the reading; every failure leaves the fields blank.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace kartotex {
+
+// The 148 genre names of the ID3v1 numbering, indexes 0 to 147.
+const std::array<const char*, 148>& GenreNames();
+
+class clsMP3 final {
+public:
+    // Reads the tag of the file. Only a regular file whose name does not begin with "." (a
+    // hidden file) is opened; symbolic links are not followed.
+    void SetFilename(const std::filesystem::path& file);
+    const std::filesystem::path& Filename() const { return filename_; }
+
+    // The fields without trailing blanks and NULs (Genre: without trailing blanks).
+    std::string Title() const;
+    std::string Artist() const;
+    std::string Album() const;
+    std::string Comment() const;
+    std::string Genre() const;
+    // The four-character year exactly as stored; four blanks without a tag.
+    std::string Year() const;
+
+private:
+    std::filesystem::path filename_;
+    std::string title_, artist_, album_, year_, comment_, genre_;
+};
+
+} // namespace kartotex
