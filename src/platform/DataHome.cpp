@@ -20,7 +20,8 @@ QString ResolveDataHome(const QString& homeArgument, const QString& executableFo
     if (!homeArgument.isEmpty()) {
         return WithSlash(QDir(homeArgument).absolutePath());
     }
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder + QStringLiteral("/data")).isDir()) {
+    if (!executableFolder.isEmpty() &&
+        QFileInfo(executableFolder + QStringLiteral("/data")).isDir()) {
         return WithSlash(executableFolder);
     }
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -18,7 +18,7 @@ struct MessageRequest {
 };
 
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
 
     // Shows a message box and returns the button pressed.

@@ -6,7 +6,7 @@
 namespace kartotex {
 
 class QtPrompt final : public Prompt {
-public:
+  public:
     QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) override;
     QString Input(QWidget* parent, const QString& prompt, const QString& title,
                   const QString& defaultText) override;

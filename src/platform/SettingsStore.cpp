@@ -18,8 +18,8 @@ QString IniSettingsStore::Read(const QString& application, const QString& sectio
     return settings.value(Path(section, key), defaultValue).toString();
 }
 
-void IniSettingsStore::Write(const QString& application, const QString& section,
-                             const QString& key, const QString& value) {
+void IniSettingsStore::Write(const QString& application, const QString& section, const QString& key,
+                             const QString& value) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsApplication,
                        application);
     settings.setValue(Path(section, key), value);

@@ -6,7 +6,7 @@
 namespace kartotex {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual QString Read(const QString& application, const QString& section, const QString& key,
                          const QString& defaultValue) const = 0;
@@ -20,7 +20,7 @@ inline const QString kSettingsApplication = QStringLiteral("Kartotex");
 
 // INI files in the user's config folder, one per application name.
 class IniSettingsStore final : public SettingsStore {
-public:
+  public:
     QString Read(const QString& application, const QString& section, const QString& key,
                  const QString& defaultValue) const override;
     void Write(const QString& application, const QString& section, const QString& key,

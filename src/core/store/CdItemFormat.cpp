@@ -11,10 +11,10 @@ namespace {
 
 // Fields 3 to 18 in the order the data file holds them.
 std::array<const std::string*, 16> TextFields(const CdItem& item) {
-    return {&item.comment,     &item.actualName,  &item.location,    &item.key,
+    return {&item.comment,      &item.actualName, &item.location,    &item.key,
             &item.relationship, &item.parentKey,  &item.displayText, &item.created,
-            &item.modified,    &item.accessed,    &item.mp3.Album,   &item.mp3.Artist,
-            &item.mp3.Comment, &item.mp3.Genre,   &item.mp3.Title,   &item.mp3.Year};
+            &item.modified,     &item.accessed,   &item.mp3.Album,   &item.mp3.Artist,
+            &item.mp3.Comment,  &item.mp3.Genre,  &item.mp3.Title,   &item.mp3.Year};
 }
 
 } // namespace

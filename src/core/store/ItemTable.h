@@ -14,7 +14,7 @@
 namespace kartotex {
 
 class ItemTable final {
-public:
+  public:
     // Rows in use, deleted rows included.
     std::size_t ItemCount() const { return rows_.size(); }
     // Items not deleted: the item count a save stores.
@@ -44,7 +44,7 @@ public:
     // The stored length of the record: the bytes its live rows take in the data file.
     double CdDataLength() const;
 
-private:
+  private:
     std::vector<CdItem> rows_;
     std::size_t liveItemCount_ = 0;
     std::unordered_map<std::string, std::size_t> rowByKey_;

@@ -89,8 +89,7 @@ const ItemTree::ChildLists& ItemTree::Ordered(std::uint32_t parent) const {
         lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
         lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
         for (std::size_t i = 0; i < lists.ordered.size(); ++i) {
-            nodes_[lists.ordered[i]].indexInParent =
-                static_cast<std::uint32_t>(i);
+            nodes_[lists.ordered[i]].indexInParent = static_cast<std::uint32_t>(i);
         }
         lists.dirty = false;
     }

@@ -11,7 +11,7 @@
 namespace kartotex {
 
 class ItemTree final {
-public:
+  public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     void Clear();
@@ -36,7 +36,7 @@ public:
     // The position of the node among its parent's children.
     std::size_t IndexInParent(std::size_t row) const;
 
-private:
+  private:
     struct Node {
         std::uint32_t parent = kNoParent;
         std::uint32_t indexInParent = 0;
@@ -54,7 +54,7 @@ private:
     ChildLists& ListsOf(std::uint32_t parent);
     const ChildLists& Ordered(std::uint32_t parent) const;
 
-    mutable std::vector<Node> nodes_; // positions are filled in lazily
+    mutable std::vector<Node> nodes_;          // positions are filled in lazily
     mutable std::vector<ChildLists> children_; // by row
     mutable ChildLists topLevel_;
     std::size_t nodeCount_ = 0;

@@ -1,0 +1,111 @@
+#include "core/browse/FolderNavigation.h"
+
+#include "core/browse/FormatSize.h"
+
+#include <algorithm>
+
+namespace kartotex {
+namespace {
+
+// Records written on Windows hold locations with backslashes; they navigate with them.
+char SeparatorOf(const std::string& rootLocation) {
+    const bool windows =
+        rootLocation.find('\\') != std::string::npos && rootLocation.find('/') == std::string::npos;
+    return windows ? '\\' : '/';
+}
+
+void EndWith(std::string& path, char separator) {
+    if (path.empty() || path.back() != separator) {
+        path += separator;
+    }
+}
+
+bool IsDeleted(const CdItem& item) {
+    return item.key.empty() && item.relationship.empty() && item.actualName.empty() &&
+           item.displayText.empty();
+}
+
+FolderEntry EntryOf(const CdItem& item, std::size_t row) {
+    FolderEntry entry;
+    entry.text = item.displayText;
+    entry.key = item.key;
+    entry.image = item.image;
+    entry.isFile = item.isFile;
+    entry.row = row;
+    entry.size = FormatSize(item.size);
+    entry.created = item.created;
+    entry.accessed = item.accessed;
+    entry.modified = item.modified;
+    return entry;
+}
+
+} // namespace
+
+void FolderNavigation::ShowFolderRoot(const ItemTable& items) {
+    history_.clear();
+    if (items.ItemCount() == 0) {
+        currentFolderPath_.clear();
+        currentFolderKey_.clear();
+        return;
+    }
+    separator_ = SeparatorOf(items[0].location);
+    currentFolderPath_ = items[0].location;
+    EndWith(currentFolderPath_, separator_);
+    currentFolderKey_ = items[0].key;
+}
+
+std::optional<std::vector<FolderEntry>>
+FolderNavigation::FillFolderList(const Record& record) const {
+    if (record.tree.NodeCount() == 0) {
+        return std::nullopt;
+    }
+    const ItemTable& items = record.items;
+    std::vector<FolderEntry> folders;
+    std::vector<FolderEntry> files;
+    for (const std::size_t row : items.RowsAt(currentFolderPath_)) {
+        const CdItem& item = items[row];
+        if (IsDeleted(item) || item.key == currentFolderKey_) {
+            continue;
+        }
+        (item.isFile ? files : folders).push_back(EntryOf(item, row));
+    }
+    std::vector<FolderEntry> entries;
+    entries.reserve(folders.size() + files.size() + 1);
+    if (currentFolderKey_ != "x 0") {
+        FolderEntry up;
+        up.text = "..";
+        up.key = history_.empty() ? std::string() : history_.back().key;
+        up.image = kClosedFolderImage;
+        up.isUp = true;
+        entries.push_back(std::move(up));
+    }
+    std::move(folders.rbegin(), folders.rend(), std::back_inserter(entries));
+    std::move(files.begin(), files.end(), std::back_inserter(entries));
+    return entries;
+}
+
+bool FolderNavigation::Enter(const FolderEntry& entry, const ItemTable& items) {
+    if (entry.isFile) {
+        return false;
+    }
+    if (entry.isUp) {
+        if (history_.empty()) {
+            return false;
+        }
+        currentFolderPath_ = history_.back().path;
+        currentFolderKey_ = history_.back().key;
+        history_.pop_back();
+        EndWith(currentFolderPath_, separator_);
+        return true;
+    }
+    EndWith(currentFolderPath_, separator_);
+    history_.push_back({currentFolderPath_, currentFolderKey_});
+    const std::string& name =
+        entry.row < items.ItemCount() ? items[entry.row].actualName : entry.text;
+    currentFolderPath_ += name;
+    EndWith(currentFolderPath_, separator_);
+    currentFolderKey_ = entry.key;
+    return true;
+}
+
+} // namespace kartotex

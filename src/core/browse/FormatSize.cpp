@@ -1,0 +1,21 @@
+#include "core/browse/FormatSize.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace kartotex {
+
+std::string FormatSize(double size) {
+    const auto bytes = static_cast<std::int64_t>(std::llround(std::isfinite(size) ? size : 0));
+    if (bytes < 1024) {
+        return std::to_string(bytes) + " byte";
+    }
+    if (bytes < 1048576) {
+        return std::to_string(bytes / 1024) + " Kb ";
+    }
+    const std::int64_t megabytes = bytes / 1048576;
+    const std::int64_t kilobytes = (bytes - megabytes * 1048576) / 1024;
+    return std::to_string(megabytes) + " Mb " + std::to_string(kilobytes) + " Kb";
+}
+
+} // namespace kartotex

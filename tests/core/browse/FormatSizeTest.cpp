@@ -1,0 +1,28 @@
+#include "core/browse/FormatSize.h"
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+TEST(FormatSize, UnitsAndTheirBlanks) {
+    const struct {
+        double size;
+        const char* text;
+    } cases[] = {
+        {0, "0 byte"},
+        {1023, "1023 byte"},
+        {1024, "1 Kb "},
+        {1048575, "1023 Kb "},
+        {1048576, "1 Mb 0 Kb"},
+        {5500000, "5 Mb 251 Kb"},
+        {5368709120.0, "5120 Mb 0 Kb"},        // 5 GiB: past the 32-bit range
+        {2147483648.0 + 3072, "2048 Mb 3 Kb"}, // just past 2 GiB
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatSize(c.size), c.text) << c.size;
+    }
+}
+
+} // namespace
+} // namespace kartotex
