@@ -1,0 +1,163 @@
+#include "core/scan/clsMP3.h"
+
+#include "core/base/Cp1250.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
+namespace kartotex {
+namespace {
+
+constexpr std::size_t kTagSize = 128;
+
+// Offsets and widths of the fields inside the 128-byte block.
+constexpr std::size_t kTitleAt = 3, kArtistAt = 33, kAlbumAt = 63, kYearAt = 93, kCommentAt = 97;
+constexpr std::size_t kTextWidth = 30, kYearWidth = 4, kGenreAt = 127;
+
+const std::string kBlankYear(kYearWidth, ' ');
+
+std::string WithoutTrailingBlanksAndNuls(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(std::string_view(" \0", 2));
+    return std::string(last == std::string_view::npos ? std::string_view()
+                                                      : text.substr(0, last + 1));
+}
+
+// Hidden files are invisible to the plain file search the tag reader relies on.
+bool IsHiddenName(const std::filesystem::path& file) {
+    return file.filename().native().starts_with('.');
+}
+
+// The last 128 bytes of a regular file that is not a symbolic link, or an empty text.
+std::string ReadTagBlock(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
+    // for a link or a pipe after the first look.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    std::string block;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size >= static_cast<off_t>(kTagSize)) {
+        block.resize(kTagSize);
+        ssize_t count;
+        do {
+            count = ::pread(fd, block.data(), kTagSize, info.st_size - kTagSize);
+        } while (count < 0 && errno == EINTR);
+        if (count != static_cast<ssize_t>(kTagSize)) {
+            block.clear();
+        }
+    }
+    ::close(fd);
+    return block;
+}
+
+} // namespace
+
+const std::array<const char*, 148>& GenreNames() {
+    // Numbered as ID3v1 numbers them: 0-79 the first list, 80-147 its usual extension.
+    static constexpr std::array<const char*, 148> names = {
+        // 0-9
+        "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
+        "Metal",
+        // 10-19
+        "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
+        // 20-29
+        "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient",
+        "Trip Hop", "Vocal", "Jazz+Funk",
+        // 30-39
+        "Fusion", "Trance", "Classical", "Instrumental", "Acid", "House", "Game", "Sound Clip",
+        "Gospel", "Noise",
+        // 40-49
+        "Alt. Rock", "Bass", "Soul", "Punk", "Space", "Meditative", "Instrumental Pop",
+        "Instrumental Rock", "Ethnic", "Gothic",
+        // 50-59
+        "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream",
+        "Southern Rock", "Comedy", "Cult", "Gangsta Rap",
+        // 60-69
+        "Top 40", "Christian Rap", "Pop/Punk", "Jungle", "Native American", "Cabaret", "New Wave",
+        "Phychedelic", "Rave", "Showtunes",
+        // 70-79
+        "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical",
+        "Rock & Roll", "Hard Rock",
+        // 80-89
+        "Folk", "Folk/Rock", "National Folk", "Swing", "Fast-Fusion", "Bebob", "Latin", "Revival",
+        "Celtic", "Blue Grass",
+        // 90-99
+        "Avantegarde", "Gothic Rock", "Progressive Rock", "Psychedelic Rock", "Symphonic Rock",
+        "Slow Rock", "Big Band", "Chorus", "Easy Listening", "Acoustic",
+        // 100-109
+        "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass",
+        "Primus", "Porn Groove",
+        // 110-119
+        "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "power Ballad",
+        "Rhythmic Soul", "Freestyle",
+        // 120-129
+        "Duet", "Punk Rock", "Drum Solo", "A Capella", "Euro-House", "Dance Hall", "Goa",
+        "Drum & Bass", "Club-House", "Hardcore",
+        // 130-139
+        "Terror", "indie", "Brit Pop", "Negerpunk", "Polsk Punk", "Beat", "Christian Gangsta Rap",
+        "Heavy Metal", "Black Metal", "Crossover",
+        // 140-147
+        "Comteporary Christian", "Christian Rock", "Merengue", "Salsa", "Trash Metal", "Anime",
+        "JPop", "Synth Pop"};
+    return names;
+}
+
+void clsMP3::SetFilename(const std::filesystem::path& file) {
+    filename_ = file;
+    title_.clear();
+    artist_.clear();
+    album_.clear();
+    comment_.clear();
+    genre_.clear();
+    year_.clear();
+
+    if (IsHiddenName(file)) {
+        return;
+    }
+    const std::string block = ReadTagBlock(file);
+    if (block.size() != kTagSize || !std::string_view(block).starts_with("TAG")) {
+        return;
+    }
+    const std::string_view bytes = block;
+    title_ = DecodeCp1250(bytes.substr(kTitleAt, kTextWidth));
+    artist_ = DecodeCp1250(bytes.substr(kArtistAt, kTextWidth));
+    album_ = DecodeCp1250(bytes.substr(kAlbumAt, kTextWidth));
+    year_ = DecodeCp1250(bytes.substr(kYearAt, kYearWidth));
+    comment_ = DecodeCp1250(bytes.substr(kCommentAt, kTextWidth));
+    const auto genre = static_cast<unsigned char>(bytes[kGenreAt]);
+    if (genre < GenreNames().size()) {
+        genre_ = GenreNames()[genre];
+    }
+}
+
+std::string clsMP3::Title() const {
+    return WithoutTrailingBlanksAndNuls(title_);
+}
+std::string clsMP3::Artist() const {
+    return WithoutTrailingBlanksAndNuls(artist_);
+}
+std::string clsMP3::Album() const {
+    return WithoutTrailingBlanksAndNuls(album_);
+}
+std::string clsMP3::Comment() const {
+    return WithoutTrailingBlanksAndNuls(comment_);
+}
+// Genre names carry no trailing blanks, so the name is returned as it is.
+std::string clsMP3::Genre() const {
+    return genre_;
+}
+// An empty year stands for the four blanks of a file without a tag.
+std::string clsMP3::Year() const {
+    return year_.empty() ? kBlankYear : year_;
+}
+
+} // namespace kartotex

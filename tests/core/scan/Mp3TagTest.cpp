@@ -1,0 +1,195 @@
+#include "core/scan/clsMP3.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace kartotex {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TagFields {
+    std::string_view title = {}, artist = {}, album = {}, year = {}, comment = {};
+    unsigned char genre = 255;
+    char filler = '\0';
+};
+
+void PutField(std::string& tag, std::size_t at, std::size_t width, std::string_view bytes,
+              char filler) {
+    ASSERT_LE(bytes.size(), width);
+    tag.replace(at, bytes.size(), bytes);
+    tag.replace(at + bytes.size(), width - bytes.size(), width - bytes.size(), filler);
+}
+
+// The 128 bytes of an ID3v1 tag.
+std::string MakeTag(const TagFields& fields) {
+    std::string tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    PutField(tag, 3, 30, fields.title, fields.filler);
+    PutField(tag, 33, 30, fields.artist, fields.filler);
+    PutField(tag, 63, 30, fields.album, fields.filler);
+    PutField(tag, 93, 4, fields.year, fields.filler);
+    PutField(tag, 97, 30, fields.comment, fields.filler);
+    tag[127] = static_cast<char>(fields.genre);
+    return tag;
+}
+
+class Mp3TagTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "mp3tag-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Write(const std::string& name, std::string_view bytes) {
+        const fs::path file = folder_ / name;
+        std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        return file;
+    }
+
+    // An MP3 file: some audio bytes followed by the tag.
+    fs::path WriteTagged(const std::string& name, const TagFields& fields) {
+        return Write(name, std::string(500, '\xFF') + MakeTag(fields));
+    }
+
+    static clsMP3 Read(const fs::path& file) {
+        clsMP3 reader;
+        reader.SetFilename(file);
+        return reader;
+    }
+
+    static void ExpectNoTag(const clsMP3& reader) {
+        EXPECT_EQ(reader.Title(), "");
+        EXPECT_EQ(reader.Artist(), "");
+        EXPECT_EQ(reader.Album(), "");
+        EXPECT_EQ(reader.Comment(), "");
+        EXPECT_EQ(reader.Genre(), "");
+        EXPECT_EQ(reader.Year(), "    ");
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(Mp3TagTest, ReadsEveryFieldOfTheTagAtTheEnd) {
+    // A "TAG" inside the audio data must not be taken for the tag.
+    const fs::path file =
+        Write("song.mp3", "TAG" + std::string(300, 'x') +
+                              MakeTag({"Title", "Artist", "Album", "1999", "Comment", 17}));
+    const clsMP3 reader = Read(file);
+    EXPECT_EQ(reader.Filename(), file);
+    EXPECT_EQ(reader.Title(), "Title");
+    EXPECT_EQ(reader.Artist(), "Artist");
+    EXPECT_EQ(reader.Album(), "Album");
+    EXPECT_EQ(reader.Year(), "1999");
+    EXPECT_EQ(reader.Comment(), "Comment");
+    EXPECT_EQ(reader.Genre(), "Rock");
+}
+
+TEST_F(Mp3TagTest, GenreByteIndexesTheGenreNames) {
+    const struct {
+        unsigned char genre;
+        const char* name;
+    } cases[] = {
+        {0, "Blues"}, {17, "Rock"}, {67, "Phychedelic"}, {117, "power Ballad"}, {147, "Synth Pop"},
+        {148, ""},    {255, ""}};
+    for (const auto& c : cases) {
+        const clsMP3 reader = Read(WriteTagged("g.mp3", {.title = "T", .genre = c.genre}));
+        EXPECT_EQ(reader.Genre(), c.name) << int(c.genre);
+        EXPECT_EQ(reader.Title(), "T");
+    }
+    EXPECT_STREQ(GenreNames()[136], "Christian Gangsta Rap");
+    EXPECT_STREQ(GenreNames()[140], "Comteporary Christian");
+}
+
+TEST_F(Mp3TagTest, TextFieldsLoseTrailingNulsAndBlanksOnly) {
+    const clsMP3 nulPadded = Read(WriteTagged("a.mp3", {"Song", " The Band", "A  B", "2001", "x"}));
+    EXPECT_EQ(nulPadded.Title(), "Song");
+    EXPECT_EQ(nulPadded.Artist(), " The Band");
+    EXPECT_EQ(nulPadded.Album(), "A  B");
+    EXPECT_EQ(nulPadded.Comment(), "x");
+
+    TagFields blanks{"Song", "Band", "", "2001", std::string_view("Comment \0 \0", 11)};
+    blanks.filler = ' ';
+    const clsMP3 blankPadded = Read(WriteTagged("b.mp3", blanks));
+    EXPECT_EQ(blankPadded.Title(), "Song");
+    EXPECT_EQ(blankPadded.Album(), "");
+    EXPECT_EQ(blankPadded.Comment(), "Comment");
+
+    // Only trailing filler goes: a NUL inside a field stays.
+    const std::string full(30, 'z');
+    const clsMP3 inner =
+        Read(WriteTagged("c.mp3", {std::string_view("Ab\0cd", 5), full, full, "", full}));
+    EXPECT_EQ(inner.Title(), std::string("Ab\0cd", 5));
+    EXPECT_EQ(inner.Artist(), full);
+    EXPECT_EQ(inner.Comment(), full);
+}
+
+TEST_F(Mp3TagTest, YearIsReturnedExactlyAsStored) {
+    EXPECT_EQ(Read(WriteTagged("nul.mp3", {.title = "T"})).Year(), std::string(4, '\0'));
+    EXPECT_EQ(Read(WriteTagged("short.mp3", {.title = "T", .year = "98"})).Year(),
+              std::string("98\0\0", 4));
+    TagFields blank{.title = "T", .year = "", .filler = ' '};
+    EXPECT_EQ(Read(WriteTagged("blank.mp3", blank)).Year(), "    ");
+}
+
+TEST_F(Mp3TagTest, TagBytesAreWindows1250) {
+    // "Žluťoučký kůň" and "Dvořák" byte by byte in Windows-1250.
+    const clsMP3 reader = Read(WriteTagged("cz.mp3", {"\x8Elu\x9Do"
+                                                      "u\xE8k\xFD k\xF9\xF2",
+                                                      "Dvo\xF8\xE1k", "", "", "\x8A\x9A", 32}));
+    EXPECT_EQ(reader.Title(), "Žluťoučký kůň");
+    EXPECT_EQ(reader.Artist(), "Dvořák");
+    EXPECT_EQ(reader.Comment(), "Šš");
+    EXPECT_EQ(reader.Genre(), "Classical");
+}
+
+TEST_F(Mp3TagTest, FilesWithoutAReadableTagGiveBlankFields) {
+    const std::string tag = MakeTag({"Title", "Artist", "Album", "2000", "Comment", 17});
+    ExpectNoTag(Read(Write("short.mp3", tag.substr(0, 100))));
+    ExpectNoTag(Read(Write("empty.mp3", "")));
+    ExpectNoTag(Read(Write("notag.mp3", std::string(1000, 'x'))));
+    ExpectNoTag(Read(Write("lower.mp3", "tag" + tag.substr(3))));
+    ExpectNoTag(Read(folder_ / "missing.mp3"));
+    fs::create_directory(folder_ / "folder.mp3");
+    ExpectNoTag(Read(folder_ / "folder.mp3"));
+
+    // A file of exactly 128 bytes is all tag.
+    EXPECT_EQ(Read(Write("exact.mp3", tag)).Title(), "Title");
+}
+
+TEST_F(Mp3TagTest, HiddenFilesAndSymbolicLinksAreNotRead) {
+    const TagFields fields{"Title", "Artist", "Album", "2000", "Comment", 17};
+    ExpectNoTag(Read(WriteTagged(".hidden.mp3", fields)));
+
+    const fs::path target = WriteTagged("target.mp3", fields);
+    fs::create_symlink(target, folder_ / "link.mp3");
+    ExpectNoTag(Read(folder_ / "link.mp3"));
+    EXPECT_EQ(Read(target).Title(), "Title");
+}
+
+TEST_F(Mp3TagTest, EachFileStartsFromBlankFields) {
+    clsMP3 reader;
+    reader.SetFilename(WriteTagged("one.mp3", {"Title", "Artist", "Album", "2000", "Comment", 1}));
+    ASSERT_EQ(reader.Genre(), "Classic Rock");
+    const fs::path untagged = Write("two.mp3", std::string(300, 'x'));
+    reader.SetFilename(untagged);
+    EXPECT_EQ(reader.Filename(), untagged);
+    ExpectNoTag(reader);
+}
+
+TEST(Mp3Tag, NoFileSetGivesBlankFields) {
+    const clsMP3 reader;
+    EXPECT_EQ(reader.Title(), "");
+    EXPECT_EQ(reader.Year(), "    ");
+}
+
+} // namespace
+} // namespace kartotex
