@@ -12,12 +12,18 @@
 
 namespace kartotex {
 
+// The program's pictures are numbered 1 to 15: 1 closed folder, 2 open folder, 3 record root,
+// 4 file of unknown type, 5 to 15 file types.
+inline constexpr std::int16_t kUnknownFileImage = 4;
+inline constexpr std::int16_t kPictureCount = 15;
+
 struct FileTypeEntry {
     std::string Extension;
     std::string Description;
-    std::int16_t ImageIndex = 4;
+    std::int16_t ImageIndex = kUnknownFileImage;
 };
 
+// Row order is the file's order and matters to both lookups.
 struct FileTypeTable {
     std::vector<FileTypeEntry> rows;
     std::size_t FileTypeCount() const { return rows.size(); }
@@ -26,25 +32,29 @@ struct FileTypeTable {
 // The sixteen built-in types, in their order.
 const std::vector<FileTypeEntry>& DefaultFileTypes();
 
-// The picture of a file: the index of the last row whose extension ends the name (letter case
-// ignored, no dot looked for), else 4.
+// A row matches a name when the name ends with the row's extension, letter case ignored; no dot
+// is looked for, so "mid" matches "pyramid" and an empty extension matches every name.
+
+// The picture of a file: the index of the last matching row, else kUnknownFileImage.
 std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName);
 
-// The description of the first row whose extension ends the name, or none.
+// The description of the first matching row, or none.
 std::optional<std::string> FileTypeDescription(const FileTypeTable& table,
                                                std::string_view actualName);
 
 struct FileTypesReadResult {
     FileTypeTable table;
-    bool damaged = false;       // the file does not follow the form; `table` holds the sound rows
+    bool damaged = false; // the file does not follow the form; `table` holds the sound rows
     bool defaultsWritten = false;
-    bool writeFailed = false;   // the missing file could not be created; `table` holds the defaults
+    bool writeFailed = false; // the missing file could not be created; `table` holds the defaults
 };
 
-// Reads the table; writes the defaults first when the file is missing.
+// Reads the table; writes the defaults first when the file is missing. An existing file is never
+// rewritten here, also when it is damaged or cannot be read (then `damaged` is set).
 FileTypesReadResult LoadFileTypes(const std::filesystem::path& file);
 
-// Writes the rows, the picture index with a blank before and after the digits. False on failure.
+// Writes the rows, the picture index with a blank before and after the digits. False on failure;
+// the file is then unchanged.
 bool SaveFileTypes(const std::filesystem::path& file, const FileTypeTable& table);
 
 // Writes the sixteen defaults, the picture index as digits alone. False on failure.
