@@ -2,6 +2,8 @@
 // The table of known extensions: a description and a picture for every catalogued file, kept in
 // Asociace.idx in the data home.
 
+#include "core/base/PictureIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,11 +13,6 @@
 #include <vector>
 
 namespace kartotex {
-
-// The program's pictures are numbered 1 to 15: 1 closed folder, 2 open folder, 3 record root,
-// 4 file of unknown type, 5 to 15 file types.
-inline constexpr std::int16_t kUnknownFileImage = 4;
-inline constexpr std::int16_t kPictureCount = 15;
 
 struct FileTypeEntry {
     std::string Extension;

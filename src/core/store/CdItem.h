@@ -1,6 +1,8 @@
 #pragma once
 // One catalogued file or folder of the record in memory.
 
+#include "core/base/PictureIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,12 +36,6 @@ struct CdItem {
     std::string modified;
     Mp3Info mp3;
 };
-
-// Picture indexes given to folders and to the record root.
-inline constexpr std::int16_t kClosedFolderImage = 1;
-inline constexpr std::int16_t kOpenFolderImage = 2;
-inline constexpr std::int16_t kRecordRootImage = 3;
-inline constexpr std::int16_t kUnknownFileImage = 4;
 
 // Relationship texts of a node to the node its parent key names.
 inline constexpr const char* kLastChild = "4";
