@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kartotex {
 
@@ -16,5 +17,11 @@ std::size_t ItemDataLength(const CdItem& item);
 
 // Appends the item's bytes, in the code page of the catalogue, to `out`.
 void WriteCdItem(std::string& out, const CdItem& item);
+
+// Reads one item from its bytes in the data file, the final 0xFE left off, into `item` (whose
+// pictures are left as they are). The is-file flag is the first byte being "1", the size the
+// LeadingNumber of its field. False when the bytes do not hold exactly 18 fields: missing fields
+// are then empty, and separators beyond the 17th belong to the Year.
+bool ParseCdItem(std::string_view bytes, CdItem& item);
 
 } // namespace kartotex

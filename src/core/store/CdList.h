@@ -18,9 +18,12 @@ struct CdEntry {
 };
 
 struct CdListReadResult {
-    std::vector<CdEntry> entries; // sorted with SortCdList
+    std::vector<CdEntry> entries; // sorted with SortCdList (ParseCdList: in file order)
     bool damaged = false;         // the file ends inside an entry or a number line is no number
 };
+
+// The entries of a list file's content in the order of the file (not sorted), up to any damage.
+CdListReadResult ParseCdList(std::string_view bytes);
 
 // Reads the list file and sorts it. A missing file is created empty. A damaged file keeps the
 // entries read before the damage and is never rewritten because of it.

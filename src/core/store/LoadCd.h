@@ -22,8 +22,9 @@ struct LoadCdResult {
 // they complete, files get their picture from the file type table, folders 1 and 2 and the
 // record root 3. After the load ItemCount and LiveItemCount equal the items read. Damaged data
 // (a position or length outside the file, a block without its final 0xFE, a parent key that
-// names no earlier item, an unknown relationship, more items than the count) never crashes:
-// the sound part is loaded, an item without a known parent goes under the root.
+// names no earlier item, an unknown relationship, an item without a key or of a key already
+// read, more or fewer items than the count) never crashes: the sound part is loaded, an item
+// without a known parent goes under the root, an item without a key is left out.
 LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const FileTypeTable& fileTypes, Record& record,
                     const ProgressCallback& progress = {});

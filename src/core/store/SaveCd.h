@@ -6,6 +6,7 @@
 #include "core/store/ItemTable.h"
 #include "core/store/LoadCd.h"
 
+#include <functional>
 #include <string>
 
 namespace kartotex {
@@ -14,6 +15,8 @@ enum class SaveOutcome {
     Saved,
     NameHasLineBreak, // the name would break the list file
     NotStored,        // saving in place: no entry of that name in the list file
+    CatalogueDamaged, // saving in place: the list file or the record's stored block is damaged;
+                      // nothing is written, so nothing unreadable is overwritten
     WriteFailed,      // the catalogue files are unchanged
 };
 
@@ -29,7 +32,9 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
                         const ItemTable& items, const ProgressCallback& progress = {});
 
 // Copies `count` bytes from the source's position to the target's in pieces of 64,000, 32,000,
-// 1,000 and then single bytes. False on a read or write failure.
-bool CopyFileRange(int sourceFd, int targetFd, double count);
+// 1,000 and then single bytes (the single bytes move in one transfer). `beforePiece` is told the
+// bytes copied so far before each piece. False on a read or write failure.
+bool CopyFileRange(int sourceFd, int targetFd, double count,
+                   const std::function<void(double copied)>& beforePiece = {});
 
 } // namespace kartotex

@@ -1,0 +1,177 @@
+#include "core/store/LoadCd.h"
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/CdItemFormat.h"
+#include "core/store/FileBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace kartotex {
+namespace {
+
+// The size of the next piece: the largest listed size that is smaller than what remains, else
+// a single byte.
+std::size_t PieceSize(std::uint64_t remaining) {
+    for (const std::size_t piece : {64000, 32000, 16000, 5000, 1000, 500}) {
+        if (remaining > piece) {
+            return piece;
+        }
+    }
+    return 1;
+}
+
+// Turns the bytes of a block into items of the record as each item completes. The buffer holds
+// only the bytes of the item not yet complete and the piece just read.
+class ItemReader final {
+  public:
+    ItemReader(const FileTypeTable& fileTypes, Record& record)
+        : fileTypes_(fileTypes), record_(record) {}
+
+    // Room for `count` more bytes at the end of the buffer, to be read into.
+    char* Extend(std::size_t count) {
+        buffer_.resize(buffer_.size() + count);
+        return buffer_.data() + buffer_.size() - count;
+    }
+    // Drops the room of Extend again, after a failed read.
+    void Shrink(std::size_t count) { buffer_.resize(buffer_.size() - count); }
+
+    // Adds every item the buffer completes; returns how many.
+    std::size_t TakeItems() {
+        std::size_t start = 0;
+        std::size_t taken = 0;
+        std::size_t end = buffer_.find(kItemTerminator, searchedTo_);
+        while (end != std::string::npos) {
+            Add(std::string_view(buffer_).substr(start, end - start));
+            ++taken;
+            start = end + 1;
+            end = buffer_.find(kItemTerminator, start);
+        }
+        buffer_.erase(0, start);
+        searchedTo_ = buffer_.size();
+        return taken;
+    }
+
+    bool HasIncompleteItem() const { return !buffer_.empty(); }
+    bool damaged() const { return damaged_; }
+    std::size_t itemsRead() const { return itemsRead_; }
+
+  private:
+    void Add(std::string_view bytes) {
+        CdItem item;
+        damaged_ = !ParseCdItem(bytes, item) || damaged_;
+        if (item.key.empty()) {
+            // A keyless item could never be found or written again.
+            damaged_ = true;
+            return;
+        }
+        damaged_ = damaged_ || record_.items.FindItemRow(item.key).has_value();
+        if (item.isFile) {
+            item.image = FileTypeImage(fileTypes_, item.actualName);
+            item.selectedImage = item.image;
+        } else if (record_.items.ItemCount() == 0) {
+            item.image = kRecordRootImage;
+            item.selectedImage = kRecordRootImage;
+        } else {
+            item.image = kClosedFolderImage;
+            item.selectedImage = kOpenFolderImage;
+        }
+        damaged_ = !record_.AddItem(std::move(item)) || damaged_;
+        ++itemsRead_;
+    }
+
+    const FileTypeTable& fileTypes_;
+    Record& record_;
+    std::string buffer_;
+    std::size_t searchedTo_ = 0; // the buffer holds no terminator before this
+    std::size_t itemsRead_ = 0;
+    bool damaged_ = false;
+};
+
+struct BlockRange {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    bool whole = true; // the entry's block lies inside the file as stated
+};
+
+// The part of the entry's block that the file holds.
+BlockRange ReadableRange(const CdEntry& entry, std::uint64_t fileSize) {
+    BlockRange range;
+    const double size = static_cast<double>(fileSize);
+    if (!(entry.position >= 1 && entry.position <= size + 1) ||
+        entry.position != std::floor(entry.position)) {
+        range.whole = false;
+        return range;
+    }
+    range.offset = static_cast<std::uint64_t>(entry.position) - 1;
+    const double available = size - static_cast<double>(range.offset);
+    const double wanted = entry.length >= 0 ? std::floor(entry.length) : 0;
+    range.whole = entry.length == wanted && wanted <= available;
+    range.length = static_cast<std::uint64_t>(std::min(wanted, available));
+    return range;
+}
+
+} // namespace
+
+LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
+                    const FileTypeTable& fileTypes, Record& record,
+                    const ProgressCallback& progress) {
+    record.Clear();
+    LoadCdResult result;
+    const FileDescriptor file(::open(dataFile.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+        result.damaged = true;
+        return result;
+    }
+    const BlockRange range = ReadableRange(entry, static_cast<std::uint64_t>(status.st_size));
+    ItemReader reader(fileTypes, record);
+    const auto report = [&](std::uint64_t bytesRead) {
+        if (progress) {
+            progress(static_cast<int>(bytesRead * 100 / range.length));
+        }
+    };
+    std::uint64_t bytesRead = 0;
+    bool readFailed = false;
+    while (bytesRead < range.length && !readFailed) {
+        const std::size_t piece = PieceSize(range.length - bytesRead);
+        if (piece > 1) {
+            char* into = reader.Extend(piece);
+            if (!ReadBytesAt(file.get(), into, piece, range.offset + bytesRead)) {
+                reader.Shrink(piece);
+                readFailed = true;
+                break;
+            }
+            bytesRead += piece;
+            if (reader.TakeItems() > 0) {
+                report(bytesRead);
+            }
+            continue;
+        }
+        // The last bytes go one at a time; they are fetched with one read.
+        const auto tailLength = static_cast<std::size_t>(range.length - bytesRead);
+        std::string tail(tailLength, '\0');
+        if (!ReadBytesAt(file.get(), tail.data(), tailLength, range.offset + bytesRead)) {
+            readFailed = true;
+            break;
+        }
+        for (const char byte : tail) {
+            *reader.Extend(1) = byte;
+            ++bytesRead;
+            if (reader.TakeItems() > 0) {
+                report(bytesRead);
+            }
+        }
+    }
+    record.items.SetLiveItemCount(reader.itemsRead());
+    result.damaged = readFailed || !range.whole || reader.damaged() || reader.HasIncompleteItem() ||
+                     static_cast<double>(reader.itemsRead()) != entry.itemCount;
+    return result;
+}
+
+} // namespace kartotex

@@ -1,0 +1,304 @@
+#include "core/store/SaveCd.h"
+
+#include "core/base/Cp1250.h"
+#include "core/base/Files.h"
+#include "core/base/TextRules.h"
+#include "core/store/CdItemFormat.h"
+#include "core/store/CdList.h"
+#include "core/store/FileBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+constexpr std::size_t kLargestPiece = 64000;
+
+// Passes a percentage on only when it changed, so a million rows make at most 101 calls.
+class PercentReporter final {
+  public:
+    explicit PercentReporter(const ProgressCallback& progress) : progress_(progress) {}
+
+    void operator()(double part, double whole) {
+        if (!progress_ || !(whole > 0)) {
+            return;
+        }
+        const int percent =
+            static_cast<int>(std::clamp(std::floor(part * 100 / whole), 0.0, 100.0));
+        if (percent != last_) {
+            last_ = percent;
+            progress_(percent);
+        }
+    }
+
+  private:
+    const ProgressCallback& progress_;
+    int last_ = -1;
+};
+
+// Writes every row with a key at the file's position in large pieces; `afterRow` is called with
+// each row number, written or not. Returns the bytes written, or none on a write failure.
+std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
+                                        const std::function<void(std::size_t row)>& afterRow) {
+    std::string pending;
+    pending.reserve(2 * kLargestPiece);
+    std::uint64_t written = 0;
+    for (std::size_t row = 0; row < items.ItemCount(); ++row) {
+        if (!items[row].key.empty()) {
+            WriteCdItem(pending, items[row]);
+            if (pending.size() >= kLargestPiece) {
+                if (!WriteBytes(fd, pending)) {
+                    return std::nullopt;
+                }
+                written += pending.size();
+                pending.clear();
+            }
+        }
+        if (afterRow) {
+            afterRow(row);
+        }
+    }
+    if (!WriteBytes(fd, pending)) {
+        return std::nullopt;
+    }
+    return written + pending.size();
+}
+
+// A number line as a record first stored writes it: a blank, the digits, a blank.
+std::string BlankedNumberLine(double value) {
+    return " " + WholeNumberText(value) + " " + std::string(kLineEnd);
+}
+
+std::optional<std::uint64_t> FileSize(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool EndsWithLineEnd(int fd, std::uint64_t size) {
+    char last = '\n';
+    return size == 0 || (ReadBytesAt(fd, &last, 1, size - 1) && (last == '\n' || last == '\r'));
+}
+
+// The entry a save in place rewrites: the first of exactly that name, else the first of that
+// name ignoring letter case. One entry serves for reading its place and for rewriting its lines.
+std::optional<std::size_t> SavedEntryIndex(const std::vector<CdEntry>& entries,
+                                           const std::string& name) {
+    const auto exact = std::find_if(entries.begin(), entries.end(),
+                                    [&](const CdEntry& entry) { return entry.name == name; });
+    if (exact != entries.end()) {
+        return static_cast<std::size_t>(exact - entries.begin());
+    }
+    const std::size_t found = FindCdEntry(entries, name);
+    return found < entries.size() ? std::optional<std::size_t>(found) : std::nullopt;
+}
+
+bool IsWholeNumber(double value) {
+    return value >= 0 && value == std::floor(value);
+}
+
+bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    return out.valid() && WriteBytes(out.get(), bytes) && ::fsync(out.get()) == 0 && out.Close();
+}
+
+// The data file's copy with the record's new block in place of the stored one at the 0-based
+// `offset` of `length` bytes. Returns the new block's length, or none on a failure.
+std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const ItemTable& items,
+                                           std::uint64_t offset, std::uint64_t length,
+                                           PercentReporter& report) {
+    const FileDescriptor data(::open(paths.dataFile.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor copy(
+        ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const std::optional<std::uint64_t> dataSize =
+        data.valid() ? FileSize(data.get()) : std::nullopt;
+    if (!copy.valid() || !dataSize || offset + length > *dataSize) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<double>(*dataSize);
+    const double newTotal = size - static_cast<double>(length) + items.CdDataLength();
+    const bool headCopied = CopyFileRange(data.get(), copy.get(), static_cast<double>(offset),
+                                          [&](double copied) { report(copied, newTotal); });
+    const std::optional<std::uint64_t> written =
+        headCopied ? WriteItems(copy.get(), items, {}) : std::nullopt;
+    if (!written) {
+        return std::nullopt;
+    }
+    const std::uint64_t rest = offset + length;
+    const double restStart = static_cast<double>(rest) + 1;
+    const bool restCopied =
+        ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
+        CopyFileRange(data.get(), copy.get(), static_cast<double>(*dataSize - rest),
+                      [&](double copied) { report(restStart + copied + 1, newTotal + 2); });
+    if (!restCopied || ::fsync(copy.get()) != 0 || !copy.Close()) {
+        return std::nullopt;
+    }
+    return written;
+}
+
+// The list file's lines with the saved entry's length and item count, and the positions of the
+// entries whose blocks follow it moved by the change of its length. Changed numbers are digits
+// alone; every other line stays as it was.
+std::string RewrittenList(const std::vector<std::string_view>& lines,
+                          const std::vector<CdEntry>& entries, std::size_t saved, double newLength,
+                          double itemCount) {
+    const double position = entries[saved].position;
+    const double moveBy = newLength - entries[saved].length;
+    std::string out;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string entryLines[4];
+        for (std::size_t line = 0; line < 4; ++line) {
+            entryLines[line] = std::string(lines[4 * i + line]);
+        }
+        const bool follows =
+            entries[i].position > position || (entries[i].position == position && i > saved);
+        if (i == saved) {
+            entryLines[2] = WholeNumberText(newLength);
+            entryLines[3] = WholeNumberText(itemCount);
+        } else if (follows) {
+            entryLines[1] = WholeNumberText(entries[i].position + moveBy);
+        }
+        for (const std::string& line : entryLines) {
+            out += line;
+            out += kLineEnd;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool CopyFileRange(int sourceFd, int targetFd, double count,
+                   const std::function<void(double copied)>& beforePiece) {
+    if (!IsWholeNumber(count)) {
+        return false;
+    }
+    auto remaining = static_cast<std::uint64_t>(count);
+    std::uint64_t copied = 0;
+    std::vector<char> buffer(kLargestPiece);
+    while (remaining > 0) {
+        std::size_t piece = 1;
+        for (const std::size_t size : {kLargestPiece, std::size_t{32000}, std::size_t{1000}}) {
+            if (remaining >= size) {
+                piece = size;
+                break;
+            }
+        }
+        if (piece == 1) {
+            // The single bytes are copied in one transfer; the progress still hears of each.
+            piece = static_cast<std::size_t>(remaining);
+            for (std::size_t byte = 0; beforePiece && byte < piece; ++byte) {
+                beforePiece(static_cast<double>(copied + byte));
+            }
+        } else if (beforePiece) {
+            beforePiece(static_cast<double>(copied));
+        }
+        if (!ReadBytes(sourceFd, buffer.data(), piece) ||
+            !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
+            return false;
+        }
+        copied += piece;
+        remaining -= piece;
+    }
+    return true;
+}
+
+SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
+                           const ItemTable& items, const ProgressCallback& progress) {
+    if (name.find_first_of("\r\n") != std::string::npos) {
+        return SaveOutcome::NameHasLineBreak;
+    }
+    FileDescriptor data(::open(paths.dataFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    FileDescriptor list(::open(paths.listFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    const std::optional<std::uint64_t> dataSize =
+        data.valid() ? FileSize(data.get()) : std::nullopt;
+    const std::optional<std::uint64_t> listSize =
+        list.valid() ? FileSize(list.get()) : std::nullopt;
+    if (!dataSize || !listSize) {
+        return SaveOutcome::WriteFailed;
+    }
+    // The block goes first: until the entry names it, the bytes behind the last block are
+    // ignored by every reader, so a failure can always be undone by cutting them off again.
+    PercentReporter report(progress);
+    const auto rowCount = static_cast<double>(items.ItemCount());
+    const std::optional<std::uint64_t> written =
+        ::lseek(data.get(), static_cast<off_t>(*dataSize), SEEK_SET) >= 0
+            ? WriteItems(data.get(), items,
+                         [&](std::size_t row) { report(static_cast<double>(row), rowCount); })
+            : std::nullopt;
+    std::string entry;
+    if (!EndsWithLineEnd(list.get(), *listSize)) {
+        entry += kLineEnd; // a list file ended by hand without a line end
+    }
+    entry += EncodeCp1250(name);
+    entry += kLineEnd;
+    entry += BlankedNumberLine(static_cast<double>(*dataSize) + 1);
+    entry += BlankedNumberLine(written ? static_cast<double>(*written) : 0);
+    entry += BlankedNumberLine(static_cast<double>(items.LiveItemCount()));
+    const bool saved = written && ::fsync(data.get()) == 0 &&
+                       ::lseek(list.get(), static_cast<off_t>(*listSize), SEEK_SET) >= 0 &&
+                       WriteBytes(list.get(), entry) && ::fsync(list.get()) == 0;
+    if (!saved) {
+        (void)::ftruncate(list.get(), static_cast<off_t>(*listSize));
+        (void)::ftruncate(data.get(), static_cast<off_t>(*dataSize));
+        return SaveOutcome::WriteFailed;
+    }
+    return data.Close() && list.Close() ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
+}
+
+SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
+                        const ItemTable& items, const ProgressCallback& progress) {
+    const std::optional<std::string> listBytes = ReadWholeFile(paths.listFile);
+    if (!listBytes) {
+        return SaveOutcome::CatalogueDamaged;
+    }
+    const CdListReadResult list = ParseCdList(*listBytes);
+    if (list.damaged) {
+        return SaveOutcome::CatalogueDamaged;
+    }
+    const std::optional<std::size_t> saved = SavedEntryIndex(list.entries, name);
+    if (!saved) {
+        return SaveOutcome::NotStored;
+    }
+    const CdEntry& entry = list.entries[*saved];
+    if (!IsWholeNumber(entry.position) || entry.position < 1 || !IsWholeNumber(entry.length)) {
+        return SaveOutcome::CatalogueDamaged;
+    }
+    std::error_code error;
+    const std::uintmax_t dataSize = std::filesystem::file_size(paths.dataFile, error);
+    const auto offset = static_cast<std::uint64_t>(entry.position) - 1;
+    const auto length = static_cast<std::uint64_t>(entry.length);
+    if (error || offset + length > dataSize) {
+        return SaveOutcome::CatalogueDamaged;
+    }
+    PercentReporter report(progress);
+    const std::optional<std::uint64_t> newLength =
+        WriteDataCopy(paths, items, offset, length, report);
+    const bool copiesWritten =
+        newLength &&
+        WriteFileSynced(paths.listCopy, RewrittenList(SplitLines(*listBytes), list.entries, *saved,
+                                                      static_cast<double>(*newLength),
+                                                      static_cast<double>(items.LiveItemCount())));
+    if (!copiesWritten || !ReplaceFileByCopy(paths.dataFile, paths.dataCopy)) {
+        std::remove(paths.dataCopy.c_str());
+        std::remove(paths.listCopy.c_str());
+        return SaveOutcome::WriteFailed;
+    }
+    // Should this last rename fail, the complete list copy stays behind and the next start
+    // puts it in place (FinishInterruptedReplacement), as after a crash at this point.
+    return ReplaceFileByCopy(paths.listFile, paths.listCopy) ? SaveOutcome::Saved
+                                                             : SaveOutcome::WriteFailed;
+}
+
+} // namespace kartotex

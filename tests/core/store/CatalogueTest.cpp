@@ -1,0 +1,83 @@
+#include "core/store/Catalogue.h"
+#include "core/store/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+TEST(Catalogue, PathsLieInTheDataFolder) {
+    const CataloguePaths paths = CataloguePathsIn("/home/u/.local/share/kartotex/");
+    EXPECT_EQ(paths.dataFolder, "/home/u/.local/share/kartotex/data");
+    EXPECT_EQ(paths.listFile, "/home/u/.local/share/kartotex/data/cdlist.idx");
+    EXPECT_EQ(paths.dataFile, "/home/u/.local/share/kartotex/data/cddata.idx");
+    EXPECT_EQ(paths.listCopy, "/home/u/.local/share/kartotex/data/cdlist.$$$");
+    EXPECT_EQ(paths.dataCopy, "/home/u/.local/share/kartotex/data/cddata.$$$");
+}
+
+TEST(Catalogue, EnsureDataFilesCreatesOnlyWhatIsMissing) {
+    test::TempFolder folder;
+    const CataloguePaths paths = CataloguePathsIn(folder.path());
+    ASSERT_TRUE(EnsureDataFiles(paths));
+    EXPECT_EQ(test::FileBytes(paths.listFile), "");
+    EXPECT_EQ(test::FileBytes(paths.dataFile), "");
+
+    test::WriteFile(paths.listFile, "A\r\n 1 \r\n 3 \r\n 1 \r\n");
+    std::filesystem::remove(paths.dataFile);
+    ASSERT_TRUE(EnsureDataFiles(paths));
+    EXPECT_EQ(test::FileBytes(paths.listFile), "A\r\n 1 \r\n 3 \r\n 1 \r\n");
+    EXPECT_EQ(test::FileBytes(paths.dataFile), "");
+
+    std::filesystem::create_directory(folder.path() / "file");
+    test::WriteFile(folder.path() / "file" / "data", "x");
+    EXPECT_FALSE(EnsureDataFiles(CataloguePathsIn(folder.path() / "file")));
+}
+
+TEST(Catalogue, FinishInterruptedReplacement) {
+    const std::string oldList = "A\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n";
+    const std::string newList = "A\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n5\r\n6\r\n2\r\n";
+    const std::string newData = "aaaabbbbbb";
+    const std::string oldData = "aaaabbb";
+    const struct {
+        const char* what;
+        std::string data;
+        std::optional<std::string> dataCopy;
+        std::optional<std::string> listCopy;
+        std::string listAfter;
+    } cases[] = {
+        {"nothing left", oldData, std::nullopt, std::nullopt, oldList},
+        {"data copy only", oldData, newData, std::nullopt, oldList},
+        {"both copies", oldData, newData, newList, oldList},
+        {"data file replaced, list copy complete", newData, std::nullopt, newList, newList},
+        {"list copy of a renamed record", oldData, std::nullopt,
+         "Z\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n",
+         "Z\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n"},
+        {"list copy of another data file", oldData, std::nullopt, newList, oldList},
+        {"list copy cut short inside a line", newData, std::nullopt,
+         newList.substr(0, newList.size() - 3), oldList},
+        {"list copy cut short inside an entry", newData, std::nullopt,
+         newList.substr(0, newList.size() - 3) + "\r\n", oldList},
+        {"empty list copy for an empty data file", "", std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        const CataloguePaths paths = CataloguePathsIn(folder.path());
+        ASSERT_TRUE(EnsureDataFiles(paths));
+        test::WriteFile(paths.listFile, oldList);
+        test::WriteFile(paths.dataFile, c.data);
+        if (c.dataCopy) {
+            test::WriteFile(paths.dataCopy, *c.dataCopy);
+        }
+        if (c.listCopy) {
+            test::WriteFile(paths.listCopy, *c.listCopy);
+        }
+        FinishInterruptedReplacement(paths);
+        EXPECT_EQ(test::FileBytes(paths.listFile), c.listAfter) << c.what;
+        EXPECT_EQ(test::FileBytes(paths.dataFile), c.data) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(paths.listCopy)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace kartotex

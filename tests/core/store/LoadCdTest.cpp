@@ -1,0 +1,214 @@
+#include "core/store/LoadCd.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/CdItemFormat.h"
+#include "core/store/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kartotex {
+namespace {
+
+using namespace std::string_literals;
+
+FileTypeTable MusicTypes() {
+    FileTypeTable types;
+    types.rows.push_back({"mp3", "Zvuková nahrávka", 6});
+    return types;
+}
+
+std::string BlockOf(const std::vector<CdItem>& items) {
+    std::string block;
+    for (const CdItem& item : items) {
+        WriteCdItem(block, item);
+    }
+    return block;
+}
+
+struct Loaded {
+    Record record;
+    LoadCdResult result;
+    std::vector<int> progress;
+};
+
+// Writes `before`, the block and `after` into a data file and loads the block with `entry`
+// (position and length default to the block's place).
+Loaded LoadBlock(const std::string& block, double itemCount, const std::string& before = "",
+                 const std::string& after = "", std::optional<CdEntry> entry = std::nullopt) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "cddata.idx";
+    test::WriteFile(file, before + block + after);
+    const CdEntry stated = entry.value_or(CdEntry{"Hudba", static_cast<double>(before.size() + 1),
+                                                  static_cast<double>(block.size()), itemCount});
+    Loaded loaded;
+    loaded.result = LoadCd(file, stated, MusicTypes(), loaded.record,
+                           [&](int percent) { loaded.progress.push_back(percent); });
+    return loaded;
+}
+
+std::vector<CdItem> MusicRecord() {
+    std::vector<CdItem> items = {
+        test::RootItem("D:\\"),
+        test::ChildItem(1, 0, "Hudba", "D:\\", false),
+        test::ChildItem(2, 1, "song.mp3", "D:\\Hudba\\", true, 4096),
+        test::ChildItem(3, 1, "readme", "D:\\Hudba\\", true, 10),
+    };
+    items[3].comment = "Přečti mě";
+    items[3].mp3.Year = "1999";
+    return items;
+}
+
+TEST(LoadCd, OneItemRecordIsReadByteByByte) {
+    const Loaded loaded = LoadBlock(BlockOf({test::RootItem("D:\\")}), 1, "xyz", "abc");
+    EXPECT_FALSE(loaded.result.damaged);
+    ASSERT_EQ(loaded.record.items.ItemCount(), 1u);
+    EXPECT_EQ(loaded.record.items.LiveItemCount(), 1u);
+    EXPECT_EQ(loaded.record.tree.Children(ItemTree::kNone), std::vector<std::size_t>{0});
+    EXPECT_EQ(loaded.record.items[0].image, kRecordRootImage);
+    EXPECT_EQ(loaded.record.items[0].selectedImage, kRecordRootImage);
+    EXPECT_EQ(loaded.record.items[0].actualName, "D:\\");
+    // Only the last single byte completes the item.
+    EXPECT_EQ(loaded.progress, std::vector<int>{100});
+}
+
+TEST(LoadCd, ReadsItemsWithTheirPicturesAndTree) {
+    const Loaded loaded = LoadBlock(BlockOf(MusicRecord()), 4);
+    EXPECT_FALSE(loaded.result.damaged);
+    const ItemTable& items = loaded.record.items;
+    ASSERT_EQ(items.ItemCount(), 4u);
+    EXPECT_EQ(items.LiveItemCount(), 4u);
+    EXPECT_EQ(items[1].image, kClosedFolderImage);
+    EXPECT_EQ(items[1].selectedImage, kOpenFolderImage);
+    EXPECT_EQ(items[2].image, 6);
+    EXPECT_EQ(items[2].selectedImage, 6);
+    EXPECT_EQ(items[3].image, kUnknownFileImage);
+    EXPECT_EQ(items[3].comment, "Přečti mě");
+    EXPECT_EQ(items[3].mp3.Year, "1999");
+    EXPECT_EQ(items[2].size, 4096);
+    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(loaded.record.tree.NodeCount(), 4u);
+    EXPECT_EQ(items.CdDataLength(), static_cast<double>(BlockOf(MusicRecord()).size()));
+}
+
+TEST(LoadCd, ReadsInPiecesOfTheStatedSizes) {
+    // 640 items of exactly 100 bytes: 64,000 bytes go as 32,000 + 16,000 + 5,000 + 5,000 +
+    // 5,000 + 500 and 500 single bytes, and every piece completes an item.
+    std::vector<CdItem> items = {test::RootItem("R")};
+    for (std::size_t row = 1; row < 640; ++row) {
+        items.push_back(test::ChildItem(row, 0, "f", "R", false));
+    }
+    for (CdItem& item : items) {
+        item.comment.clear();
+        item.comment.resize(100 - ItemDataLength(item), 'c');
+    }
+    const std::string block = BlockOf(items);
+    ASSERT_EQ(block.size(), 64000u);
+    const Loaded loaded = LoadBlock(block, 640);
+    EXPECT_FALSE(loaded.result.damaged);
+    EXPECT_EQ(loaded.record.items.ItemCount(), 640u);
+    EXPECT_EQ(loaded.progress, (std::vector<int>{50, 75, 82, 90, 98, 99, 99, 99, 99, 99, 100}));
+}
+
+TEST(LoadCd, DamagedBlocksLoadTheirSoundPart) {
+    const std::string block = BlockOf(MusicRecord());
+    std::vector<CdItem> orphan = MusicRecord();
+    orphan[2].parentKey = "x 99";
+    std::vector<CdItem> oddRelationship = MusicRecord();
+    oddRelationship[3].relationship = "7";
+    std::vector<CdItem> keyless = MusicRecord();
+    keyless[3].key.clear();
+    std::vector<CdItem> twice = MusicRecord();
+    twice[3].key = "x 2";
+    const double size = static_cast<double>(block.size());
+    const struct {
+        const char* what;
+        std::string block;
+        double count;
+        std::optional<CdEntry> entry;
+        std::size_t items;
+    } cases[] = {
+        {"position beyond the file", block, 4, CdEntry{"H", size + 5, size, 4}, 0},
+        {"position 0", block, 4, CdEntry{"H", 0, size, 4}, 0},
+        {"negative position", block, 4, CdEntry{"H", -3, size, 4}, 0},
+        {"fractional position", block, 4, CdEntry{"H", 1.5, size, 4}, 0},
+        {"length beyond the file", block, 4, CdEntry{"H", 1, size + 100, 4}, 4},
+        {"negative length", block, 4, CdEntry{"H", 1, -1, 4}, 0},
+        {"length inside the last item", block, 4, CdEntry{"H", 1, size - 3, 4}, 3},
+        {"no final separator",
+         block + "0\xFF"
+                 "12",
+         4, std::nullopt, 4},
+        {"parent key of no item", BlockOf(orphan), 4, std::nullopt, 4},
+        {"unknown relationship", BlockOf(oddRelationship), 4, std::nullopt, 4},
+        {"item without a key", BlockOf(keyless), 4, std::nullopt, 3},
+        {"key read twice", BlockOf(twice), 4, std::nullopt, 4},
+        {"more items than the count", block, 3, std::nullopt, 4},
+        {"fewer items than the count", block, 5, std::nullopt, 4},
+        {"too few fields",
+         "0\xFF"
+         "1\xFF-\xFFn\xFFl\xFFx 9\xFE"s +
+             block,
+         5, std::nullopt, 5},
+    };
+    for (const auto& c : cases) {
+        const Loaded loaded = LoadBlock(c.block, c.count, "", "", c.entry);
+        EXPECT_TRUE(loaded.result.damaged) << c.what;
+        EXPECT_EQ(loaded.record.items.ItemCount(), c.items) << c.what;
+        EXPECT_EQ(loaded.record.items.LiveItemCount(), c.items) << c.what;
+        EXPECT_EQ(loaded.record.tree.NodeCount(), c.items) << c.what;
+    }
+    // An item whose parent is unknown goes under the root.
+    const Loaded loaded = LoadBlock(BlockOf(orphan), 4);
+    EXPECT_EQ(loaded.record.tree.Parent(2), 0u);
+}
+
+TEST(LoadCd, MissingDataFileIsDamage) {
+    test::TempFolder folder;
+    Record record;
+    record.items.Append(test::RootItem("old"));
+    const LoadCdResult result =
+        LoadCd(folder.path() / "none.idx", CdEntry{"H", 1, 10, 1}, MusicTypes(), record);
+    EXPECT_TRUE(result.damaged);
+    EXPECT_EQ(record.items.ItemCount(), 0u);
+}
+
+TEST(LoadCd, EmptyBlockIsAnEmptyRecord) {
+    const Loaded loaded = LoadBlock("", 0, "abc");
+    EXPECT_FALSE(loaded.result.damaged);
+    EXPECT_EQ(loaded.record.items.ItemCount(), 0u);
+    EXPECT_TRUE(loaded.progress.empty());
+}
+
+TEST(LoadCd, AnyBytesLoadWithoutHarm) {
+    const std::string sound = BlockOf(MusicRecord());
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = sound + sound;
+        for (int change = 0; change < 6; ++change) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0:
+                bytes[at] = static_cast<char>(random() % 4 == 0 ? 0xFE : random() % 256);
+                break;
+            case 1:
+                bytes.erase(at, random() % 20);
+                break;
+            default:
+                bytes.insert(at, 1, static_cast<char>(0xFF));
+                break;
+            }
+        }
+        const double position = static_cast<double>(random() % 30);
+        const double length = static_cast<double>(random() % (bytes.size() + 30));
+        const Loaded loaded = LoadBlock("", 0, bytes, "", CdEntry{"H", position, length, 8});
+        EXPECT_EQ(loaded.record.tree.NodeCount(), loaded.record.items.ItemCount());
+        for (const int percent : loaded.progress) {
+            EXPECT_GE(percent, 0);
+            EXPECT_LE(percent, 100);
+        }
+    }
+}
+
+} // namespace
+} // namespace kartotex

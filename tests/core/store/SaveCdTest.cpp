@@ -1,0 +1,296 @@
+#include "core/store/SaveCd.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/CdItemFormat.h"
+#include "core/store/CdList.h"
+#include "core/store/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kartotex {
+namespace {
+
+std::string BlockOf(const ItemTable& items) {
+    std::string block;
+    for (std::size_t row = 0; row < items.ItemCount(); ++row) {
+        if (!items[row].key.empty()) {
+            WriteCdItem(block, items[row]);
+        }
+    }
+    return block;
+}
+
+std::string Digits(std::size_t value) {
+    return std::to_string(value);
+}
+
+class SaveCdTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(EnsureDataFiles(paths_)); }
+
+    std::string List() const { return test::FileBytes(paths_.listFile); }
+    std::string Data() const { return test::FileBytes(paths_.dataFile); }
+
+    Record Load(const std::string& name) const {
+        const CdListReadResult list = ReadCdList(paths_.listFile);
+        const std::size_t found = FindCdEntry(list.entries, name);
+        EXPECT_LT(found, list.entries.size());
+        Record record;
+        EXPECT_FALSE(LoadCd(paths_.dataFile, list.entries[found], FileTypeTable{}, record).damaged);
+        return record;
+    }
+
+    // No copy is left behind.
+    void ExpectNoCopies() const {
+        EXPECT_FALSE(std::filesystem::exists(paths_.dataCopy));
+        EXPECT_FALSE(std::filesystem::exists(paths_.listCopy));
+    }
+
+    test::TempFolder folder_;
+    CataloguePaths paths_ = CataloguePathsIn(folder_.path());
+};
+
+TEST_F(SaveCdTest, NewRecordIntoAnEmptyCatalogue) {
+    const ItemTable items = test::SampleRecord(2);
+    std::vector<int> progress;
+    ASSERT_EQ(
+        StoreNewRecord(paths_, "Hudba", items, [&](int percent) { progress.push_back(percent); }),
+        SaveOutcome::Saved);
+    const std::string block = BlockOf(items);
+    EXPECT_EQ(static_cast<double>(block.size()), items.CdDataLength());
+    EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(block.size()) + " \r\n 4 \r\n");
+    EXPECT_EQ(Data(), block);
+    EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
+}
+
+TEST_F(SaveCdTest, SecondRecordIsAppended) {
+    const ItemTable first = test::SampleRecord(1);
+    const ItemTable second = test::SampleRecord(3, "Žluťoučký");
+    ASSERT_EQ(StoreNewRecord(paths_, "Hudba", first), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(paths_, "Čítanka", second), SaveOutcome::Saved);
+    const std::string a = BlockOf(first);
+    const std::string b = BlockOf(second);
+    EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(a.size()) + " \r\n 3 \r\n\xC8\xEDtanka\r\n " +
+                          Digits(a.size() + 1) + " \r\n " + Digits(b.size()) + " \r\n 5 \r\n");
+    EXPECT_EQ(Data(), a + b);
+    EXPECT_EQ(Load("čítanka").items[4].comment, "Žluťoučký");
+}
+
+TEST_F(SaveCdTest, NewRecordAfterAListFileEndedWithoutLineEnd) {
+    test::WriteFile(paths_.listFile, "Staré\r\n 1 \r\n 0 \r\n 0");
+    ASSERT_EQ(StoreNewRecord(paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
+    const CdListReadResult list = ReadCdList(paths_.listFile);
+    EXPECT_FALSE(list.damaged);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].name, "Nové");
+}
+
+TEST_F(SaveCdTest, RecordWithOnlyItsRootLeftStoresOneItem) {
+    ItemTable items = test::SampleRecord(3);
+    for (std::size_t row = 1; row < items.ItemCount(); ++row) {
+        items.BlankRow(row);
+    }
+    ASSERT_EQ(StoreNewRecord(paths_, "Prázdný", items), SaveOutcome::Saved);
+    std::string root;
+    WriteCdItem(root, items[0]);
+    EXPECT_EQ(Data(), root);
+    EXPECT_EQ(List(), "Pr\xE1zdn\xFD\r\n 1 \r\n " + Digits(root.size()) + " \r\n 1 \r\n");
+    EXPECT_EQ(Load("Prázdný").items.ItemCount(), 1u);
+}
+
+TEST_F(SaveCdTest, NameWithALineBreakIsNotStored) {
+    for (const char* name : {"a\rb", "a\nb", "\r\n"}) {
+        EXPECT_EQ(StoreNewRecord(paths_, name, test::SampleRecord(1)),
+                  SaveOutcome::NameHasLineBreak);
+    }
+    EXPECT_EQ(List(), "");
+    EXPECT_EQ(Data(), "");
+}
+
+class SavedCatalogue : public SaveCdTest {
+  protected:
+    void SetUp() override {
+        SaveCdTest::SetUp();
+        first_ = test::SampleRecord(2);
+        middle_ = test::SampleRecord(3, "abcdefghijKLM");
+        last_ = test::SampleRecord(1, "poslední");
+        ASSERT_EQ(StoreNewRecord(paths_, "A", first_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(paths_, "B", middle_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(paths_, "C", last_), SaveOutcome::Saved);
+        list_ = List();
+        data_ = Data();
+    }
+
+    void ExpectUnchanged() const {
+        EXPECT_EQ(List(), list_);
+        EXPECT_EQ(Data(), data_);
+        ExpectNoCopies();
+    }
+
+    ItemTable first_, middle_, last_;
+    std::string list_, data_;
+};
+
+TEST_F(SavedCatalogue, InPlaceSaveMovesTheLaterRecords) {
+    Record loaded = Load("B");
+    loaded.items[3].comment = "KLM"; // 10 bytes shorter
+    ASSERT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::Saved);
+    ExpectNoCopies();
+
+    const std::size_t a = BlockOf(first_).size();
+    const std::size_t b = BlockOf(middle_).size();
+    const std::size_t c = BlockOf(last_).size();
+    const std::string entryA = "A\r\n 1 \r\n " + Digits(a) + " \r\n 4 \r\n";
+    EXPECT_EQ(List(), entryA + "B\r\n " + Digits(a + 1) + " \r\n" + Digits(b - 10) + "\r\n5\r\n" +
+                          "C\r\n" + Digits(a + b - 10 + 1) + "\r\n " + Digits(c) + " \r\n 3 \r\n");
+    EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
+    EXPECT_EQ(Load("C").items[2].comment, "poslední");
+    EXPECT_EQ(Load("B").items[3].comment, "KLM");
+}
+
+TEST_F(SavedCatalogue, InPlaceSaveOfTheLastRecordCopiesNothingAfterIt) {
+    Record loaded = Load("C");
+    loaded.items[2].comment = "delší komentář poslední položky";
+    std::vector<int> progress;
+    ASSERT_EQ(
+        SaveInPlace(paths_, "c", loaded.items, [&](int percent) { progress.push_back(percent); }),
+        SaveOutcome::Saved);
+    const std::size_t before = BlockOf(first_).size() + BlockOf(middle_).size();
+    EXPECT_EQ(Data(), data_.substr(0, before) + BlockOf(loaded.items));
+    const std::string newLength = Digits(BlockOf(loaded.items).size());
+    EXPECT_EQ(List(), list_.substr(0, list_.rfind("C\r\n")) + "C\r\n " + Digits(before + 1) +
+                          " \r\n" + newLength + "\r\n3\r\n");
+    ASSERT_FALSE(progress.empty());
+    for (const int percent : progress) {
+        EXPECT_LE(percent, 100);
+    }
+}
+
+TEST_F(SavedCatalogue, InPlaceSaveOfTheFirstRecordKeepsNothingStale) {
+    Record loaded = Load("A");
+    loaded.items.BlankRow(3);
+    loaded.items.BlankRow(2);
+    ASSERT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(loaded.items) + BlockOf(middle_) + BlockOf(last_));
+    EXPECT_EQ(Load("A").items.ItemCount(), 2u);
+    EXPECT_EQ(Load("B").items[4].comment, "abcdefghijKLM");
+    EXPECT_EQ(Load("C").items.ItemCount(), 3u);
+}
+
+TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
+    // A list file edited by hand may hold two names that differ in case only.
+    ASSERT_EQ(StoreNewRecord(paths_, "a", test::SampleRecord(4)), SaveOutcome::Saved);
+    Record loaded = Load("A");
+    loaded.items[2].comment = "jiný";
+    ASSERT_EQ(SaveInPlace(paths_, "a", test::SampleRecord(5)), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::Saved);
+    const CdListReadResult list = ReadCdList(paths_.listFile);
+    for (const CdEntry& entry : list.entries) {
+        Record record;
+        EXPECT_FALSE(LoadCd(paths_.dataFile, entry, FileTypeTable{}, record).damaged) << entry.name;
+        EXPECT_EQ(record.items.ItemCount(), entry.name == "a" ? 7u : entry.itemCount);
+    }
+    EXPECT_EQ(Load("A").items[2].comment, "jiný");
+}
+
+TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
+    const ItemTable items = test::SampleRecord(1);
+    EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::NotStored);
+    ExpectUnchanged();
+
+    test::WriteFile(paths_.listFile, list_ + "D\r\n");
+    EXPECT_EQ(SaveInPlace(paths_, "B", items), SaveOutcome::CatalogueDamaged);
+    EXPECT_EQ(List(), list_ + "D\r\n");
+
+    test::WriteFile(paths_.listFile, list_ + "D\r\n 1 \r\n 999999 \r\n 1 \r\n");
+    EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::CatalogueDamaged);
+    EXPECT_EQ(Data(), data_);
+    ExpectNoCopies();
+}
+
+TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
+    const Record loaded = Load("B");
+    // A folder where a copy has to go makes its writing fail.
+    std::filesystem::create_directory(paths_.dataCopy);
+    EXPECT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::WriteFailed);
+    EXPECT_EQ(List(), list_);
+    EXPECT_EQ(Data(), data_);
+    EXPECT_FALSE(std::filesystem::exists(paths_.listCopy));
+    std::filesystem::remove(paths_.dataCopy);
+
+    std::filesystem::create_directory(paths_.listCopy);
+    EXPECT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::WriteFailed);
+    EXPECT_EQ(List(), list_);
+    EXPECT_EQ(Data(), data_);
+    EXPECT_FALSE(std::filesystem::exists(paths_.dataCopy));
+    std::filesystem::remove(paths_.listCopy);
+}
+
+// Files may not grow beyond a limit while it is alive: a full disk, as a write sees it.
+class FileSizeLimit final {
+  public:
+    explicit FileSizeLimit(std::uintmax_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SavedCatalogue, FullDiskLeavesTheCatalogueUnchanged) {
+    const ItemTable big = test::SampleRecord(2000);
+    Record loaded = Load("A");
+    loaded.items[2].comment = std::string(100000, 'k');
+    {
+        const FileSizeLimit limit(data_.size() + 70000);
+        EXPECT_EQ(StoreNewRecord(paths_, "Velký", big), SaveOutcome::WriteFailed);
+        EXPECT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::WriteFailed);
+    }
+    ExpectUnchanged();
+}
+
+TEST(CopyFileRange, CopiesInPiecesFromTheCurrentPositions) {
+    test::TempFolder folder;
+    std::string source(70000, '\0');
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<char>(i * 7 % 251);
+    }
+    test::WriteFile(folder.path() / "source", source);
+    const int in = ::open((folder.path() / "source").c_str(), O_RDONLY);
+    const int out = ::open((folder.path() / "target").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(::lseek(in, 4000, SEEK_SET), 4000);
+    ASSERT_EQ(::write(out, "head", 4), 4);
+    std::vector<double> pieces;
+    EXPECT_TRUE(CopyFileRange(in, out, 65500, [&](double copied) { pieces.push_back(copied); }));
+    EXPECT_FALSE(CopyFileRange(in, out, 1000)); // the source has only 500 bytes left
+    ::close(in);
+    ::close(out);
+    EXPECT_EQ(test::FileBytes(folder.path() / "target").substr(0, 65504),
+              "head" + source.substr(4000, 65500));
+    // 64,000, 1,000 and 500 single bytes.
+    ASSERT_EQ(pieces.size(), 502u);
+    EXPECT_EQ(pieces[0], 0);
+    EXPECT_EQ(pieces[1], 64000);
+    EXPECT_EQ(pieces[2], 65000);
+    EXPECT_EQ(pieces.back(), 65499);
+}
+
+} // namespace
+} // namespace kartotex

@@ -1,0 +1,93 @@
+#pragma once
+// Temporary folders, file bytes and small records for the tests of the catalogue store.
+
+#include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace kartotex::test {
+
+// A folder of its own for one test, removed with everything in it afterwards.
+class TempFolder final {
+  public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kartotex-store-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline CdItem RootItem(const std::string& path) {
+    CdItem item;
+    item.key = ItemKey(0);
+    item.actualName = path;
+    item.location = path;
+    item.displayText = path;
+    item.comment = "-";
+    return item;
+}
+
+inline CdItem ChildItem(std::size_t row, std::size_t parentRow, const std::string& name,
+                        const std::string& location, bool isFile, double size = 0) {
+    CdItem item;
+    item.key = ItemKey(row);
+    item.parentKey = ItemKey(parentRow);
+    item.relationship = kLastChild;
+    item.actualName = name;
+    item.displayText = name;
+    item.location = location;
+    item.isFile = isFile;
+    item.size = size;
+    item.comment = "-";
+    return item;
+}
+
+// A record as a scan leaves it: the root "D:\", a folder and `files` files in it, with the
+// comment of each file given.
+inline ItemTable SampleRecord(std::size_t files, const std::string& comment = "-") {
+    ItemTable table;
+    table.Append(RootItem("D:\\"));
+    table.Append(ChildItem(1, 0, "Hudba", "D:\\", false, 4096.0 * static_cast<double>(files)));
+    for (std::size_t i = 0; i < files; ++i) {
+        CdItem file =
+            ChildItem(2 + i, 1, "píseň " + std::to_string(i) + ".mp3", "D:\\Hudba\\", true, 4096);
+        file.comment = comment;
+        file.created = "1.2.2003 10:00:00";
+        file.modified = "1.2.2003 10:00:00";
+        file.accessed = "5.2.2003";
+        file.mp3.Title = "Skladba " + std::to_string(i);
+        file.mp3.Artist = "Žlutý kůň";
+        table.Append(file);
+    }
+    table.SetLiveItemCount(table.ItemCount());
+    return table;
+}
+
+} // namespace kartotex::test
