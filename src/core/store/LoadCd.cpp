@@ -38,8 +38,6 @@ class ItemReader final {
         buffer_.resize(buffer_.size() + count);
         return buffer_.data() + buffer_.size() - count;
     }
-    // Drops the room of Extend again, after a failed read.
-    void Shrink(std::size_t count) { buffer_.resize(buffer_.size() - count); }
 
     // Adds every item the buffer completes; returns how many.
     std::size_t TakeItems() {
@@ -70,11 +68,11 @@ class ItemReader final {
             damaged_ = true;
             return;
         }
-        damaged_ = damaged_ || record_.items.FindItemRow(item.key).has_value();
+        const std::size_t row = record_.items.ItemCount();
         if (item.isFile) {
             item.image = FileTypeImage(fileTypes_, item.actualName);
             item.selectedImage = item.image;
-        } else if (record_.items.ItemCount() == 0) {
+        } else if (row == 0) {
             item.image = kRecordRootImage;
             item.selectedImage = kRecordRootImage;
         } else {
@@ -82,6 +80,8 @@ class ItemReader final {
             item.selectedImage = kOpenFolderImage;
         }
         damaged_ = !record_.AddItem(std::move(item)) || damaged_;
+        // A key read before keeps finding the earlier row.
+        damaged_ = damaged_ || record_.items.FindItemRow(record_.items[row].key) != row;
         ++itemsRead_;
     }
 
@@ -143,7 +143,6 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
         if (piece > 1) {
             char* into = reader.Extend(piece);
             if (!ReadBytesAt(file.get(), into, piece, range.offset + bytesRead)) {
-                reader.Shrink(piece);
                 readFailed = true;
                 break;
             }

@@ -6,20 +6,23 @@ namespace kartotex {
 
 bool Record::AddItem(CdItem item) {
     const bool topLevel = item.parentKey.empty() && item.relationship.empty();
-    const auto relative = topLevel ? std::nullopt : items.FindItemRow(item.parentKey);
+    // A plain row number (kNone when unknown) rather than an optional: GCC 12 warns wrongly
+    // about the optional in optimised builds.
+    const std::size_t relative =
+        topLevel ? ItemTree::kNone : items.FindItemRow(item.parentKey).value_or(ItemTree::kNone);
     const double relationship = LeadingNumber(item.relationship);
     const std::size_t row = items.Append(std::move(item));
     if (topLevel) {
         tree.AddRoot(row);
         return true;
     }
-    if (relative && tree.HasNode(*relative)) {
+    if (tree.HasNode(relative)) {
         if (relationship == 4) {
-            tree.AddLastChild(row, *relative);
+            tree.AddLastChild(row, relative);
             return true;
         }
         if (relationship == 0 && items[row].relationship.find('0') != std::string::npos) {
-            tree.AddFirstSibling(row, *relative);
+            tree.AddFirstSibling(row, relative);
             return true;
         }
     }

@@ -75,15 +75,22 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
 
 // A number line as a record first stored writes it: a blank, the digits, a blank.
 std::string BlankedNumberLine(double value) {
-    return " " + WholeNumberText(value) + " " + std::string(kLineEnd);
+    std::string line = " ";
+    line += WholeNumberText(value);
+    line += ' ';
+    line += kLineEnd;
+    return line;
 }
 
-std::optional<std::uint64_t> FileSize(int fd) {
+// The size of an open file, false when it cannot be told. (A plain out value rather than an
+// optional: GCC 12 warns wrongly about optionals in optimised builds.)
+bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return std::nullopt;
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+        return false;
     }
-    return static_cast<std::uint64_t>(status.st_size);
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
 }
 
 bool EndsWithLineEnd(int fd, std::uint64_t size) {
@@ -121,12 +128,11 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     const FileDescriptor data(::open(paths.dataFile.c_str(), O_RDONLY | O_CLOEXEC));
     FileDescriptor copy(
         ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    const std::optional<std::uint64_t> dataSize =
-        data.valid() ? FileSize(data.get()) : std::nullopt;
-    if (!copy.valid() || !dataSize || offset + length > *dataSize) {
+    std::uint64_t dataSize = 0;
+    if (!copy.valid() || !FileSize(data, dataSize) || offset + length > dataSize) {
         return std::nullopt;
     }
-    const auto size = static_cast<double>(*dataSize);
+    const auto size = static_cast<double>(dataSize);
     const double newTotal = size - static_cast<double>(length) + items.CdDataLength();
     const bool headCopied = CopyFileRange(data.get(), copy.get(), static_cast<double>(offset),
                                           [&](double copied) { report(copied, newTotal); });
@@ -139,7 +145,7 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     const double restStart = static_cast<double>(rest) + 1;
     const bool restCopied =
         ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
-        CopyFileRange(data.get(), copy.get(), static_cast<double>(*dataSize - rest),
+        CopyFileRange(data.get(), copy.get(), static_cast<double>(dataSize - rest),
                       [&](double copied) { report(restStart + copied + 1, newTotal + 2); });
     if (!restCopied || ::fsync(copy.get()) != 0 || !copy.Close()) {
         return std::nullopt;
@@ -221,11 +227,9 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
     }
     FileDescriptor data(::open(paths.dataFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     FileDescriptor list(::open(paths.listFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    const std::optional<std::uint64_t> dataSize =
-        data.valid() ? FileSize(data.get()) : std::nullopt;
-    const std::optional<std::uint64_t> listSize =
-        list.valid() ? FileSize(list.get()) : std::nullopt;
-    if (!dataSize || !listSize) {
+    std::uint64_t dataSize = 0;
+    std::uint64_t listSize = 0;
+    if (!FileSize(data, dataSize) || !FileSize(list, listSize)) {
         return SaveOutcome::WriteFailed;
     }
     // The block goes first: until the entry names it, the bytes behind the last block are
@@ -233,25 +237,25 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
     PercentReporter report(progress);
     const auto rowCount = static_cast<double>(items.ItemCount());
     const std::optional<std::uint64_t> written =
-        ::lseek(data.get(), static_cast<off_t>(*dataSize), SEEK_SET) >= 0
+        ::lseek(data.get(), static_cast<off_t>(dataSize), SEEK_SET) >= 0
             ? WriteItems(data.get(), items,
                          [&](std::size_t row) { report(static_cast<double>(row), rowCount); })
             : std::nullopt;
     std::string entry;
-    if (!EndsWithLineEnd(list.get(), *listSize)) {
+    if (!EndsWithLineEnd(list.get(), listSize)) {
         entry += kLineEnd; // a list file ended by hand without a line end
     }
     entry += EncodeCp1250(name);
     entry += kLineEnd;
-    entry += BlankedNumberLine(static_cast<double>(*dataSize) + 1);
+    entry += BlankedNumberLine(static_cast<double>(dataSize) + 1);
     entry += BlankedNumberLine(written ? static_cast<double>(*written) : 0);
     entry += BlankedNumberLine(static_cast<double>(items.LiveItemCount()));
     const bool saved = written && ::fsync(data.get()) == 0 &&
-                       ::lseek(list.get(), static_cast<off_t>(*listSize), SEEK_SET) >= 0 &&
+                       ::lseek(list.get(), static_cast<off_t>(listSize), SEEK_SET) >= 0 &&
                        WriteBytes(list.get(), entry) && ::fsync(list.get()) == 0;
     if (!saved) {
-        (void)::ftruncate(list.get(), static_cast<off_t>(*listSize));
-        (void)::ftruncate(data.get(), static_cast<off_t>(*dataSize));
+        (void)::ftruncate(list.get(), static_cast<off_t>(listSize));
+        (void)::ftruncate(data.get(), static_cast<off_t>(dataSize));
         return SaveOutcome::WriteFailed;
     }
     return data.Close() && list.Close() ? SaveOutcome::Saved : SaveOutcome::WriteFailed;

@@ -1,0 +1,255 @@
+// Speed and memory of the catalogue store: saving and loading a record of 1,000,000 items,
+// saving one in place inside a catalogue of about 200 MB against a plain copy of its data file,
+// and sorting 10,000 stored records.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/CdList.h"
+#include "core/store/LoadCd.h"
+#include "core/store/SaveCd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+constexpr std::size_t kMillion = 1000000;
+
+// A folder of its own under the temporary folder, removed with everything in it afterwards.
+class BenchFolder final {
+  public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kartotex-bench-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~BenchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+    CataloguePaths Catalogue() const {
+        const CataloguePaths paths = CataloguePathsIn(path_);
+        EnsureDataFiles(paths);
+        return paths;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A record as a scan of a large music disc leaves it: the root, folders of 1,000 MP3 files each
+// with dates and tags.
+ItemTable GenerateRecord(std::size_t itemCount) {
+    ItemTable items;
+    CdItem root;
+    root.key = ItemKey(0);
+    root.actualName = root.location = root.displayText = "/media/hudba/";
+    root.comment = "Záznam vytvořen 1.2.2003";
+    items.Append(root);
+    std::size_t folderRow = 0;
+    std::string folderPath;
+    for (std::size_t row = 1; row < itemCount; ++row) {
+        CdItem item;
+        item.key = ItemKey(row);
+        item.relationship = kLastChild;
+        item.comment = "-";
+        item.created = "01.02.2003 10:20:30";
+        item.modified = "01.02.2003 10:20:30";
+        item.accessed = "05.02.2003";
+        if ((row - 1) % 1001 == 0) {
+            folderRow = row;
+            item.parentKey = ItemKey(0);
+            item.actualName = "Album " + std::to_string(row / 1001);
+            item.location = "/media/hudba/";
+            folderPath = item.location + item.actualName + "/";
+        } else {
+            item.parentKey = ItemKey(folderRow);
+            item.isFile = true;
+            item.size = 3000000 + static_cast<double>(row);
+            item.actualName = "Skladba č. " + std::to_string(row) + ".mp3";
+            item.location = folderPath;
+            item.mp3.Title = "Píseň " + std::to_string(row);
+            item.mp3.Artist = "Žlutý kůň";
+            item.mp3.Album = "Album";
+            item.mp3.Year = "2003";
+            item.mp3.Genre = "Rock";
+        }
+        item.displayText = item.actualName;
+        items.Append(std::move(item));
+    }
+    items.SetLiveItemCount(items.ItemCount());
+    return items;
+}
+
+FileTypeTable Types() {
+    FileTypeTable types;
+    types.rows = DefaultFileTypes();
+    return types;
+}
+
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::atol(line.c_str() + std::string(field).size());
+        }
+    }
+    return 0;
+}
+
+// Starts a new peak of the resident memory, so VmHWM tells the peak of what follows.
+void ResetPeakMemory() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double Seconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+void BM_StoreNewRecord(benchmark::State& state) {
+    const ItemTable items = GenerateRecord(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BenchFolder folder;
+            const CataloguePaths paths = folder.Catalogue();
+            state.ResumeTiming();
+            if (StoreNewRecord(paths, "Hudba", items) != SaveOutcome::Saved) {
+                state.SkipWithError("save failed");
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StoreNewRecord)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadCd(benchmark::State& state) {
+    BenchFolder folder;
+    const CataloguePaths paths = folder.Catalogue();
+    {
+        const ItemTable items = GenerateRecord(static_cast<std::size_t>(state.range(0)));
+        StoreNewRecord(paths, "Hudba", items);
+    }
+    const CdEntry entry = ReadCdList(paths.listFile).entries.at(0);
+    const FileTypeTable types = Types();
+    double bytesPerItem = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        const long before = StatusKilobytes("VmRSS:");
+        {
+            Record record;
+            state.ResumeTiming();
+            const LoadCdResult result = LoadCd(paths.dataFile, entry, types, record);
+            state.PauseTiming();
+            if (result.damaged || record.items.ItemCount() != entry.itemCount) {
+                state.SkipWithError("load failed");
+            }
+            bytesPerItem =
+                1024.0 * static_cast<double>(StatusKilobytes("VmHWM:") - before) / entry.itemCount;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_bytes_per_item"] = bytesPerItem;
+    state.counters["block_MB"] = entry.length / 1e6;
+}
+BENCHMARK(BM_LoadCd)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Copies a file the way cp does, in large reads and writes, and flushes it to disk as a save
+// does with its copies.
+void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buffer(128 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got <= 0 || ::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) {
+            break;
+        }
+    }
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+}
+
+void BM_SaveInPlace(benchmark::State& state) {
+    BenchFolder folder;
+    const CataloguePaths paths = folder.Catalogue();
+    const ItemTable filler = GenerateRecord(26000);
+    StoreNewRecord(paths, "Před", filler);
+    ItemTable record = GenerateRecord(kMillion);
+    StoreNewRecord(paths, "Hudba", record);
+    StoreNewRecord(paths, "Po", filler);
+    const double catalogueBytes = static_cast<double>(std::filesystem::file_size(paths.dataFile));
+    double copySeconds = 0;
+    double saveSeconds = 0;
+    for (auto _ : state) {
+        record[5].comment = record[5].comment == "-" ? "upraveno" : "-";
+        const auto copyStart = std::chrono::steady_clock::now();
+        PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
+        const auto copyEnd = std::chrono::steady_clock::now();
+        if (SaveInPlace(paths, "Hudba", record) != SaveOutcome::Saved) {
+            state.SkipWithError("save failed");
+        }
+        const auto saveEnd = std::chrono::steady_clock::now();
+        std::filesystem::remove(paths.dataFolder / "plain.copy");
+        copySeconds += Seconds(copyEnd - copyStart);
+        saveSeconds += Seconds(saveEnd - copyEnd);
+        state.SetIterationTime(Seconds(saveEnd - copyEnd));
+    }
+    state.counters["catalogue_MB"] = catalogueBytes / 1e6;
+    state.counters["plain_copy_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
+    state.counters["save_to_copy_ratio"] = saveSeconds / copySeconds;
+}
+BENCHMARK(BM_SaveInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 record names as users give them; with `awkward`, some begin with a character below
+// the digits, which takes the sort through its exchange passes.
+std::vector<CdEntry> RecordNames(bool awkward) {
+    std::mt19937 random(42);
+    const std::vector<std::string> words = {"Hudba", "Filmy", "Záloha", "CD", "Fotky", "Čtení"};
+    std::vector<CdEntry> entries;
+    for (int i = 0; i < 10000; ++i) {
+        std::string name = random() % 3 == 0 ? std::to_string(random() % 500 + 1) + " "
+                                             : words[random() % words.size()] + " ";
+        name += std::to_string(random() % 1000);
+        if (awkward && i % 1000 == 0) {
+            name = "(" + name + ")";
+        }
+        entries.push_back({name, static_cast<double>(i), 0, 0});
+    }
+    return entries;
+}
+
+void BM_SortCdList(benchmark::State& state) {
+    const std::vector<CdEntry> entries = RecordNames(state.range(0) != 0);
+    for (auto _ : state) {
+        std::vector<CdEntry> sorted = entries;
+        SortCdList(sorted);
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
+}
+BENCHMARK(BM_SortCdList)->ArgName("awkward")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kartotex
+
+BENCHMARK_MAIN();
