@@ -8,10 +8,10 @@ namespace kartotex {
 
 struct CataloguePaths {
     std::filesystem::path dataFolder;
-    std::filesystem::path listFile;     // data/cdlist.idx
-    std::filesystem::path dataFile;     // data/cddata.idx
-    std::filesystem::path listCopy;     // data/cdlist.$$$
-    std::filesystem::path dataCopy;     // data/cddata.$$$
+    std::filesystem::path listFile; // data/cdlist.idx
+    std::filesystem::path dataFile; // data/cddata.idx
+    std::filesystem::path listCopy; // data/cdlist.$$$
+    std::filesystem::path dataCopy; // data/cddata.$$$
 };
 
 CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome);
