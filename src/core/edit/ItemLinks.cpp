@@ -77,7 +77,7 @@ void ItemLinks::Reattach(ItemTable& items, std::string_view key, const std::stri
         CdItem& item = items[row];
         if (IsPlaced(item, key, kFirstSibling)) {
             item.parentKey = newParentKey;
-            item.relationship = kLastChild;
+            item.relationship = std::string(kLastChild);
             target.reattached.insert(row);
         }
     }

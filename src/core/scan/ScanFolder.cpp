@@ -1,0 +1,332 @@
+#include "core/scan/ScanFolder.h"
+
+#include "core/base/TextRules.h"
+#include "core/scan/DateText.h"
+#include "core/scan/Schemes.h"
+#include "core/scan/clsMP3.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+namespace kartotex {
+
+LevelPlacement::Placement LevelPlacement::Place(bool isFolder, std::size_t row) const {
+    if (isFolder && row != firstRow_) {
+        return {firstRow_, true};
+    }
+    return {folderRow_, false};
+}
+
+namespace {
+
+// Levels deeper than this give up their folder's descriptor while a sub-folder is walked and
+// take it back through the sub-folder's "..", so no depth runs out of descriptors.
+constexpr std::size_t kLevelsKeptOpen = 64;
+
+constexpr unsigned kDateMask = STATX_BTIME | STATX_ATIME | STATX_MTIME;
+constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+
+struct DirEntry {
+    std::string name;
+    unsigned char type; // d_type: DT_DIR, DT_UNKNOWN or another kind
+};
+
+// The entries of the folder open as `fd` without "." and "..", in the order the file system
+// lists them. A listing that fails half way keeps what it read.
+std::vector<DirEntry> ReadEntries(int fd) {
+    std::vector<DirEntry> entries;
+    const int listingFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // closedir closes its own copy
+    if (listingFd < 0) {
+        return entries;
+    }
+    DIR* dir = ::fdopendir(listingFd);
+    if (dir == nullptr) {
+        ::close(listingFd);
+        return entries;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            entries.push_back({std::string(name), entry->d_type});
+        }
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+int OpenFolderAt(int dirFd, const char* name) {
+    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Bytes a non-folder entry adds to the folders above it: a regular file's length, a symbolic
+// link's own length, nothing for other kinds.
+double CountedSize(const struct statx& info) {
+    return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode) ? static_cast<double>(info.stx_size)
+                                                            : 0.0;
+}
+
+// A time the file system does not keep (often the birth time) stays empty.
+void SetDates(CdItem& item, const struct statx& info, FileTimeTexts& texts) {
+    if (info.stx_mask & STATX_BTIME) {
+        item.created = texts.Text(info.stx_btime.tv_sec);
+    }
+    if (info.stx_mask & STATX_ATIME) {
+        item.accessed = texts.Text(info.stx_atime.tv_sec);
+    }
+    if (info.stx_mask & STATX_MTIME) {
+        item.modified = texts.Text(info.stx_mtime.tv_sec);
+    }
+}
+
+class FolderWalker final {
+  public:
+    FolderWalker(Record& record, const WalkOptions& options, const FileTypeTable& fileTypes,
+                 const std::atomic_bool* cancel, const FolderCallback& onFolder)
+        : record_(record), options_(options), filter_(options.filter), fileTypes_(fileTypes),
+          cancel_(cancel), onFolder_(onFolder) {}
+    ~FolderWalker() {
+        for (const Level& level : levels_) {
+            CloseFd(level.fd);
+        }
+    }
+    FolderWalker(const FolderWalker&) = delete;
+    FolderWalker& operator=(const FolderWalker&) = delete;
+
+    ScanFolderResult Walk(std::string_view place);
+
+  private:
+    struct Level {
+        int fd = -1; // -1 when the folder could not be opened, or while given up for depth
+        bool givenUp = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::string path; // ends with "/"
+        std::vector<DirEntry> entries;
+        std::size_t next = 0;
+        bool recording = true; // rows are made; false below a folder kept out by notSub
+        std::string levelKey;  // the folder's key; empty for the place itself
+        std::string folderKey; // the key of the row entries are placed under
+        std::size_t folderRow = 0;
+        std::size_t firstRow = 0;
+        std::size_t filesKept = 0;
+        std::optional<std::size_t> ownRow; // the folder's row, whose size the level fills in
+        double size = 0;
+    };
+
+    static void CloseFd(int fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    bool Cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
+
+    void EnterLevel(int fd, std::string path, bool recording, std::string levelKey,
+                    std::optional<std::size_t> ownRow);
+    void FinishLevel();
+    void Visit(const DirEntry& entry);
+    void VisitFolder(const DirEntry& entry, const struct statx* info);
+    void AddFile(const DirEntry& entry, const struct statx* info);
+    std::size_t AppendRow(CdItem item, bool isFolder);
+
+    Record& record_;
+    const WalkOptions& options_;
+    const ScanFilter filter_;
+    const FileTypeTable& fileTypes_;
+    const std::atomic_bool* cancel_;
+    const FolderCallback& onFolder_;
+    clsMP3 tagReader_;
+    FileTimeTexts timeTexts_;
+    std::vector<Level> levels_;
+    ScanFolderResult result_;
+};
+
+ScanFolderResult FolderWalker::Walk(std::string_view place) {
+    std::string path(place);
+    if (!path.ends_with('/')) {
+        path += '/';
+    }
+    // The place itself is what the user chose, so a link naming it is followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EnterLevel(fd, std::move(path), true, {}, std::nullopt);
+    while (!levels_.empty()) {
+        if (Cancelled()) {
+            result_.cancelled = true;
+            return std::move(result_);
+        }
+        Level& level = levels_.back();
+        if (level.next == level.entries.size()) {
+            FinishLevel();
+        } else {
+            Visit(level.entries[level.next++]);
+        }
+    }
+    return std::move(result_);
+}
+
+void FolderWalker::EnterLevel(int fd, std::string path, bool recording, std::string levelKey,
+                              std::optional<std::size_t> ownRow) {
+    if (onFolder_) {
+        onFolder_(path);
+    }
+    Level level;
+    level.fd = fd;
+    level.path = std::move(path);
+    level.recording = recording;
+    level.levelKey = std::move(levelKey);
+    level.folderRow = record_.items.ItemCount() - 1;
+    level.firstRow = record_.items.ItemCount();
+    level.ownRow = ownRow;
+    if (recording) {
+        level.folderKey = record_.items[level.folderRow].key;
+    }
+    if (fd >= 0) {
+        level.entries = ReadEntries(fd);
+    }
+    levels_.push_back(std::move(level));
+}
+
+void FolderWalker::FinishLevel() {
+    Level finished = std::move(levels_.back());
+    levels_.pop_back();
+    // Only a walked level can be noted, after all its sub-folders, so deeper folders come first.
+    if (finished.recording && finished.filesKept == 0 && options_.ignoreEmpty &&
+        !finished.levelKey.empty() && finished.levelKey != ItemKey(1)) {
+        result_.EmptyFolderKeys.push_back(finished.levelKey);
+    }
+    if (finished.ownRow) {
+        record_.items[*finished.ownRow].size = finished.size;
+    }
+    if (levels_.empty()) {
+        result_.totalSize = finished.size;
+    } else {
+        Level& parent = levels_.back();
+        parent.size += finished.size;
+        if (parent.givenUp) {
+            parent.givenUp = false;
+            const int fd = OpenFolderAt(finished.fd, "..");
+            struct stat info {};
+            if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_dev == parent.device &&
+                info.st_ino == parent.inode) {
+                parent.fd = fd;
+            } else {
+                // The folder moved away during the walk: the rest of it cannot be listed.
+                CloseFd(fd);
+                parent.next = parent.entries.size();
+            }
+        }
+    }
+    CloseFd(finished.fd);
+}
+
+void FolderWalker::Visit(const DirEntry& entry) {
+    const Level& level = levels_.back();
+    if (entry.type == DT_DIR && !level.recording) {
+        VisitFolder(entry, nullptr); // below the recorded part a folder needs only its walk
+        return;
+    }
+    const bool knownFile = entry.type != DT_DIR && entry.type != DT_UNKNOWN;
+    const bool keptFile = knownFile && level.recording && filter_.Passes(entry.name);
+    // A file that gets no row needs only its size.
+    const unsigned mask = STATX_TYPE | STATX_SIZE | (knownFile && !keptFile ? 0u : kDateMask);
+    struct statx info {};
+    const bool statted =
+        level.fd >= 0 && ::statx(level.fd, entry.name.c_str(), kNoFollow, mask, &info) == 0;
+    if (statted ? S_ISDIR(info.stx_mode) : entry.type == DT_DIR) {
+        VisitFolder(entry, statted ? &info : nullptr);
+        return;
+    }
+    if (statted) {
+        levels_.back().size += CountedSize(info);
+    }
+    if (knownFile ? keptFile : level.recording && filter_.Passes(entry.name)) {
+        AddFile(entry, statted ? &info : nullptr);
+    }
+}
+
+std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
+    const Level& level = levels_.back();
+    const std::size_t row = record_.items.ItemCount();
+    const LevelPlacement::Placement placement =
+        LevelPlacement(level.folderRow, level.firstRow).Place(isFolder, row);
+    item.key = ItemKey(row);
+    item.relationship = std::string(placement.firstSibling ? kFirstSibling : kLastChild);
+    item.parentKey = placement.firstSibling ? ItemKey(placement.relativeRow) : level.folderKey;
+    item.location = level.path;
+    item.comment = std::string("-");
+    record_.items.Append(std::move(item));
+    if (placement.firstSibling) {
+        record_.tree.AddFirstSibling(row, placement.relativeRow);
+    } else {
+        record_.tree.AddLastChild(row, placement.relativeRow);
+    }
+    return row;
+}
+
+void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) {
+    Level& level = levels_.back();
+    const int fd = level.fd >= 0 ? OpenFolderAt(level.fd, entry.name.c_str()) : -1;
+    std::string path = level.path + entry.name + '/';
+    std::string key;
+    std::optional<std::size_t> row;
+    if (level.recording) {
+        CdItem item;
+        item.actualName = item.displayText = entry.name;
+        item.image = kClosedFolderImage;
+        item.selectedImage = kOpenFolderImage;
+        if (info != nullptr) {
+            SetDates(item, *info, timeTexts_);
+        }
+        row = AppendRow(std::move(item), true);
+        key = record_.items[*row].key;
+    }
+    if (fd >= 0 && levels_.size() >= kLevelsKeptOpen) {
+        struct stat own {};
+        if (::fstat(level.fd, &own) == 0) {
+            level.device = own.st_dev;
+            level.inode = own.st_ino;
+            level.givenUp = true;
+            ::close(level.fd);
+            level.fd = -1;
+        }
+    }
+    const bool recording = level.recording && !options_.notSub;
+    EnterLevel(fd, std::move(path), recording, std::move(key), row);
+}
+
+void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
+    Level& level = levels_.back();
+    CdItem item;
+    item.actualName = item.displayText = entry.name;
+    item.isFile = true;
+    if (info != nullptr) {
+        item.size = CountedSize(*info);
+        SetDates(item, *info, timeTexts_);
+    }
+    if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
+        tagReader_.SetFilename(level.path + entry.name);
+        item.mp3 = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
+                    tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
+    }
+    item.image = item.selectedImage = FileTypeImage(fileTypes_, entry.name);
+    AppendRow(std::move(item), false);
+    ++level.filesKept;
+}
+
+} // namespace
+
+ScanFolderResult ScanFolder(Record& record, std::string_view place, const WalkOptions& options,
+                            const FileTypeTable& fileTypes, const std::atomic_bool* cancel,
+                            const FolderCallback& onFolder) {
+    FolderWalker walker(record, options, fileTypes, cancel, onFolder);
+    return walker.Walk(place);
+}
+
+} // namespace kartotex

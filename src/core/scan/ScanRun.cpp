@@ -1,0 +1,115 @@
+#include "core/scan/ScanRun.h"
+
+#include "core/base/Files.h"
+#include "core/edit/DeleteItem.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kartotex {
+
+bool IsPlaceReady(const std::string& place) {
+    const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    errno = 0;
+    const bool listed = ::readdir(dir) != nullptr || errno == 0;
+    ::closedir(dir);
+    return listed;
+}
+
+std::string ScanInformationText(const ScanOptions& options, std::string_view dateText,
+                                std::string_view timeText) {
+    const std::string end(kLineEnd);
+    std::string text = "        +++ Kořen stromu +++" + end + end;
+    text += "Scanováno " + std::string(dateText) + ", v " + std::string(timeText) + end + end;
+    text += "Schéma:" + end;
+    for (const std::string& entry : options.filter) {
+        text += entry + "; ";
+    }
+    text += end + end + "Nastavení: " + end;
+    // The switches are noted along with the filter entries, so an empty filter notes none.
+    if (!options.filter.empty()) {
+        if (!options.mp3) {
+            text += "*Bez mp3 informací" + end;
+        }
+        if (options.ignoreEmpty) {
+            text += "*Prázdné adresáře ignorovány" + end;
+        }
+    }
+    return text;
+}
+
+namespace {
+
+bool IsCancelled(const std::atomic_bool* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// Removes every noted folder that holds no file below it, in the order noted: deeper folders
+// before the folders holding them, so a folder of empty folders goes after them.
+bool PruneEmptyFolders(Record& record, const std::vector<std::string>& emptyFolderKeys,
+                       const std::atomic_bool* cancel,
+                       const PruneProgressCallback& onPruneProgress) {
+    if (onPruneProgress) {
+        onPruneProgress(0);
+    }
+    ItemRemover remover(record);
+    bool deleteConfirmed = false;
+    const std::size_t count = emptyFolderKeys.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (IsCancelled(cancel)) {
+            return false;
+        }
+        if (remover.IsEmptyFolder(emptyFolderKeys[k])) {
+            remover.DeleteItem(emptyFolderKeys[k], DeleteMode::Pruning, deleteConfirmed);
+        }
+        if (count > 2 && onPruneProgress) {
+            onPruneProgress(static_cast<double>(k) * 100.0 / static_cast<double>(count - 1));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
+                       const FileTypeTable& fileTypes, std::string_view dateText,
+                       std::string_view timeText, const std::atomic_bool* cancel,
+                       const FolderCallback& onFolder,
+                       const PruneProgressCallback& onPruneProgress) {
+    ScanResult result;
+    Record& record = result.record;
+    CdItem root;
+    root.key = ItemKey(0);
+    root.displayText = options.name.empty() ? place : options.name;
+    root.image = root.selectedImage = kRecordRootImage;
+    root.actualName = root.location = place;
+    root.comment = options.info ? ScanInformationText(options, dateText, timeText) : "-";
+    record.AddItem(std::move(root));
+
+    const WalkOptions walk{options.filter, options.mp3, options.notSub, options.ignoreEmpty};
+    const ScanFolderResult walked = ScanFolder(record, place, walk, fileTypes, cancel, onFolder);
+    if (walked.cancelled) {
+        result.outcome = ScanOutcome::Cancelled;
+        return result;
+    }
+    record.items[0].size = walked.totalSize;
+    record.items.SetLiveItemCount(record.items.ItemCount());
+
+    if (!walked.EmptyFolderKeys.empty() &&
+        !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {
+        result.outcome = ScanOutcome::Cancelled;
+    }
+    return result;
+}
+
+} // namespace kartotex

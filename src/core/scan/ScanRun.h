@@ -1,0 +1,59 @@
+#pragma once
+// A scan from start to end without a window: the root row of the new record, the walk, and the
+// pruning of the folders left without files. The run builds a record of its own, which the
+// caller puts in place of the loaded one only when the run completed.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/scan/ScanFolder.h"
+#include "core/store/Record.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartotex {
+
+struct ScanOptions {
+    std::vector<std::string> filter; // entries of the filter list, in list order
+    bool info = true;                // the scan information text becomes the root's comment
+    bool mp3 = true;
+    bool notSub = false;
+    bool ignoreEmpty = true;
+    std::string name; // the root's display text; the place when empty
+};
+
+inline constexpr const char* kPlaceNotReadyMessage = "Zařízení není připraveno...";
+inline constexpr const char* kPlaceNotReadyStatus = "Zařízení není připraveno. Scan přerušen...";
+inline constexpr const char* kPruningText = "Odstraňují prázdné složky...";
+inline constexpr const char* kScanCompletedStatus = "Scan dokončen...";
+
+// Whether the place can be opened and listed as a folder. The working folder stays as it is.
+bool IsPlaceReady(const std::string& place);
+
+// The root's comment: the title, the date and time of the scan, the filter entries and the
+// switches, every line ended by CR LF. `dateText` is the short date, `timeText` hh:mm:ss.
+std::string ScanInformationText(const ScanOptions& options, std::string_view dateText,
+                                std::string_view timeText);
+
+// Told the pruning's progress in percent, 0 first; never told when nothing is to be pruned.
+using PruneProgressCallback = std::function<void(double percent)>;
+
+enum class ScanOutcome { Completed, Cancelled };
+
+struct ScanResult {
+    ScanOutcome outcome = ScanOutcome::Completed;
+    Record record; // complete only when the run completed
+};
+
+// Scans `place` ("/" as separator) into a new record: row 0 is the root ("x 0"), the walk adds
+// the rest, and with `ignoreEmpty` the folders without a file below them are removed again.
+// `cancel` is read during the walk and the pruning.
+ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
+                       const FileTypeTable& fileTypes, std::string_view dateText,
+                       std::string_view timeText, const std::atomic_bool* cancel = nullptr,
+                       const FolderCallback& onFolder = {},
+                       const PruneProgressCallback& onPruneProgress = {});
+
+} // namespace kartotex

@@ -1,0 +1,350 @@
+#include "core/scan/ScanFolder.h"
+#include "core/scan/DateText.h"
+
+#include "ScanTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+using scantest::ScanTestFolder;
+
+struct Walked {
+    Record record;
+    ScanFolderResult result;
+};
+
+Walked Walk(const std::string& place, const WalkOptions& options,
+            const std::atomic_bool* cancel = nullptr, const FolderCallback& onFolder = {}) {
+    static const FileTypeTable fileTypes{DefaultFileTypes()};
+    Walked walked;
+    CdItem root;
+    root.key = ItemKey(0);
+    walked.record.AddItem(root);
+    walked.result = ScanFolder(walked.record, place, options, fileTypes, cancel, onFolder);
+    return walked;
+}
+
+WalkOptions Filter(std::vector<std::string> filter) {
+    WalkOptions options;
+    options.filter = std::move(filter);
+    return options;
+}
+
+// The row of the item with that actual name; the names of a test tree are all different.
+std::size_t RowOf(const Record& record, const std::string& name) {
+    for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
+        if (record.items[row].actualName == name) {
+            return row;
+        }
+    }
+    ADD_FAILURE() << "no row for " << name;
+    return 0;
+}
+
+std::set<std::string> FileNames(const Record& record) {
+    std::set<std::string> names;
+    for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
+        if (record.items[row].isFile) {
+            names.insert(record.items[row].actualName);
+        }
+    }
+    return names;
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                      std::filesystem::directory_iterator{}));
+}
+
+TEST(LevelPlacementTest, FirstKeptEntryDecidesHowSubFoldersAttach) {
+    struct Case {
+        std::vector<bool> folders; // kept entries of one level in listing order
+        std::vector<LevelPlacement::Placement> expected;
+    };
+    // The folder is row 7; its entries take rows 8, 9, 10.
+    const Case cases[] = {
+        {{false, true, true}, {{7, false}, {8, true}, {8, true}}},
+        {{true, false, true}, {{7, false}, {7, false}, {8, true}}},
+        {{true, true, false}, {{7, false}, {8, true}, {7, false}}},
+        {{false, false}, {{7, false}, {7, false}}},
+    };
+    for (const Case& c : cases) {
+        const LevelPlacement placement(7, 8);
+        for (std::size_t i = 0; i < c.folders.size(); ++i) {
+            const auto placed = placement.Place(c.folders[i], 8 + i);
+            EXPECT_EQ(placed.relativeRow, c.expected[i].relativeRow) << i;
+            EXPECT_EQ(placed.firstSibling, c.expected[i].firstSibling) << i;
+        }
+    }
+}
+
+TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
+    ScanTestFolder place;
+    // Several levels of one file and three sub-folders, so listings start with either kind.
+    for (int level = 0; level < 6; ++level) {
+        const std::string l = "L" + std::to_string(level);
+        place.File(l + "/" + l + ".txt", "abc");
+        for (int sub = 1; sub <= 3; ++sub) {
+            const std::string s = l + "s" + std::to_string(sub);
+            place.File(l + "/" + s + "/" + s + ".txt", "x");
+        }
+    }
+    const Walked walked = Walk(place.Path(), Filter({"*"}));
+    const Record& r = walked.record;
+    ASSERT_EQ(r.items.ItemCount(), 1u + 6 * 8);
+    for (std::size_t row = 0; row < r.items.ItemCount(); ++row) {
+        EXPECT_EQ(r.items[row].key, ItemKey(row));
+    }
+    for (int level = 0; level < 6; ++level) {
+        const std::string l = "L" + std::to_string(level);
+        const std::size_t folderRow = RowOf(r, l);
+        const std::vector<std::string> listing = place.ListingOrder(l);
+        const std::size_t firstRow = RowOf(r, listing.front());
+        EXPECT_EQ(firstRow, folderRow + 1);
+        std::vector<std::string> folders, files;
+        std::size_t previous = folderRow;
+        for (const std::string& name : listing) {
+            const std::size_t row = RowOf(r, name);
+            const CdItem& item = r.items[row];
+            EXPECT_GT(row, previous) << name;
+            previous = row;
+            EXPECT_EQ(item.location, place.Path() + "/" + l + "/");
+            EXPECT_EQ(item.comment, "-");
+            const bool laterFolder = !item.isFile && name != listing.front();
+            EXPECT_EQ(item.relationship, laterFolder ? "0" : "4") << name;
+            EXPECT_EQ(item.parentKey, laterFolder ? ItemKey(firstRow) : ItemKey(folderRow)) << name;
+            if (item.isFile) {
+                files.push_back(name);
+                EXPECT_EQ(item.image, 13);
+                EXPECT_EQ(item.selectedImage, 13);
+            } else {
+                folders.insert(folders.begin(), name);
+                EXPECT_EQ(item.image, kClosedFolderImage);
+                EXPECT_EQ(item.selectedImage, kOpenFolderImage);
+                // A sub-folder's contents follow its own row at once.
+                EXPECT_EQ(r.items[row + 1].actualName, name + ".txt");
+            }
+        }
+        std::vector<std::string> shown;
+        for (const std::size_t child : r.tree.Children(folderRow)) {
+            shown.push_back(r.items[child].displayText);
+        }
+        folders.insert(folders.end(), files.begin(), files.end());
+        EXPECT_EQ(shown, folders) << l;
+    }
+    EXPECT_EQ(r.tree.NodeCount(), r.items.ItemCount());
+}
+
+// place/a.bin 10, place/sub/b.txt 20, place/sub/deep/c.bin 30, place/sub/deep/link -> "c.bin"
+void LayOutSizes(const ScanTestFolder& place) {
+    place.File("a.bin", std::string(10, 'a'));
+    place.File("sub/b.txt", std::string(20, 'b'));
+    place.File("sub/deep/c.bin", std::string(30, 'c'));
+    place.Link("sub/deep/link", "c.bin");
+}
+
+TEST(ScanFolderTest, FolderSizesCountEveryFileBelowWhateverTheFilterKeeps) {
+    ScanTestFolder place;
+    LayOutSizes(place);
+    const Walked walked = Walk(place.Path(), Filter({"txt"}));
+    const Record& r = walked.record;
+    EXPECT_EQ(FileNames(r), std::set<std::string>{"b.txt"});
+    EXPECT_EQ(r.items.ItemCount(), 4u); // root, sub, b.txt, deep
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 20 + 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "deep")].size, 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "b.txt")].size, 20);
+    EXPECT_EQ(walked.result.totalSize, 10 + 20 + 30 + 5);
+    EXPECT_EQ(walked.result.EmptyFolderKeys,
+              std::vector<std::string>{r.items[RowOf(r, "deep")].key});
+}
+
+TEST(ScanFolderTest, NotSubRecordsOneLevelAndStillSumsEverythingBelow) {
+    ScanTestFolder place;
+    LayOutSizes(place);
+    place.Folder("empty");
+    WalkOptions options = Filter({"*"});
+    options.notSub = true;
+    const Walked walked = Walk(place.Path(), options);
+    const Record& r = walked.record;
+    EXPECT_EQ(r.items.ItemCount(), 4u); // root, a.bin, sub, empty
+    EXPECT_EQ(FileNames(r), std::set<std::string>{"a.bin"});
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 55);
+    EXPECT_EQ(walked.result.totalSize, 65);
+    EXPECT_TRUE(walked.result.EmptyFolderKeys.empty());
+}
+
+TEST(ScanFolderTest, FilterKeepsByTailIgnoringCase) {
+    ScanTestFolder place;
+    for (const char* name : {"song.MP3", "notmp3", "a.txt", "b.Txt", ".hidden.txt"}) {
+        place.File(name);
+    }
+    const std::set<std::string> all{"song.MP3", "notmp3", "a.txt", "b.Txt", ".hidden.txt"};
+    struct Case {
+        std::vector<std::string> filter;
+        std::set<std::string> kept;
+    } cases[] = {
+        {{"*"}, all},
+        {{"zip", "*.*"}, all},
+        {{"mp3"}, {"song.MP3", "notmp3"}},
+        {{".TXT"}, {"a.txt", "b.Txt", ".hidden.txt"}},
+        {{".mp3", "b.txt"}, {"song.MP3", "b.Txt"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        WalkOptions options = Filter(c.filter);
+        options.mp3 = false;
+        EXPECT_EQ(FileNames(Walk(place.Path(), options).record), c.kept)
+            << ::testing::PrintToString(c.filter);
+    }
+}
+
+std::string TagBlock(const std::string& title) {
+    std::string tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    tag.replace(3, title.size(), title);
+    tag.replace(93, 4, "1999");
+    return tag;
+}
+
+TEST(ScanFolderTest, TagsAreReadForNamesEndingInMp3Only) {
+    ScanTestFolder place;
+    place.File("MUSIC.MP3", std::string(200, '\xFF') + TagBlock("Song"));
+    place.File("music.mp3.txt", std::string(200, '\xFF') + TagBlock("Not a song"));
+    for (const bool mp3 : {true, false}) {
+        WalkOptions options = Filter({"*"});
+        options.mp3 = mp3;
+        const Record r = Walk(place.Path(), options).record;
+        const CdItem& music = r.items[RowOf(r, "MUSIC.MP3")];
+        EXPECT_EQ(music.mp3.Title, mp3 ? "Song" : "");
+        EXPECT_EQ(music.mp3.Year, mp3 ? "1999" : "");
+        EXPECT_EQ(music.image, 6);
+        const CdItem& text = r.items[RowOf(r, "music.mp3.txt")];
+        EXPECT_EQ(text.mp3.Title, "");
+        EXPECT_EQ(text.mp3.Year, "");
+    }
+}
+
+TEST(ScanFolderTest, SymbolicLinksAreFilesOfTheirOwnSizeAndNeverFollowed) {
+    ScanTestFolder place;
+    place.File("real/inside.bin", std::string(100, 'r'));
+    place.Link("toReal", "real");
+    place.Link("loop", ".");
+    place.Link("dangling", "nowhere");
+    const Walked walked = Walk(place.Path(), Filter({"*"}));
+    const Record& r = walked.record;
+    EXPECT_EQ(r.items.ItemCount(), 6u); // root, real, inside.bin and the three links
+    for (const char* link : {"toReal", "loop", "dangling"}) {
+        const CdItem& item = r.items[RowOf(r, link)];
+        EXPECT_TRUE(item.isFile) << link;
+        EXPECT_EQ(item.image, kUnknownFileImage);
+    }
+    EXPECT_EQ(r.items[RowOf(r, "toReal")].size, 4);
+    EXPECT_EQ(walked.result.totalSize, 100 + 4 + 1 + 7);
+}
+
+TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every folder";
+    }
+    ScanTestFolder place;
+    place.File("top/locked/secret.txt", "hidden");
+    place.File("top/open/seen.txt", "seen");
+    place.Lock("top/locked");
+    const Walked walked = Walk(place.Path(), Filter({"*"}));
+    const Record& r = walked.record;
+    const std::size_t locked = RowOf(r, "locked");
+    EXPECT_TRUE(r.tree.Children(locked).empty());
+    EXPECT_EQ(FileNames(r), std::set<std::string>{"seen.txt"});
+    EXPECT_EQ(r.items[locked].size, 0);
+    const auto& keys = walked.result.EmptyFolderKeys;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key), keys.end());
+}
+
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return t;
+}
+
+TEST(DateTextTest, LocaleDateAndTimeAndTheDateAloneAtMidnight) {
+    // The tests run in the "C" locale: %x is mm/dd/yy, %X is HH:MM:SS.
+    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 14, 5, 9)), "12/13/26 14:05:09");
+    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 0, 0, 0)), "12/13/26");
+    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 0, 0, 1)), "12/13/26 00:00:01");
+}
+
+TEST(ScanFolderTest, DatesOfRowsAreLocalTimeTexts) {
+    ScanTestFolder place;
+    place.File("dated.txt", "d");
+    std::tm midnight = LocalTime(2021, 3, 4, 0, 0, 0);
+    std::tm afternoon = LocalTime(2021, 3, 4, 13, 14, 15);
+    const timespec times[2] = {{std::mktime(&afternoon), 0}, {std::mktime(&midnight), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (place / "dated.txt").c_str(), times, 0), 0);
+    const Record r = Walk(place.Path(), Filter({"*"})).record;
+    const CdItem& item = r.items[RowOf(r, "dated.txt")];
+    EXPECT_EQ(item.accessed, "03/04/21 13:14:15");
+    EXPECT_EQ(item.modified, "03/04/21");
+}
+
+TEST(ScanFolderTest, EveryFolderIsReportedAndCancelStopsTheWalk) {
+    ScanTestFolder place;
+    place.File("a/1.txt");
+    place.File("b/c/2.txt");
+    std::vector<std::string> folders;
+    Walk(place.Path(), Filter({"*"}), nullptr,
+         [&](std::string_view folder) { folders.emplace_back(folder); });
+    ASSERT_EQ(folders.size(), 4u);
+    EXPECT_EQ(folders.front(), place.Path() + "/");
+    EXPECT_TRUE(std::find(folders.begin(), folders.end(), place.Path() + "/b/c/") != folders.end());
+
+    std::atomic_bool cancel = false;
+    std::size_t reported = 0;
+    const Walked walked = Walk(place.Path(), Filter({"*"}), &cancel, [&](std::string_view) {
+        ++reported;
+        cancel = true;
+    });
+    EXPECT_TRUE(walked.result.cancelled);
+    EXPECT_EQ(reported, 1u);
+    EXPECT_EQ(walked.record.items.ItemCount(), 1u);
+}
+
+TEST(ScanFolderTest, DeepNestingWalksEveryLevelWithFewDescriptors) {
+    ScanTestFolder place;
+    constexpr int kDepth = 150;
+    std::string path;
+    for (int level = 0; level < kDepth; ++level) {
+        path += "d/";
+        place.File(path + "f" + std::to_string(level), "12");
+    }
+    const std::size_t before = OpenDescriptors();
+    std::size_t most = 0;
+    const Walked walked = Walk(place.Path(), Filter({"*"}), nullptr,
+                               [&](std::string_view) { most = std::max(most, OpenDescriptors()); });
+    EXPECT_EQ(FileNames(walked.record).size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(walked.result.totalSize, 2 * kDepth);
+    EXPECT_EQ(walked.record.items[1].size, 2 * kDepth);
+    EXPECT_LT(most, before + 80);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+} // namespace
+} // namespace kartotex
