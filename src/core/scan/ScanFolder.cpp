@@ -149,6 +149,9 @@ class FolderWalker final {
 };
 
 ScanFolderResult FolderWalker::Walk(std::string_view place) {
+    if (place.empty()) {
+        return std::move(result_); // never taken for "/"
+    }
     std::string path(place);
     if (!path.ends_with('/')) {
         path += '/';

@@ -198,6 +198,8 @@ TEST(ScanRunTest, PlaceIsReadyWhenItListsAsAFolder) {
     EXPECT_FALSE(IsPlaceReady(place.Path() + "/file.txt"));
     EXPECT_FALSE(IsPlaceReady(place.Path() + "/missing"));
     EXPECT_FALSE(IsPlaceReady(""));
+    // An empty place is no place, never the root of the file system.
+    EXPECT_EQ(Scan("", Options({"*"})).record.items.ItemCount(), 1u);
 }
 
 } // namespace
