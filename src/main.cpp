@@ -1,3 +1,53 @@
-int main() {
-    return 0;
+// Starts the main window, or runs a command from the terminal without a window.
+
+#include "cli/CommandLine.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/Form1.h"
+#include "platform/DataHome.h"
+#include "platform/QtPrompt.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const kartotex::ParsedArguments parsed = kartotex::ParseArguments(arguments);
+    if (parsed.usageError || !parsed.command.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return kartotex::RunCommand(parsed, QCoreApplication::applicationDirPath(), out, err);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kartotex"));
+    QApplication::setApplicationVersion(QStringLiteral(KARTOTEX_VERSION));
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(QStringLiteral("cs_CZ")), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslations);
+    }
+
+    kartotex::QtPrompt prompt;
+    kartotex::IniSettingsStore settings;
+    kartotex::AppContext context{
+        prompt, settings,
+        kartotex::ResolveDataHome(parsed.home, QCoreApplication::applicationDirPath()),
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    kartotex::Form1 window(context);
+    if (!window.Start()) {
+        return 1;
+    }
+    window.ShowAsConfigured();
+    return QApplication::exec();
 }

@@ -1,0 +1,62 @@
+#include "cli/CommandLine.h"
+
+#include "cli/ListCommand.h"
+#include "cli/ShowCommand.h"
+#include "platform/DataHome.h"
+
+#include <QTextStream>
+
+namespace kartotex {
+
+ParsedArguments ParseArguments(const QStringList& arguments) {
+    ParsedArguments parsed;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (parsed.command.isEmpty() && argument == QStringLiteral("--home")) {
+            if (i + 1 >= arguments.size()) {
+                parsed.usageError = true;
+                return parsed;
+            }
+            parsed.home = arguments[++i];
+        } else if (parsed.command.isEmpty() && argument.startsWith(QStringLiteral("--home="))) {
+            parsed.home = argument.mid(7);
+        } else {
+            parsed.command.append(argument);
+        }
+    }
+    return parsed;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Použití:\n"
+        "  kartotex [--home DIR]                     spustí okno programu\n"
+        "  kartotex [--home DIR] list                vypíše jména uložených záznamů\n"
+        "  kartotex [--home DIR] show JMÉNO [--json] vypíše strom záznamu\n");
+}
+
+int RunCommand(const ParsedArguments& parsed, const QString& executableFolder, QTextStream& out,
+               QTextStream& err) {
+    if (parsed.usageError || parsed.command.isEmpty()) {
+        err << UsageText();
+        return 2;
+    }
+    const QString dataHome = ResolveDataHome(parsed.home, executableFolder);
+    const QString& name = parsed.command.first();
+    const QStringList rest = parsed.command.mid(1);
+    if (name == QStringLiteral("list") && rest.isEmpty()) {
+        return ListCommand(dataHome, out, err);
+    }
+    if (name == QStringLiteral("show")) {
+        const bool json = rest.contains(QStringLiteral("--json"));
+        QStringList names = rest;
+        names.removeAll(QStringLiteral("--json"));
+        if (names.size() == 1) {
+            return ShowCommand(dataHome, names.first(), json, out, err);
+        }
+    }
+    err << UsageText();
+    return 2;
+}
+
+} // namespace kartotex

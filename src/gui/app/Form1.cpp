@@ -1,0 +1,354 @@
+#include "gui/app/Form1.h"
+
+#include "core/base/TextRules.h"
+#include "core/store/Catalogue.h"
+#include "gui/Pictures.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/Form8.h"
+#include "gui/app/MainActions.h"
+#include "gui/app/frmSplash.h"
+#include "gui/browse/FolderListView.h"
+#include "gui/browse/InfoPanel.h"
+#include "gui/browse/RecordBrowser.h"
+#include "gui/store/CatalogueController.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace kartotex {
+namespace {
+
+// The smallest window, in 1/1440 inch.
+constexpr int kMinimumWidthTwips = 7900;
+constexpr int kMinimumHeightTwips = 7440;
+constexpr int kInfoPanelWidthTwips = 3795;
+
+} // namespace
+
+Form1::Form1(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), actions_(new MainActions(this)),
+      browser_(new RecordBrowser(record_, this)), Form8_(new Form8(this)),
+      cmbCdList_(new QComboBox(this)), statusPanel1_(new QLabel(this)),
+      statusPanel2_(new QLabel(this)),
+      catalogue_(new CatalogueController(context, record_, fileTypes_, *browser_, cmbCdList_,
+                                         *Form8_, this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kartotex"));
+    setWindowIcon(ProgramIcon());
+    BuildLayout();
+    ConnectCommands();
+}
+
+Form1::~Form1() = default;
+
+int Form1::TwipsToPixels(int twips) const {
+    return twips * logicalDpiX() / 1440;
+}
+
+int Form1::PixelsToTwips(int pixels) const {
+    return pixels * 1440 / std::max(1, logicalDpiX());
+}
+
+void Form1::BuildLayout() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(4);
+
+    auto* Line1 = new QFrame(central);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    column->addWidget(Line1);
+    column->addWidget(actions_->ToolbarRow());
+
+    cmbCdList_->setObjectName(QStringLiteral("cmbCdList"));
+    cmbCdList_->setToolTip(QStringLiteral("Seznam všech záznamů."));
+    cmbCdList_->setEditable(false);
+    cmbCdList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    column->addWidget(cmbCdList_);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(browser_->Strom(), 1);
+    body->addWidget(browser_->lstManazer(), 1);
+    browser_->Frame2()->setFixedWidth(TwipsToPixels(kInfoPanelWidthTwips));
+    body->addWidget(browser_->Frame2());
+    column->addLayout(body, 1);
+    setCentralWidget(central);
+
+    statusPanel1_->setObjectName(QStringLiteral("SbarPanel1"));
+    statusPanel2_->setObjectName(QStringLiteral("SbarPanel2"));
+    statusBar()->setObjectName(QStringLiteral("Sbar"));
+    statusBar()->addWidget(statusPanel1_);
+    statusBar()->addWidget(statusPanel2_, 1);
+
+    setMinimumSize(TwipsToPixels(kMinimumWidthTwips), TwipsToPixels(kMinimumHeightTwips));
+    resize(minimumSize());
+    ApplyViewMode();
+}
+
+void Form1::ConnectCommands() {
+    MainActions& a = *actions_;
+    connect(a.Menu(QStringLiteral("mnuEnd")), &QAction::triggered, this, &QWidget::close);
+
+    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("open")), &QAction::triggered, this,
+            [this] { OpenClose(true); });
+    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("close")), &QAction::triggered, this,
+            [this] { OpenClose(false); });
+    connect(a.Menu(QStringLiteral("OpenStrom")), &QAction::triggered, this,
+            [this] { OpenClose(true); });
+    connect(a.Menu(QStringLiteral("CloseStrom")), &QAction::triggered, this,
+            [this] { OpenClose(false); });
+    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("Tree")), &QAction::triggered, this,
+            &Form1::ShowTreeView);
+    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("ListView")), &QAction::triggered,
+            this, &Form1::ShowDetailsView);
+    for (QAction* style :
+         a.Button(QStringLiteral("Tool3"), QStringLiteral("ListView"))->menu()->actions()) {
+        connect(style, &QAction::triggered, this,
+                [this, style] { ChooseListStyle(style->data().toString()); });
+    }
+    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo")), &QAction::triggered,
+            this, &Form1::SetInfoPanelShown);
+    connect(a.Menu(QStringLiteral("mnuQuick")), &QAction::triggered, this,
+            &Form1::SetInfoPanelShown);
+    for (const char* name : {"mnuZaznam", "mnuPolozka", "mnuMoznosti"}) {
+        connect(a.Menu(QString::fromLatin1(name)), &QAction::triggered, this, &Form1::UpdateTools);
+    }
+
+    const auto popItemMenu = [this](const QPoint& globalPosition) {
+        actions_->ItemMenu()->popup(globalPosition);
+    };
+    connect(browser_->Strom(), &QWidget::customContextMenuRequested, this,
+            [this, popItemMenu](const QPoint& pos) {
+                popItemMenu(browser_->Strom()->viewport()->mapToGlobal(pos));
+            });
+    connect(browser_->lstManazer(), &FolderListView::ContextMenuRequested, this, popItemMenu);
+
+    connect(catalogue_, &CatalogueController::SummaryChanged, statusPanel1_, &QLabel::setText);
+    connect(catalogue_, &CatalogueController::StatusChanged, this, &Form1::ShowStatus);
+}
+
+bool Form1::Start() {
+    frmSplash::ShowFor(context_.splashMilliseconds, this);
+    infoPanelShown_ = true;
+    const QString dataFolder = context_.dataHome + QStringLiteral("data");
+    if (!QDir().mkpath(dataFolder)) {
+        context_.prompt.Message(
+            this, {QStringLiteral("Nelze vytvořit adresář 'Data'... Program nemůže pokračovat"),
+                   QStringLiteral("Chyba"), QMessageBox::Critical});
+        close();
+        return false;
+    }
+    const CataloguePaths& paths = catalogue_->Paths();
+    FinishInterruptedReplacement(paths);
+    EnsureDataFiles(paths);
+
+    savingSettings_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
+                                             QStringLiteral("SaveSetting"),
+                                             QStringLiteral("1")) == QStringLiteral("1");
+    sendToFolder_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
+                                           QStringLiteral("TempDir"), QString());
+    actions_->Menu(QStringLiteral("mnuSendToTemp"))
+        ->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <") : sendToFolder_);
+
+    if (savingSettings_) {
+        LoadCfg();
+    } else {
+        ViewMode_ = 0;
+        UpdateTools();
+        ApplyViewMode();
+    }
+
+    const FileTypesReadResult types =
+        LoadFileTypes((context_.dataHome + QStringLiteral("Asociace.idx")).toStdString());
+    fileTypes_ = types.table;
+    if (types.damaged) {
+        context_.prompt.Message(this, {QString::fromUtf8(kDamagedFileTypesMessage),
+                                       QStringLiteral("Chyba"), QMessageBox::Warning});
+    }
+
+    catalogue_->LoadCdList();
+    setWindowTitle(QStringLiteral("Kartotex v2.0"));
+    return true;
+}
+
+void Form1::ShowAsConfigured() {
+    if (configuredState_ & Qt::WindowMinimized) {
+        showMinimized();
+    } else if (configuredState_ & Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void Form1::ShowStatus(const QString& text) {
+    statusPanel2_->setText(text);
+}
+
+void Form1::ApplyViewMode() {
+    browser_->Strom()->setVisible(ViewMode_ == 1);
+    browser_->lstManazer()->setVisible(ViewMode_ != 1);
+    using Style = FolderListView::Style;
+    switch (ViewMode_) {
+    case 2:
+        browser_->lstManazer()->SetStyle(Style::LargeIcons);
+        break;
+    case 3:
+        browser_->lstManazer()->SetStyle(Style::SmallIcons);
+        break;
+    case 4:
+        browser_->lstManazer()->SetStyle(Style::List);
+        break;
+    case 5:
+        browser_->lstManazer()->SetStyle(Style::Details);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::SetTreeCommandsEnabled(bool enabled) {
+    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("open"))->setEnabled(enabled);
+    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("close"))->setEnabled(enabled);
+    actions_->Menu(QStringLiteral("OpenStrom"))->setEnabled(enabled);
+    actions_->Menu(QStringLiteral("CloseStrom"))->setEnabled(enabled);
+}
+
+void Form1::ShowTreeView() {
+    ViewMode_ = 1;
+    ApplyViewMode();
+    SetTreeCommandsEnabled(true);
+    browser_->Strom()->setFocus();
+    browser_->TreeClicked();
+}
+
+void Form1::ShowDetailsView() {
+    SetTreeCommandsEnabled(false);
+    ViewMode_ = 5;
+    ApplyViewMode();
+    browser_->lstManazer()->VisibleView()->setFocus();
+    browser_->ListClicked();
+}
+
+void Form1::ChooseListStyle(const QString& key) {
+    SetTreeCommandsEnabled(false);
+    browser_->ListClicked();
+    if (key == QStringLiteral("BigIcon")) {
+        ViewMode_ = 2;
+    } else if (key == QStringLiteral("SmallIcon")) {
+        ViewMode_ = 3;
+    } else if (key == QStringLiteral("Details")) {
+        ViewMode_ = 5;
+    } else if (key == QStringLiteral("ListView")) {
+        ViewMode_ = 4;
+    }
+    ApplyViewMode();
+}
+
+void Form1::SetInfoPanelShown(bool shown) {
+    infoPanelShown_ = shown;
+    browser_->Frame2()->setVisible(shown);
+    actions_->Menu(QStringLiteral("mnuQuick"))->setChecked(shown);
+    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->setChecked(shown);
+}
+
+void Form1::UpdateTools() {
+    bool anyShown = false;
+    const char* entries[3] = {"mnuZaznam", "mnuPolozka", "mnuMoznosti"};
+    for (int i = 0; i < 3; ++i) {
+        const bool shown = actions_->Menu(QString::fromLatin1(entries[i]))->isChecked();
+        actions_->Toolbar(i + 1)->parentWidget()->setVisible(shown);
+        anyShown = anyShown || shown;
+    }
+    actions_->ToolbarRow()->setVisible(anyShown);
+}
+
+void Form1::OpenClose(bool expand) {
+    browser_->OpenClose(expand);
+}
+
+void Form1::LoadCfg() {
+    const auto read = [this](const char* key, const char* fallback) {
+        return context_.settings.Read(kSettingsApplication, QStringLiteral("Preference"),
+                                      QString::fromLatin1(key), QString::fromLatin1(fallback));
+    };
+    const auto truth = [](const QString& value) {
+        return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+               (value.toInt() != 0);
+    };
+    actions_->Menu(QStringLiteral("mnuZaznam"))->setChecked(truth(read("Tool1", "True")));
+    actions_->Menu(QStringLiteral("mnuPolozka"))->setChecked(truth(read("Tool2", "True")));
+    actions_->Menu(QStringLiteral("mnuMoznosti"))->setChecked(truth(read("Tool3", "True")));
+    const bool quickInfo = read("QuickInfo", "1").toInt() != 0;
+    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->setChecked(quickInfo);
+    ViewMode_ = std::clamp(read("Layout", "1").toInt(), 0, 5);
+    SetTreeCommandsEnabled(ViewMode_ == 1);
+    ApplyViewMode();
+    SetInfoPanelShown(quickInfo);
+    const int state = read("WState", "0").toInt();
+    configuredState_ = state == 1   ? Qt::WindowMinimized
+                       : state == 2 ? Qt::WindowMaximized
+                                    : Qt::WindowNoState;
+    if (configuredState_ == Qt::WindowNoState) {
+        const int width =
+            TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Width", "").toStdString())));
+        const int height =
+            TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Height", "").toStdString())));
+        resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+    }
+    UpdateTools();
+}
+
+void Form1::SaveCfg() {
+    const auto write = [this](const char* key, const QString& value) {
+        context_.settings.Write(kSettingsApplication, QStringLiteral("Preference"),
+                                QString::fromLatin1(key), value);
+    };
+    const auto word = [](bool value) {
+        return value ? QStringLiteral("True") : QStringLiteral("False");
+    };
+    write("Tool1", word(actions_->Menu(QStringLiteral("mnuZaznam"))->isChecked()));
+    write("Tool2", word(actions_->Menu(QStringLiteral("mnuPolozka"))->isChecked()));
+    write("Tool3", word(actions_->Menu(QStringLiteral("mnuMoznosti"))->isChecked()));
+    write("QuickInfo",
+          actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->isChecked()
+              ? QStringLiteral("1")
+              : QStringLiteral("0"));
+    write("Layout", QString::number(ViewMode_));
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (state == 0) {
+        write("Form1Width", QString::number(PixelsToTwips(frameGeometry().width())));
+        write("Form1Height", QString::number(PixelsToTwips(frameGeometry().height())));
+    }
+    write("WState", QString::number(state));
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (savingSettings_) {
+        SaveCfg();
+    }
+    browser_->BeginRebuild();
+    record_.Clear();
+    browser_->EndRebuild();
+    const auto windows = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* window : windows) {
+        if (window->isWindow()) {
+            window->close();
+        }
+    }
+    event->accept();
+}
+
+} // namespace kartotex

@@ -1,0 +1,80 @@
+#pragma once
+// The main window: the toolbars, the record combo box, the tree or the folder list with the
+// information panel, and the status bar. Its start-up prepares the data home and shows the first
+// stored record; closing it ends the program.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/Record.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QLabel;
+
+namespace kartotex {
+
+struct AppContext;
+class CatalogueController;
+class Form8;
+class MainActions;
+class RecordBrowser;
+
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form1)
+
+  public:
+    explicit Form1(AppContext& context, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Runs the start-up. False when the program cannot go on (the window is then closed).
+    bool Start();
+    // Shows the window in the state the stored settings ask for.
+    void ShowAsConfigured();
+
+    void ShowStatus(const QString& text);
+    int ViewMode() const { return ViewMode_; }
+    void ApplyViewMode();
+    void UpdateTools();
+    void OpenClose(bool expand);
+    void LoadCfg();
+    void SaveCfg();
+
+    Record& CurrentRecord() { return record_; }
+    RecordBrowser& Browser() { return *browser_; }
+    CatalogueController& Catalogue() { return *catalogue_; }
+    MainActions& Actions() { return *actions_; }
+    Form8& Progress() { return *Form8_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildLayout();
+    void ConnectCommands();
+    void SetTreeCommandsEnabled(bool enabled);
+    void ShowTreeView();
+    void ShowDetailsView();
+    void ChooseListStyle(const QString& key);
+    void SetInfoPanelShown(bool shown);
+    int TwipsToPixels(int twips) const;
+    int PixelsToTwips(int pixels) const;
+
+    AppContext& context_;
+    Record record_;
+    FileTypeTable fileTypes_;
+    MainActions* actions_;
+    RecordBrowser* browser_;
+    Form8* Form8_;
+    QComboBox* cmbCdList_;
+    QLabel* statusPanel1_;
+    QLabel* statusPanel2_;
+    CatalogueController* catalogue_;
+    int ViewMode_ = 0;
+    bool savingSettings_ = false;
+    bool infoPanelShown_ = true;
+    QString sendToFolder_;
+    Qt::WindowStates configuredState_ = Qt::WindowNoState;
+};
+
+} // namespace kartotex

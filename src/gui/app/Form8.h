@@ -1,0 +1,29 @@
+#pragma once
+// The progress window shared by long operations: a text and a bar from 0 to 100.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace kartotex {
+
+class Form8 final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form8)
+
+  public:
+    explicit Form8(QWidget* parent = nullptr);
+
+    // Shows the window without blocking, with the text and the bar at 0, and repaints it.
+    void Begin(const QString& text, bool showBar = true);
+    // Moves the bar and lets the window repaint.
+    void SetProgress(int percent);
+    void End();
+
+  private:
+    QLabel* lblText_;
+    QProgressBar* pb_;
+};
+
+} // namespace kartotex

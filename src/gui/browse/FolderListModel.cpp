@@ -1,0 +1,100 @@
+#include "gui/browse/FolderListModel.h"
+
+#include "gui/Pictures.h"
+
+#include <array>
+
+namespace kartotex {
+namespace {
+
+const std::array<QString, 5> kColumnTitles = {
+    QStringLiteral("Jméno"), QStringLiteral("Velikost"), QStringLiteral("Vytvořeno"),
+    QStringLiteral("Otevřeno"), QStringLiteral("Změněno")};
+
+} // namespace
+
+FolderListModel::FolderListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FolderListModel::SetEntries(std::vector<FolderEntry> entries) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+}
+
+void FolderListModel::SetEntryText(int position, const QString& text) {
+    if (position < 0 || static_cast<std::size_t>(position) >= entries_.size()) {
+        return;
+    }
+    entries_[static_cast<std::size_t>(position)].text = text.toStdString();
+    emit dataChanged(index(position, 0), index(position, 0));
+}
+
+int FolderListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int FolderListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kColumnTitles.size());
+}
+
+QVariant FolderListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const FolderEntry& entry = entries_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        switch (index.column()) {
+        case 0:
+            return QString::fromStdString(entry.text);
+        case 1:
+            return QString::fromStdString(entry.size);
+        case 2:
+            return QString::fromStdString(entry.created);
+        case 3:
+            return QString::fromStdString(entry.accessed);
+        case 4:
+            return QString::fromStdString(entry.modified);
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::DecorationRole && index.column() == 0) {
+        return TypePicture(entry.image);
+    }
+    if (role == KeyRole) {
+        return QString::fromStdString(entry.key);
+    }
+    if (role == IsFileRole) {
+        return entry.isFile;
+    }
+    return {};
+}
+
+QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        static_cast<std::size_t>(section) >= kColumnTitles.size()) {
+        return {};
+    }
+    return kColumnTitles[static_cast<std::size_t>(section)];
+}
+
+Qt::ItemFlags FolderListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool FolderListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || index.column() != 0) {
+        return false;
+    }
+    emit LabelEdited(index.row(), value.toString());
+    return true;
+}
+
+} // namespace kartotex

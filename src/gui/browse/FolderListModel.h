@@ -1,0 +1,42 @@
+#pragma once
+// The entries of the folder the main list shows, with the columns of the details style.
+
+#include "core/browse/FolderNavigation.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace kartotex {
+
+class FolderListModel final : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FolderListModel)
+
+  public:
+    static constexpr int KeyRole = Qt::UserRole + 1;
+    static constexpr int IsFileRole = Qt::UserRole + 2; // the entry's tag
+
+    explicit FolderListModel(QObject* parent = nullptr);
+
+    void SetEntries(std::vector<FolderEntry> entries);
+    const std::vector<FolderEntry>& Entries() const { return entries_; }
+    // Shows a new label at once where it was edited.
+    void SetEntryText(int position, const QString& text);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  signals:
+    // The user committed a new label for the entry at `position`.
+    void LabelEdited(int position, const QString& text);
+
+  private:
+    std::vector<FolderEntry> entries_;
+};
+
+} // namespace kartotex

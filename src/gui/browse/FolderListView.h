@@ -1,0 +1,58 @@
+#pragma once
+// The main list `lstManazer`: the entries of one folder in four styles (large icons, small
+// icons, list, details), all views of one model sharing one selection.
+
+#include <QWidget>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QItemSelectionModel;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+
+namespace kartotex {
+
+class FolderListView final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FolderListView)
+
+  public:
+    enum class Style { LargeIcons, SmallIcons, List, Details };
+
+    explicit FolderListView(QAbstractItemModel* model, QWidget* parent = nullptr);
+
+    void SetStyle(Style style);
+    Style CurrentStyle() const { return style_; }
+
+    // The position of the selected entry, or -1.
+    int SelectedPosition() const;
+    void SelectPosition(int position);
+    // Starts editing the selected entry's label.
+    void EditSelected();
+    QAbstractItemView* VisibleView() const;
+
+  signals:
+    // A mouse click on an entry, or the keyboard moving the selection.
+    void EntryClicked();
+    // A double-click or Enter on the selected entry.
+    void EntryActivated();
+    // A character from "0" to "z" typed in the list.
+    void QuickSearchTyped(const QString& character);
+    void ContextMenuRequested(const QPoint& globalPosition);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Watch(QAbstractItemView* view);
+
+    QAbstractItemModel* model_;
+    QListView* iconView_;
+    QTreeView* detailsView_;
+    QStackedLayout* stack_;
+    QItemSelectionModel* selection_;
+    Style style_ = Style::Details;
+};
+
+} // namespace kartotex

@@ -1,0 +1,42 @@
+#pragma once
+// The information panel `Frame2` beside the tree and the list: the name, location, size and
+// comment of the item last clicked.
+
+#include <QGroupBox>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kartotex {
+
+struct CdItem;
+
+class InfoPanel final : public QGroupBox {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InfoPanel)
+
+  public:
+    explicit InfoPanel(QWidget* parent = nullptr);
+
+    // Shows the item, or "Info není k dispozici" when there is none.
+    void ShowItemInfo(const CdItem* item);
+
+    QPlainTextEdit* CommentBox() const { return txtComment_; }
+    QPushButton* StoreButton() const { return Command1_; }
+    QPushButton* ClearButton() const { return Command3_; }
+
+  private:
+    void SetCaption(QLabel* label, const QString& text);
+
+    QLabel* Label1_;
+    QLabel* capFileName_;
+    QLabel* capPath_;
+    QLabel* capSize_;
+    QPlainTextEdit* txtComment_;
+    QLabel* lblZnaky_;
+    QPushButton* Command3_;
+    QPushButton* Command1_;
+};
+
+} // namespace kartotex

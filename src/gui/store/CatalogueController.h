@@ -1,0 +1,67 @@
+#pragma once
+// The stored records as the main window shows them: reading the record list into `cmbCdList`,
+// choosing a record and loading it into the record in memory.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/Catalogue.h"
+#include "core/store/CdList.h"
+#include "core/store/Record.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <vector>
+
+class QComboBox;
+
+namespace kartotex {
+
+struct AppContext;
+class Form8;
+class RecordBrowser;
+
+class CatalogueController final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CatalogueController)
+
+  public:
+    CatalogueController(AppContext& context, Record& record, const FileTypeTable& fileTypes,
+                        RecordBrowser& browser, QComboBox* cmbCdList, Form8& progress,
+                        QWidget* window);
+
+    const CataloguePaths& Paths() const { return paths_; }
+    const std::vector<CdEntry>& CdTable() const { return CdTable_; }
+    const CdEntry& CurrentCd() const { return CurrentCd_; }
+    // A scanned record not yet stored has no name.
+    void ForgetCurrentCd() { CurrentCd_ = CdEntry{}; }
+
+    // Rereads, sorts and shows the record list and loads its first record.
+    void LoadCdList();
+    // Loads the current record into memory, the tree and the list.
+    void LoadCd();
+
+  signals:
+    void CdListLoaded(const QStringList& names);
+    void SummaryChanged(const QString& text);
+    void StatusChanged(const QString& text);
+
+  private:
+    void RecordSelected();
+
+    AppContext& context_;
+    Record& record_;
+    const FileTypeTable& fileTypes_;
+    RecordBrowser& browser_;
+    QComboBox* cmbCdList_;
+    Form8& progress_;
+    QWidget* window_;
+    CataloguePaths paths_;
+    std::vector<CdEntry> CdTable_;
+    CdEntry CurrentCd_;
+    bool listDamageReported_ = false;
+};
+
+// The summary of the record shown, for the first panel of the status bar.
+QString RecordSummary(const Record& record);
+
+} // namespace kartotex

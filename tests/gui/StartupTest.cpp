@@ -1,0 +1,117 @@
+#include "support/AppFixture.h"
+#include "support/CatalogueBuilder.h"
+
+#include "core/store/CdItemFormat.h"
+#include "gui/app/MainActions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeView>
+
+namespace kartotex {
+namespace {
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, FirstStartCreatesTheCatalogueAndTheFileTypes) {
+    Form1& form = StartWindow();
+    EXPECT_EQ(ReadFile("data/cddata.idx"), "");
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), "");
+    const std::string types = ReadFile("Asociace.idx");
+    EXPECT_EQ(std::count(types.begin(), types.end(), '\n'), 48);
+    EXPECT_EQ(types.substr(0, 5), "mp3\r\n");
+    EXPECT_EQ(form.windowTitle(), "Kartotex v2.0");
+    EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 0);
+    EXPECT_EQ(Find<QTreeView>("Strom")->model()->rowCount(), 0);
+    EXPECT_EQ(form.Actions().Menu("mnuSendToTemp")->text(), ".> Nedefinováno <");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(StartupTest, UnmakeableDataFolderEndsTheProgram) {
+    WriteFile("data", "a file where the folder should be");
+    window = std::make_unique<Form1>(context);
+    EXPECT_FALSE(window->Start());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text,
+              "Nelze vytvořit adresář 'Data'... Program nemůže pokračovat");
+    EXPECT_EQ(prompt.messages[0].title, "Chyba");
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(settings.values.isEmpty()); // nothing stored on the way out
+}
+
+TEST_F(StartupTest, ListsRecordsSortedAndLoadsTheFirst) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("10", SampleItems("/a/"))
+        .Add("Beta", SampleItems("/b/"))
+        .Add("2", SampleItems("/c/"))
+        .Add("alfa", SampleItems("/d/"));
+    WriteFile("data/cdlist.idx", catalogue.listBytes);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    settings.Write("Kartotex", "Global", "TempDir", "/tmp/out");
+
+    Form1& form = StartWindow();
+    auto* combo = Find<QComboBox>("cmbCdList");
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(0), "2");
+    EXPECT_EQ(combo->itemText(1), "10");
+    EXPECT_EQ(combo->itemText(2), "Beta");
+    EXPECT_EQ(combo->itemText(3), "alfa");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(form.CurrentRecord().items[0].actualName, "/c/");
+    std::size_t length = 0;
+    for (const CdItem& item : SampleItems("/c/")) {
+        length += ItemDataLength(item);
+    }
+    EXPECT_EQ(Find<QLabel>("SbarPanel1")->text(),
+              QString("4 objektů načteno (%1 byte )  ").arg(length));
+    EXPECT_EQ(Find<QLabel>("SbarPanel2")->text(), "Záznam načten...");
+    EXPECT_EQ(form.Actions().Menu("mnuSendToTemp")->text(), "/tmp/out");
+}
+
+TEST_F(StartupTest, DamagedListFileIsReportedOnceAndKept) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    const std::string damaged = catalogue.listBytes + "Druhý\r\n 1 \r\n";
+    WriteFile("data/cdlist.idx", damaged);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+
+    Form1& form = StartWindow();
+    EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 1);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].title, "Chyba");
+    EXPECT_TRUE(prompt.messages[0].text.contains("cdlist.idx"));
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), damaged);
+    EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
+}
+
+TEST_F(StartupTest, WithoutSavedSettingsTheListShowsAndNothingIsStored) {
+    settings.Write("Kartotex", "Global", "SaveSetting", "0");
+    Form1& form = StartWindow();
+    form.show();
+    EXPECT_EQ(form.ViewMode(), 0);
+    EXPECT_FALSE(Find<QTreeView>("Strom")->isVisible());
+    EXPECT_TRUE(Find<QWidget>("lstManazer")->isVisible());
+    EXPECT_TRUE(Find<QWidget>("Frame2")->isVisible());
+    const auto before = settings.values;
+    form.close();
+    EXPECT_EQ(settings.values, before);
+}
+
+TEST_F(StartupTest, FirstStartShowsTheTreeAndStoresTheWindowOnExit) {
+    Form1& form = StartWindow();
+    form.ShowAsConfigured();
+    EXPECT_EQ(form.ViewMode(), 1);
+    EXPECT_TRUE(Find<QTreeView>("Strom")->isVisible());
+    form.close();
+    for (const char* key : {"Tool1", "Tool2", "Tool3", "QuickInfo", "Layout", "Form1Width",
+                            "Form1Height", "WState"}) {
+        EXPECT_TRUE(settings.values.contains(QString("Kartotex/Preference/") + key)) << key;
+    }
+    EXPECT_EQ(settings.values.value("Kartotex/Preference/Tool1"), "True");
+    EXPECT_EQ(settings.values.value("Kartotex/Preference/Layout"), "1");
+    EXPECT_EQ(settings.values.value("Kartotex/Preference/WState"), "0");
+}
+
+} // namespace
+} // namespace kartotex

@@ -1,0 +1,43 @@
+#include "support/CatalogueBuilder.h"
+
+#include "core/base/Cp1250.h"
+#include "core/store/CdItemFormat.h"
+
+namespace kartotex {
+
+CatalogueBuilder& CatalogueBuilder::Add(const std::string& name, const std::vector<CdItem>& items) {
+    std::string block;
+    for (const CdItem& item : items) {
+        WriteCdItem(block, item);
+    }
+    listBytes += EncodeCp1250(name) + "\r\n";
+    listBytes += " " + std::to_string(dataBytes.size() + 1) + " \r\n";
+    listBytes += " " + std::to_string(block.size()) + " \r\n";
+    listBytes += " " + std::to_string(items.size()) + " \r\n";
+    dataBytes += block;
+    return *this;
+}
+
+CdItem MakeItem(std::size_t row, const std::string& name, const std::string& location, bool isFile,
+                const std::string& parentKey, const std::string& relationship, double size) {
+    CdItem item;
+    item.key = ItemKey(row);
+    item.actualName = name;
+    item.displayText = name;
+    item.location = location;
+    item.isFile = isFile;
+    item.parentKey = parentKey;
+    item.relationship = relationship;
+    item.size = size;
+    item.comment = "-";
+    return item;
+}
+
+std::vector<CdItem> SampleItems(const std::string& place) {
+    return {MakeItem(0, place, place, false, "", "", 5000),
+            MakeItem(1, "A", place, false, "x 0", "4", 4096),
+            MakeItem(2, "song.mp3", place + "A/", true, "x 1", "4", 4096),
+            MakeItem(3, "readme.txt", place, true, "x 0", "4", 904)};
+}
+
+} // namespace kartotex

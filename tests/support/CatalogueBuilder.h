@@ -1,0 +1,27 @@
+#pragma once
+// Builds catalogue files in the stored byte form, record by record, for tests.
+
+#include "core/store/CdItem.h"
+
+#include <string>
+#include <vector>
+
+namespace kartotex {
+
+class CatalogueBuilder {
+  public:
+    // Appends a record: its list entry (numbers with a blank before and after) and its block.
+    CatalogueBuilder& Add(const std::string& name, const std::vector<CdItem>& items);
+
+    std::string listBytes;
+    std::string dataBytes;
+};
+
+// A folder or file row placed as the scan places it.
+CdItem MakeItem(std::size_t row, const std::string& name, const std::string& location, bool isFile,
+                const std::string& parentKey, const std::string& relationship, double size = 0);
+
+// A record root at `place`: /cd/ with the folder A (holding song.mp3) and the file readme.txt.
+std::vector<CdItem> SampleItems(const std::string& place = "/cd/");
+
+} // namespace kartotex

@@ -1,0 +1,43 @@
+#pragma once
+// A prompt for tests: answers from queues and records every question, so a test asserts the
+// exact texts, titles, icons and buttons a window asked with.
+
+#include "platform/Prompt.h"
+
+#include <QQueue>
+#include <QStringList>
+#include <QUrl>
+#include <QVector>
+
+namespace kartotex {
+
+struct AskedMessage {
+    MessageRequest request;
+};
+
+struct AskedInput {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+class ScriptedPrompt final : public Prompt {
+  public:
+    QQueue<QMessageBox::StandardButton> messageAnswers;
+    QQueue<QString> inputAnswers;
+    QQueue<QString> folderAnswers;
+    bool openSucceeds = true;
+
+    QVector<MessageRequest> messages;
+    QVector<AskedInput> inputs;
+    QStringList folderPrompts;
+    QVector<QUrl> opened;
+
+    QMessageBox::StandardButton Message(QWidget*, const MessageRequest& request) override;
+    QString Input(QWidget*, const QString& prompt, const QString& title,
+                  const QString& defaultText) override;
+    QString ChooseFolder(QWidget*, const QString& prompt) override;
+    bool Open(const QUrl& url) override;
+};
+
+} // namespace kartotex
