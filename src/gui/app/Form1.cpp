@@ -135,7 +135,7 @@ void Form1::ConnectCommands() {
             });
     connect(browser_->lstManazer(), &FolderListView::ContextMenuRequested, this, popItemMenu);
 
-    connect(catalogue_, &CatalogueController::SummaryChanged, statusPanel1_, &QLabel::setText);
+    connect(catalogue_, &CatalogueController::SummaryChanged, this, &Form1::ShowSummary);
     connect(catalogue_, &CatalogueController::StatusChanged, this, &Form1::ShowStatus);
 }
 
@@ -195,6 +195,10 @@ void Form1::ShowAsConfigured() {
 
 void Form1::ShowStatus(const QString& text) {
     statusPanel2_->setText(text);
+}
+
+void Form1::ShowSummary(const QString& text) {
+    statusPanel1_->setText(text);
 }
 
 void Form1::ApplyViewMode() {

@@ -33,6 +33,8 @@ class Form1 final : public QMainWindow {
     void ShowAsConfigured();
 
     void ShowStatus(const QString& text);
+    // The first panel of the status bar: the summary of the record shown.
+    void ShowSummary(const QString& text);
     int ViewMode() const { return ViewMode_; }
     void ApplyViewMode();
     void UpdateTools();
