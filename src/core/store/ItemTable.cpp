@@ -4,10 +4,35 @@
 #include "core/store/CdItemFormat.h"
 
 namespace kartotex {
+namespace {
+
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+
+// The number of a key of the form "x N" (no leading zeros), or kNoRow.
+std::size_t NumberOfKey(std::string_view key) {
+    if (key.size() < 3 || key[0] != 'x' || key[1] != ' ' || (key[2] == '0' && key.size() > 3)) {
+        return kNoRow;
+    }
+    std::size_t number = 0;
+    for (std::size_t i = 2; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9' || number > kNoRow / 20) {
+            return kNoRow;
+        }
+        number = number * 10 + static_cast<std::size_t>(key[i] - '0');
+    }
+    return number;
+}
+
+} // namespace
+
+void ItemTable::Reserve(std::size_t rows) {
+    rows_.reserve(rows);
+}
 
 std::size_t ItemTable::Append(CdItem item) {
     const std::size_t row = rows_.size();
-    if (!item.key.empty()) {
+    // Most keys name their own row; only the others need the hash index.
+    if (!item.key.empty() && NumberOfKey(item.key) != row) {
         rowByKey_.try_emplace(item.key, row);
     }
     rowsByLocation_[LowerCase(item.location)].push_back(row);
@@ -19,11 +44,21 @@ std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
     if (key.empty()) {
         return std::nullopt;
     }
-    const auto found = rowByKey_.find(std::string(key));
-    if (found == rowByKey_.end()) {
+    std::size_t first = kNoRow;
+    const std::size_t number = NumberOfKey(key);
+    if (number < rows_.size() && rows_[number].key == key) {
+        first = number;
+    }
+    if (!rowByKey_.empty()) {
+        const auto found = rowByKey_.find(std::string(key));
+        if (found != rowByKey_.end() && found->second < first) {
+            first = found->second;
+        }
+    }
+    if (first == kNoRow) {
         return std::nullopt;
     }
-    return found->second;
+    return first;
 }
 
 const std::vector<std::size_t>& ItemTable::RowsAt(std::string_view location) const {

@@ -25,6 +25,9 @@ class ItemTable final {
     // For edits of the texts; the key and the location change only through the calls below.
     CdItem& operator[](std::size_t row) { return rows_[row]; }
 
+    // Room for `rows` rows, so a load of a known size does not grow the table piecewise.
+    void Reserve(std::size_t rows);
+
     // Appends a row and returns its number. Live count is the caller's business.
     std::size_t Append(CdItem item);
 
@@ -47,7 +50,7 @@ class ItemTable final {
   private:
     std::vector<CdItem> rows_;
     std::size_t liveItemCount_ = 0;
-    std::unordered_map<std::string, std::size_t> rowByKey_;
+    std::unordered_map<std::string, std::size_t> rowByKey_; // keys that do not name their own row
     std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
 };
 

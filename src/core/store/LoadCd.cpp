@@ -130,6 +130,10 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
         return result;
     }
     const BlockRange range = ReadableRange(entry, static_cast<std::uint64_t>(status.st_size));
+    // Every item takes at least its 18 separators, which bounds a damaged count.
+    const double stated = entry.itemCount > 0 ? entry.itemCount : 0;
+    record.items.Reserve(static_cast<std::size_t>(
+        std::min(stated, static_cast<double>(range.length / 18))));
     ItemReader reader(fileTypes, record);
     const auto report = [&](std::uint64_t bytesRead) {
         if (progress) {

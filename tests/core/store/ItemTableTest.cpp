@@ -1,0 +1,48 @@
+#include "core/store/ItemTable.h"
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+CdItem Keyed(const std::string& key, const std::string& location = "/cd/") {
+    CdItem item;
+    item.key = key;
+    item.location = location;
+    return item;
+}
+
+TEST(ItemTable, FindsRowsWhateverTheirKeys) {
+    ItemTable items;
+    items.Append(Keyed("x 0"));
+    items.Append(Keyed("x 5")); // saved after deletions: no longer its row
+    items.Append(Keyed("x 2"));
+    items.Append(Keyed("x 1"));
+    items.Append(Keyed("x 01")); // not the canonical form of 1
+    items.Append(Keyed("y"));
+    EXPECT_EQ(items.FindItemRow("x 0"), 0u);
+    EXPECT_EQ(items.FindItemRow("x 5"), 1u);
+    EXPECT_EQ(items.FindItemRow("x 2"), 2u);
+    EXPECT_EQ(items.FindItemRow("x 1"), 3u);
+    EXPECT_EQ(items.FindItemRow("x 01"), 4u);
+    EXPECT_EQ(items.FindItemRow("y"), 5u);
+    EXPECT_FALSE(items.FindItemRow("x 3"));
+    EXPECT_FALSE(items.FindItemRow(""));
+    EXPECT_FALSE(items.FindItemRow("x 99999999999999999999999"));
+}
+
+TEST(ItemTable, DuplicateKeysFindTheFirstRowAndBlankRowsVanish) {
+    ItemTable items;
+    items.Append(Keyed("x 2"));
+    items.Append(Keyed("x 1"));
+    items.Append(Keyed("x 2")); // names its own row, but row 0 came first
+    items.SetLiveItemCount(3);
+    EXPECT_EQ(items.FindItemRow("x 2"), 0u);
+    items.BlankRow(1);
+    EXPECT_FALSE(items.FindItemRow("x 1"));
+    EXPECT_EQ(items.LiveItemCount(), 2u);
+    EXPECT_EQ(items.RowsAt("/CD/").size(), 3u); // a blank row keeps its location
+}
+
+} // namespace
+} // namespace kartotex
