@@ -35,7 +35,12 @@ std::size_t ItemTable::Append(CdItem item) {
     if (!item.key.empty() && NumberOfKey(item.key) != row) {
         rowByKey_.try_emplace(item.key, row);
     }
-    rowsByLocation_[LowerCase(item.location)].push_back(row);
+    // Rows of one folder come one after another in a scan and a load: reuse the last folder.
+    if (lastFolder_.rows == nullptr || item.location != lastFolder_.location) {
+        lastFolder_.location = item.location;
+        lastFolder_.rows = &rowsByLocation_[LowerCase(item.location)];
+    }
+    lastFolder_.rows->push_back(row);
     rows_.push_back(std::move(item));
     return row;
 }
@@ -90,6 +95,7 @@ void ItemTable::Clear() {
     liveItemCount_ = 0;
     rowByKey_.clear();
     rowsByLocation_.clear();
+    lastFolder_ = LastFolder();
 }
 
 double ItemTable::CdDataLength() const {

@@ -52,6 +52,20 @@ class ItemTable final {
     std::size_t liveItemCount_ = 0;
     std::unordered_map<std::string, std::size_t> rowByKey_; // keys that do not name their own row
     std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
+    // The folder of the last appended row. A copy of the table starts without it, since it
+    // points into the table's own index.
+    struct LastFolder {
+        std::string location;
+        std::vector<std::size_t>* rows = nullptr;
+        LastFolder() = default;
+        LastFolder(const LastFolder&) {}
+        LastFolder& operator=(const LastFolder&) {
+            location.clear();
+            rows = nullptr;
+            return *this;
+        }
+    };
+    LastFolder lastFolder_;
 };
 
 } // namespace kartotex

@@ -44,5 +44,14 @@ TEST(ItemTable, DuplicateKeysFindTheFirstRowAndBlankRowsVanish) {
     EXPECT_EQ(items.RowsAt("/CD/").size(), 3u); // a blank row keeps its location
 }
 
+TEST(ItemTable, ACopyIndexesItsOwnRows) {
+    ItemTable original;
+    original.Append(Keyed("x 0", "/a/"));
+    ItemTable copy = original;
+    copy.Append(Keyed("x 1", "/a/"));
+    EXPECT_EQ(original.RowsAt("/a/").size(), 1u);
+    EXPECT_EQ(copy.RowsAt("/a/").size(), 2u);
+}
+
 } // namespace
 } // namespace kartotex
