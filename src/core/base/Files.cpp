@@ -1,5 +1,7 @@
 #include "core/base/Files.h"
 
+#include "core/base/FileBytes.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,20 +10,6 @@
 
 namespace kartotex {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 bool SyncFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -93,7 +81,7 @@ bool ReplaceFileContent(const std::filesystem::path& file, std::string_view byte
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteBytes(fd, bytes);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         std::remove(copy.c_str());
@@ -107,7 +95,7 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view bytes) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = WriteBytes(fd, bytes) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && written;
 }
 

@@ -1,8 +1,8 @@
 #include "core/scan/clsMP3.h"
 
 #include "core/base/Cp1250.h"
+#include "core/base/FileBytes.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,23 +39,16 @@ std::string ReadTagBlock(const std::filesystem::path& file) {
     }
     // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
     // for a link or a pipe after the first look.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < static_cast<off_t>(kTagSize)) {
         return {};
     }
-    std::string block;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_size >= static_cast<off_t>(kTagSize)) {
-        block.resize(kTagSize);
-        ssize_t count;
-        do {
-            count = ::pread(fd, block.data(), kTagSize, info.st_size - kTagSize);
-        } while (count < 0 && errno == EINTR);
-        if (count != static_cast<ssize_t>(kTagSize)) {
-            block.clear();
-        }
+    std::string block(kTagSize, '\0');
+    if (!ReadBytesAt(fd.get(), block.data(), kTagSize,
+                     static_cast<std::uint64_t>(info.st_size) - kTagSize)) {
+        return {};
     }
-    ::close(fd);
     return block;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
-#include "core/store/FileBytes.h"
+#include "core/base/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/base/TextRules.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
-#include "core/store/FileBytes.h"
+#include "core/base/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-count reads and writes on open files, for the readers and writers of the catalogue,
+// which work on file descriptors to go through large files in pieces.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kartotex {
+
+// Owns an open file descriptor and closes it.
+class FileDescriptor final {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when closing reports a failure (a write that did not reach the file).
+    bool Close();
+
+  private:
+    int fd_;
+};
+
+// Reads exactly `count` bytes at the current position. False when the file ends first or fails.
+bool ReadBytes(int fd, char* out, std::size_t count);
+
+// Reads exactly `count` bytes at `offset`. False when the file ends first or fails.
+bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset);
+
+// Writes all bytes at the current position. False on failure.
+bool WriteBytes(int fd, std::string_view bytes);
+
+} // namespace kartotex
