@@ -153,7 +153,7 @@ void MainActions::BuildToolbars(QMainWindow* window) {
         caption->setObjectName(QStringLiteral("lblTool%1").arg(i + 1));
         auto* toolbar = new QToolBar(column);
         toolbar->setObjectName(QStringLiteral("Tool%1").arg(i + 1));
-        toolbar->setIconSize(QSize(24, 24));
+        toolbar->setIconSize(QSize(16, 16));
         toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(
             toolbar, &QWidget::customContextMenuRequested, this,
@@ -227,6 +227,10 @@ void MainActions::BuildToolbars(QMainWindow* window) {
               QStringLiteral("index"));
     AddButton(tool3, QStringLiteral("wizard"), QStringLiteral("Průvodce vytvořením nového záznamu"),
               QStringLiteral("wizard"));
+    // Every button stays reachable: a toolbar is never squeezed into its overflow menu.
+    for (QToolBar* toolbar : toolbars_) {
+        toolbar->setMinimumSize(toolbar->sizeHint());
+    }
 }
 
 } // namespace kartotex
