@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ListCommand.h"
+#include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
 #include "platform/DataHome.h"
 
@@ -32,7 +33,12 @@ QString UsageText() {
         "Použití:\n"
         "  kartotex [--home DIR]                     spustí okno programu\n"
         "  kartotex [--home DIR] list                vypíše jména uložených záznamů\n"
-        "  kartotex [--home DIR] show JMÉNO [--json] vypíše strom záznamu\n");
+        "  kartotex [--home DIR] show JMÉNO [--json] vypíše strom záznamu\n"
+        "  kartotex [--home DIR] scan CESTA --filter FILTR [--name JMÉNO] [--no-info] [--no-mp3]\n"
+        "                        [--keep-empty] [--no-sub] [--save]\n"
+        "                                            prohledá složku, vypíše strom nového "
+        "záznamu,\n"
+        "                                            s --save ho uloží pod jménem JMÉNO\n");
 }
 
 int RunCommand(const ParsedArguments& parsed, const QString& executableFolder, QTextStream& out,
@@ -53,6 +59,11 @@ int RunCommand(const ParsedArguments& parsed, const QString& executableFolder, Q
         names.removeAll(QStringLiteral("--json"));
         if (names.size() == 1) {
             return ShowCommand(dataHome, names.first(), json, out, err);
+        }
+    }
+    if (name == QStringLiteral("scan")) {
+        if (const std::optional<ScanArguments> scan = ParseScanArguments(rest)) {
+            return ScanCommand(dataHome, *scan, out, err);
         }
     }
     err << UsageText();

@@ -39,6 +39,13 @@ QJsonObject RowObject(const CdItem& item) {
 
 } // namespace
 
+void WriteTree(const Record& record, QTextStream& out) {
+    ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
+        out << QString(static_cast<qsizetype>(depth * 2), QLatin1Char(' '))
+            << QString::fromStdString(record.items[row].displayText) << '\n';
+    });
+}
+
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,
                 QTextStream& err) {
     const CataloguePaths paths = CataloguePathsIn(dataHome.toStdString());
@@ -63,10 +70,7 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
             }
         }
     } else {
-        ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
-            out << QString(static_cast<qsizetype>(depth * 2), QLatin1Char(' '))
-                << QString::fromStdString(record.items[row].displayText) << '\n';
-        });
+        WriteTree(record, out);
     }
     if (loaded.damaged) {
         err << QString::fromUtf8(kDamagedRecordMessage) << '\n';

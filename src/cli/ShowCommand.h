@@ -7,7 +7,13 @@ class QTextStream;
 
 namespace kartotex {
 
+struct Record;
+
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,
                 QTextStream& err);
+
+// The record's tree as the window's tree shows it: one node a line, in order, two blanks of
+// indent per level, the node's text.
+void WriteTree(const Record& record, QTextStream& out);
 
 } // namespace kartotex

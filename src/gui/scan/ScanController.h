@@ -1,0 +1,69 @@
+#pragma once
+// The scan run of the main window: the readiness test of the chosen place, the walk on a worker
+// thread while the busy window shows the folder being walked, and the new record in place of the
+// loaded one once the walk completed. A cancelled or refused run leaves the loaded record as it
+// was.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/scan/ScanRun.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class QComboBox;
+
+namespace kartotex {
+
+struct AppContext;
+class Form1;
+class Form3;
+
+// What to scan and how, as the new-record dialog (or the wizard through it) chose it.
+struct ScanRequest {
+    QString place;      // a folder, or a volume's mount point followed by "/"
+    QString volumeRoot; // the chosen volume's mount point; empty for a folder scan
+    ScanOptions options;
+};
+
+class ScanController final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScanController)
+
+  public:
+    ScanController(AppContext& context, Form1& window, QComboBox* cmbCdList,
+                   const FileTypeTable& fileTypes);
+    ~ScanController() override;
+
+    // Returns when the run has ended: completed, or given up (ScanAborted).
+    void RunScan(const ScanRequest& request);
+
+    // Set when the user gave up at the readiness prompt or cancelled the walk.
+    bool ScanAborted() const { return ScanAborted_; }
+    void ClearScanAborted() { ScanAborted_ = false; }
+
+    // For a save that gives up while the busy window is shown.
+    void HideBusyWindow();
+
+  signals:
+    // The busy window is shown and the walk is about to begin.
+    void ScanStarted();
+
+  private:
+    bool WaitUntilReady(const ScanRequest& request);
+    ScanResult WalkOnWorker(const ScanRequest& request);
+    void ShowNewRecord(Record&& record);
+
+    AppContext& context_;
+    Form1& window_;
+    QComboBox* cmbCdList_;
+    const FileTypeTable& fileTypes_;
+    Form3* Form3_ = nullptr;
+    std::atomic_bool cancel_{false};
+    bool ScanAborted_ = false;
+};
+
+inline constexpr const char* kScanCancelledStatus = "Scan přerušen...";
+
+} // namespace kartotex

@@ -1,0 +1,107 @@
+#include "cli/CommandLine.h"
+#include "core/scan/ScanTestFolder.h"
+#include "support/CatalogueBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+class ScanCommandTest : public ::testing::Test {
+  protected:
+    QTemporaryDir home;
+    scantest::ScanTestFolder place;
+    QString out;
+    QString err;
+
+    ScanCommandTest() {
+        place.File("a.mp3", "12345");
+        place.File("b.txt");
+        place.File("sub/c.mp3");
+        place.Folder("sub/hollow");
+    }
+    QString Place() const { return QString::fromStdString(place.Path()); }
+    QByteArray Read(const QString& name) const {
+        QFile file(home.path() + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int Run(const QStringList& words) {
+        out.clear();
+        err.clear();
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const ParsedArguments parsed =
+            ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
+        return RunCommand(parsed, QString(), outStream, errStream);
+    }
+};
+
+TEST_F(ScanCommandTest, PrintsTheTreeOfTheScannedFolder) {
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "multimedia (HUDBA)", "--name", "Nový"}), 0);
+    // Sub-folders come first; "hollow" holds nothing and is pruned.
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{"Nový", "  sub", "    c.mp3", "  a.mp3"}));
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_FALSE(Read("schemes.idx").isEmpty()); // the built-in filters were written
+    EXPECT_TRUE(Read("data/cdlist.idx").isEmpty());
+
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Dokumenty", "--keep-empty", "--no-sub"}), 0);
+    EXPECT_EQ(out, Place() + "\n  sub\n  b.txt\n"); // nothing below sub, which is kept
+
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--keep-empty"}), 0);
+    EXPECT_TRUE(out.contains("\n  sub\n    hollow\n"));
+}
+
+TEST_F(ScanCommandTest, SaveStoresANewRecordOnceByName) {
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--name", "Hudba", "--save"}), 0);
+    EXPECT_EQ(Run({"list"}), 0);
+    EXPECT_EQ(out, "Hudba\n");
+    EXPECT_EQ(Run({"show", "Hudba"}), 0);
+    EXPECT_EQ(out, "Hudba\n  sub\n    c.mp3\n  a.mp3\n");
+    EXPECT_EQ(Run({"show", "Hudba", "--json"}), 0);
+    EXPECT_TRUE(out.contains("Kořen stromu")); // the scan information as the root's comment
+
+    const QByteArray list = Read("data/cdlist.idx");
+    const QByteArray data = Read("data/cddata.idx");
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--name", "hUDBA", "--save"}), 1);
+    EXPECT_EQ(err, "CD tohoto jména již existuje..\n");
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(Read("data/cdlist.idx"), list);
+    EXPECT_EQ(Read("data/cddata.idx"), data);
+
+    EXPECT_EQ(
+        Run({"scan", Place(), "--filter", "Standartní", "--name", "Druhý", "--no-info", "--save"}),
+        0);
+    EXPECT_EQ(Run({"list"}), 0);
+    EXPECT_EQ(out, "Druhý\nHudba\n");
+}
+
+TEST_F(ScanCommandTest, RefusalsAndBadUsage) {
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Neznámý"}), 1);
+    EXPECT_TRUE(err.contains("Neznámý"));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(Run({"scan", Place() + "/missing", "--filter", "Standartní"}), 1);
+    EXPECT_EQ(err, "Zařízení není připraveno...\n");
+
+    for (const QStringList& words : {
+             QStringList{"scan"},
+             QStringList{"scan", Place()},                                     // no filter
+             QStringList{"scan", "--filter", "Standartní"},                    // no place
+             QStringList{"scan", Place(), "--filter"},                         // no filter name
+             QStringList{"scan", Place(), "--filter", "Standartní", "--save"}, // no name
+             QStringList{"scan", Place(), "--filter", "Standartní", "--bogus"},
+             QStringList{"scan", Place(), Place(), "--filter", "Standartní"},
+         }) {
+        EXPECT_EQ(Run(words), 2) << words.join(' ').toStdString();
+        EXPECT_TRUE(err.contains("scan CESTA --filter FILTR"));
+    }
+    EXPECT_TRUE(Read("data/cdlist.idx").isEmpty());
+}
+
+} // namespace
+} // namespace kartotex
