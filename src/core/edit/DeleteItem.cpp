@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kartotex {
@@ -41,7 +42,8 @@ bool IsEmptyFolderIn(const ItemTable& items, const ItemLinks& links, std::string
 
 } // namespace
 
-ItemRemover::ItemRemover(Record& record) : record_(record), links_(record.items) {}
+ItemRemover::ItemRemover(Record& record, NodeRemovalListener listener)
+    : record_(record), links_(record.items), listener_(std::move(listener)) {}
 
 bool ItemRemover::IsEmptyFolder(std::string_view key) const {
     return IsEmptyFolderIn(record_.items, links_, key);
@@ -71,7 +73,7 @@ bool ItemRemover::DeleteItem(std::string_view key, DeleteMode mode, bool& delete
     }
     // The whole subtree leaves the tree at once, so no row below is looked for among its
     // siblings; the rows below then find their nodes gone.
-    record_.tree.Remove(*target);
+    RemoveNode(*target);
     RemoveSubtree(*target);
     return true;
 }
@@ -154,9 +156,22 @@ void ItemRemover::RemoveRow(std::size_t row) {
     ItemTable& items = record_.items;
     const std::string key = items[row].key;
     const std::string parentKey = items[row].parentKey;
-    record_.tree.Remove(row);
+    RemoveNode(row);
     links_.Reattach(items, key, parentKey);
     items.BlankRow(row);
+}
+
+void ItemRemover::RemoveNode(std::size_t row) {
+    if (!record_.tree.HasNode(row)) {
+        return;
+    }
+    if (listener_.aboutToRemove) {
+        listener_.aboutToRemove(row);
+    }
+    record_.tree.Remove(row);
+    if (listener_.removed) {
+        listener_.removed();
+    }
 }
 
 bool IsEmptyFolder(const Record& record, std::string_view key) {

@@ -24,12 +24,21 @@ inline constexpr const char* kNonEmptyFolderTitle = "Smazat složku";
 // Asked at most once per delete command, before anything is deleted; true means Yes.
 using ConfirmNonEmptyFolder = std::function<bool()>;
 
+// Told around each removal of a node, with everything below it, from the record's tree, so that
+// a view over the tree can follow: `aboutToRemove` while the node is still in place, `removed`
+// once it is gone. A record whose placements disagree with its tree (a damaged file) can lose
+// nodes outside the deleted node's own branch; each of them is told too.
+struct NodeRemovalListener {
+    std::function<void(std::size_t row)> aboutToRemove;
+    std::function<void()> removed;
+};
+
 // Deletes and tests items of one record. It indexes the rows by the key they are placed
 // relative to, so deleting a subtree costs the rows it touches and not the whole record. While
 // it lives, the record's keys, parent keys and relationships change only through it.
 class ItemRemover final {
   public:
-    explicit ItemRemover(Record& record);
+    explicit ItemRemover(Record& record, NodeRemovalListener listener = {});
 
     // True when no row has the key, or the key's row is a folder without a file below it along
     // relationship "4" links.
@@ -47,9 +56,11 @@ class ItemRemover final {
     bool HoldsNoFile(std::size_t folderRow) const;
     void RemoveSubtree(std::size_t top);
     void RemoveRow(std::size_t row);
+    void RemoveNode(std::size_t row);
 
     Record& record_;
     ItemLinks links_;
+    NodeRemovalListener listener_;
 };
 
 // One-off forms for a single command; each indexes the record first.

@@ -7,10 +7,12 @@
 #include "gui/app/Form8.h"
 #include "gui/app/MainActions.h"
 #include "gui/app/frmSplash.h"
+#include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/SaveController.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -45,6 +47,10 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kartotex"));
     setWindowIcon(ProgramIcon());
+    edits_ = new EditController(
+        context, record_, *browser_, *actions_, *Form8_, [this] { return ViewMode_; }, this);
+    saver_ = new SaveController(context, record_, *catalogue_, *actions_, *Form8_, this);
+    connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     BuildLayout();
     ConnectCommands();
 }

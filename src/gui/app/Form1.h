@@ -15,9 +15,11 @@ namespace kartotex {
 
 struct AppContext;
 class CatalogueController;
+class EditController;
 class Form8;
 class MainActions;
 class RecordBrowser;
+class SaveController;
 
 class Form1 final : public QMainWindow {
     Q_OBJECT
@@ -47,6 +49,8 @@ class Form1 final : public QMainWindow {
     CatalogueController& Catalogue() { return *catalogue_; }
     MainActions& Actions() { return *actions_; }
     Form8& Progress() { return *Form8_; }
+    EditController& Edits() { return *edits_; }
+    SaveController& Saver() { return *saver_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +76,8 @@ class Form1 final : public QMainWindow {
     QLabel* statusPanel1_;
     QLabel* statusPanel2_;
     CatalogueController* catalogue_;
+    EditController* edits_ = nullptr;
+    SaveController* saver_ = nullptr;
     int ViewMode_ = 0;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

@@ -23,6 +23,7 @@ class InfoPanel final : public QGroupBox {
     void ShowItemInfo(const CdItem* item);
 
     QPlainTextEdit* CommentBox() const { return txtComment_; }
+    QLabel* CharacterCount() const { return lblZnaky_; }
     QPushButton* StoreButton() const { return Command1_; }
     QPushButton* ClearButton() const { return Command3_; }
 

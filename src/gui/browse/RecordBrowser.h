@@ -28,6 +28,7 @@ class RecordBrowser final : public QObject {
     FolderListView* lstManazer() const { return lstManazer_; }
     InfoPanel* Frame2() const { return Frame2_; }
     TreeModel* Tree() const { return treeModel_; }
+    FolderListModel* List() const { return listModel_; }
     const FolderNavigation& Navigation() const { return navigation_; }
 
     // Call around replacing the record in memory (a load or a scan).

@@ -1,0 +1,62 @@
+#pragma once
+// The save command of the main window: the record in memory goes to the catalogue, as a new
+// record named by the user or in place of its stored block, and the record list is read again.
+
+#include "core/store/Record.h"
+#include "core/store/SaveCd.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kartotex {
+
+struct AppContext;
+class CatalogueController;
+class Form8;
+class MainActions;
+
+// What the save reads from the scan's windows.
+struct ScanDialogLink {
+    std::function<QString()> proposedName; // the new-record dialog's name field
+    std::function<bool()> autoSaveChecked; // its "save after the scan" switch
+    std::function<void()> hideBusyWindow;  // hides the scan's busy window when the save gives up
+};
+
+class SaveController final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SaveController)
+
+  public:
+    SaveController(AppContext& context, const Record& record, CatalogueController& catalogue,
+                   MainActions& actions, Form8& progress, QWidget* window);
+
+    void SetScanDialog(ScanDialogLink link) { scanDialog_ = std::move(link); }
+
+    // Stores a scanned record (its name asked for, or taken from the new-record dialog when
+    // `afterScan` and automatic saving are on) or writes a loaded one back in place; a completed
+    // save reloads the record list.
+    void SaveCd(bool afterScan);
+
+  signals:
+    void StatusChanged(const QString& text);
+
+  private:
+    void StoreNewRecord(bool afterScan);
+    void SaveInPlace();
+    // The save ends with nothing written: the user gave up, or the catalogue refused it.
+    void EndWithoutSaving();
+    void Finish(SaveOutcome outcome);
+
+    AppContext& context_;
+    const Record& record_;
+    CatalogueController& catalogue_;
+    Form8& progress_;
+    QWidget* window_;
+    ScanDialogLink scanDialog_;
+};
+
+} // namespace kartotex
