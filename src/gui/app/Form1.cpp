@@ -11,6 +11,8 @@
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"
 #include "gui/browse/RecordBrowser.h"
+#include "gui/scan/Form2.h"
+#include "gui/scan/ScanController.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/SaveController.h"
 
@@ -53,6 +55,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     BuildLayout();
     ConnectCommands();
+    ConnectScanCommands();
 }
 
 Form1::~Form1() = default;
@@ -359,6 +362,41 @@ void Form1::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+}
+
+void Form1::ConnectScanCommands() {
+    connect(actions_->Menu(QStringLiteral("mnuNew")), &QAction::triggered, this,
+            &Form1::ShowNewRecordDialog);
+    connect(actions_->Button(QStringLiteral("Tool1"), QStringLiteral("new")), &QAction::triggered,
+            this, &Form1::ShowNewRecordDialog);
+    // The save reads the name and the switch of the new-record dialog, loading it when needed.
+    saver_->SetScanDialog({[this] { return NewRecordDialog().RecordName(); },
+                           [this] { return NewRecordDialog().AutoSaveChecked(); },
+                           [this] { Scanner().HideBusyWindow(); }});
+}
+
+ScanController& Form1::Scanner() {
+    if (scanner_ == nullptr) {
+        scanner_ = new ScanController(context_, *this, cmbCdList_, fileTypes_);
+    }
+    return *scanner_;
+}
+
+Form2& Form1::NewRecordDialog() {
+    if (Form2_.isNull() || Form2_->IsUnloaded()) {
+        Form2_ = new Form2(context_, Scanner(), [this] { saver_->SaveCd(true); }, this);
+    }
+    return *Form2_;
+}
+
+void Form1::ShowNewRecordDialog() {
+    Form2& dialog = NewRecordDialog();
+    if (dialog.IsUnloaded()) {
+        return; // its filters could not be read
+    }
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 } // namespace kartotex

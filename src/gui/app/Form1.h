@@ -7,6 +7,7 @@
 #include "core/store/Record.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -16,10 +17,12 @@ namespace kartotex {
 struct AppContext;
 class CatalogueController;
 class EditController;
+class Form2;
 class Form8;
 class MainActions;
 class RecordBrowser;
 class SaveController;
+class ScanController;
 
 class Form1 final : public QMainWindow {
     Q_OBJECT
@@ -52,12 +55,18 @@ class Form1 final : public QMainWindow {
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
 
+    // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
+    Form2& NewRecordDialog();
+    ScanController& Scanner();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildLayout();
     void ConnectCommands();
+    void ConnectScanCommands();
+    void ShowNewRecordDialog();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -78,6 +87,8 @@ class Form1 final : public QMainWindow {
     CatalogueController* catalogue_;
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
+    QPointer<Form2> Form2_;
+    ScanController* scanner_ = nullptr;
     int ViewMode_ = 0;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

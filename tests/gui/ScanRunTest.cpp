@@ -1,0 +1,257 @@
+#include "support/AppFixture.h"
+#include "support/CatalogueBuilder.h"
+
+#include "core/scan/ScanTestFolder.h"
+#include "gui/app/Form8.h"
+#include "gui/browse/RecordBrowser.h"
+#include "gui/scan/Form2.h"
+#include "gui/scan/Form3.h"
+#include "gui/scan/ScanController.h"
+#include "gui/store/CatalogueController.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace kartotex {
+namespace {
+
+// Counts how often a window was shown and what its label said then.
+class ShowWatcher final : public QObject {
+  public:
+    explicit ShowWatcher(QWidget* watched, const char* labelName)
+        : watched_(watched), labelName_(labelName) {
+        watched->installEventFilter(this);
+    }
+    int shown = 0;
+    QString textWhenShown;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == watched_ && event->type() == QEvent::Show) {
+            ++shown;
+            textWhenShown = watched_->findChild<QLabel*>(labelName_)->text();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* watched_;
+    QString labelName_;
+};
+
+class ScanRunTest : public AppFixture {
+  protected:
+    scantest::ScanTestFolder place;
+
+    // Starts on the stored record "Hudba" and opens the new-record dialog on a folder scan of
+    // `place` with the first filter (mp3, exe, rar...).
+    Form2& StartOnStoredRecord() {
+        CatalogueBuilder catalogue;
+        catalogue.Add("Hudba", SampleItems());
+        WriteFile("data/cdlist.idx", catalogue.listBytes);
+        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        StartWindow();
+        Form2& dialog = window->NewRecordDialog();
+        dialog.show();
+        Control<QAbstractButton>("Option2")->click();
+        Control<QLineEdit>("txtCesta")->setText(QString::fromStdString(place.Path()));
+        return dialog;
+    }
+    template <typename T> T* Control(const char* name) {
+        T* found = window->NewRecordDialog().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void Start() { Control<QAbstractButton>("Command1")->click(); }
+    QString Status() { return Find<QLabel>("SbarPanel2")->text(); }
+    QString Summary() { return Find<QLabel>("SbarPanel1")->text(); }
+
+    // The loaded record "Hudba", as it must stay after a run that did not complete.
+    void ExpectStoredRecordUntouched(const QString& summary) {
+        EXPECT_EQ(window->CurrentRecord().items.ItemCount(), 4u);
+        EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/cd/");
+        EXPECT_EQ(window->CurrentRecord().tree.NodeCount(), 4u);
+        EXPECT_EQ(Find<QComboBox>("cmbCdList")->currentIndex(), 0);
+        EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
+        EXPECT_EQ(Summary(), summary);
+    }
+};
+
+TEST_F(ScanRunTest, FolderScanReplacesTheLoadedRecord) {
+    place.File("a.mp3", "12345");
+    place.File("b.txt", "skipped by the filter");
+    place.File("sub/c.mp3", "123");
+    place.File("sub/d.doc");
+    Form2& dialog = StartOnStoredRecord();
+    Control<QLineEdit>("txtName")->setText("Nový");
+    ShowWatcher progress(&window->Progress(), "lblText");
+    QSignalSpy started(&window->Scanner(), &ScanController::ScanStarted);
+
+    Start();
+
+    EXPECT_EQ(started.count(), 1);
+    const Record& record = window->CurrentRecord();
+    EXPECT_EQ(record.tree.NodeCount(), 4u); // root, a.mp3, sub, sub/c.mp3
+    EXPECT_EQ(record.items[0].displayText, "Nový");
+    EXPECT_EQ(record.items[0].location, place.Path());
+    EXPECT_EQ(record.items[0].size, 5 + 21 + 3);
+    EXPECT_TRUE(record.items[0].comment.starts_with("        +++ Kořen stromu +++\r\n"));
+    EXPECT_EQ(Summary(), RecordSummary(record));
+    EXPECT_TRUE(Summary().startsWith("4 objektů načteno ("));
+    EXPECT_EQ(Status(), "Scan dokončen...");
+    auto* records = Find<QComboBox>("cmbCdList");
+    EXPECT_EQ(records->count(), 1);
+    EXPECT_EQ(records->currentIndex(), -1);
+    EXPECT_TRUE(window->Catalogue().CurrentCd().name.empty());
+    EXPECT_EQ(window->Browser().Navigation().CurrentFolderPath(), place.Path() + "/");
+    EXPECT_EQ(progress.shown, 0); // nothing to prune
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.RecordName(), "Nový"); // hidden with its contents
+    auto* busy = window->findChild<Form3*>();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_TRUE(busy->findChild<QLabel*>("Label2")->toolTip().startsWith(
+        QString::fromStdString(place.Path()) + "/"));
+}
+
+TEST_F(ScanRunTest, TheBusyWindowShowsWhileTheWalkRuns) {
+    place.File("a.mp3");
+    StartOnStoredRecord();
+    bool checked = false;
+    QObject::connect(&window->Scanner(), &ScanController::ScanStarted, [&] {
+        auto* busy = window->findChild<Form3*>();
+        ASSERT_NE(busy, nullptr);
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_EQ(busy->windowTitle(), "Pracuji...");
+        EXPECT_EQ(busy->findChild<QLabel*>("Label1")->text(), "Scanuji data");
+        EXPECT_EQ(busy->cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(busy->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(busy->findChild<QAbstractButton*>("cmdCancel")->text(), "Zrušit");
+        checked = true;
+    });
+    Start();
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ScanRunTest, EmptyFoldersArePrunedUnderTheProgressWindow) {
+    place.File("full/song.mp3", "x");
+    place.Folder("full/hollow/deeper");
+    StartOnStoredRecord();
+    ShowWatcher progress(&window->Progress(), "lblText");
+    Start();
+    EXPECT_EQ(window->CurrentRecord().tree.NodeCount(), 3u); // root, full, song.mp3
+    EXPECT_EQ(progress.shown, 1);
+    EXPECT_EQ(progress.textWhenShown, "Odstraňují prázdné složky...");
+    EXPECT_FALSE(window->Progress().isVisible());
+    EXPECT_EQ(Status(), "Scan dokončen...");
+}
+
+TEST_F(ScanRunTest, RetryThenCancelAtTheReadinessPromptChangesNothing) {
+    StartOnStoredRecord();
+    const QString summary = Summary();
+    Control<QLineEdit>("txtCesta")->setText(QString::fromStdString(place.Path()) + "/missing");
+    Control<QAbstractButton>("chkAutoSave")->click();
+    Control<QLineEdit>("txtName")->setText("Nový");
+    prompt.messageAnswers << QMessageBox::Retry << QMessageBox::Cancel;
+    QSignalSpy started(&window->Scanner(), &ScanController::ScanStarted);
+
+    Start();
+
+    ASSERT_EQ(prompt.messages.size(), 2);
+    for (const MessageRequest& asked : prompt.messages) {
+        EXPECT_EQ(asked.text, "Zařízení není připraveno...");
+        EXPECT_EQ(asked.title, "Chyba");
+        EXPECT_EQ(asked.icon, QMessageBox::Warning);
+        EXPECT_EQ(asked.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+    }
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(Status(), "Zařízení není připraveno. Scan přerušen...");
+    ExpectStoredRecordUntouched(summary);
+    EXPECT_FALSE(window->NewRecordDialog().isVisible()); // hidden, even with auto-save
+    EXPECT_FALSE(window->Scanner().ScanAborted());       // read and cleared by the dialog
+}
+
+TEST_F(ScanRunTest, ACancelledWalkLeavesTheLoadedRecord) {
+    place.File("a.mp3");
+    place.File("sub/b.mp3");
+    StartOnStoredRecord();
+    const QString summary = Summary();
+    const QMetaObject::Connection cancelling =
+        QObject::connect(&window->Scanner(), &ScanController::ScanStarted, [&] {
+            window->findChild<Form3*>()->findChild<QAbstractButton*>("cmdCancel")->click();
+        });
+
+    Start();
+
+    EXPECT_EQ(Status(), "Scan přerušen...");
+    ExpectStoredRecordUntouched(summary);
+    EXPECT_FALSE(window->findChild<Form3*>()->isVisible());
+    EXPECT_FALSE(window->NewRecordDialog().isVisible());
+
+    // The next run is not cancelled by the last one.
+    QObject::disconnect(cancelling);
+    window->NewRecordDialog().show();
+    Start();
+    EXPECT_EQ(Status(), "Scan dokončen...");
+    EXPECT_EQ(window->CurrentRecord().tree.NodeCount(), 4u);
+}
+
+TEST_F(ScanRunTest, OneEnterInTheNameStartsOneScan) {
+    place.File("a.mp3");
+    StartOnStoredRecord();
+    QSignalSpy started(&window->Scanner(), &ScanController::ScanStarted);
+    auto* name = Control<QLineEdit>("txtName");
+    name->setText("Klávesou");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(window->CurrentRecord().items[0].displayText, "Klávesou");
+
+    window->NewRecordDialog().show();
+    QTest::keyClick(name, Qt::Key_Enter);
+    EXPECT_EQ(started.count(), 2);
+}
+
+// The dialog on its own, with a save callback that counts.
+TEST_F(ScanRunTest, AutoSaveFollowsACompletedScanOnly) {
+    place.File("a.mp3");
+    StartOnStoredRecord();
+    int saves = 0;
+    Form2 dialog(
+        context, window->Scanner(), [&] { ++saves; }, window.get());
+    const auto control = [&dialog](const char* name) {
+        return dialog.findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    dialog.show();
+    qobject_cast<QAbstractButton*>(control("Option2"))->click();
+    qobject_cast<QLineEdit*>(control("txtCesta"))
+        ->setText(QString::fromStdString(place.Path()) + "/missing");
+    qobject_cast<QLineEdit*>(control("txtName"))->setText("Auto");
+    qobject_cast<QAbstractButton*>(control("chkAutoSave"))->click();
+    qobject_cast<QAbstractButton*>(control("chkScanAgain"))->click();
+    const auto start = [&] { qobject_cast<QAbstractButton*>(control("Command1"))->click(); };
+
+    prompt.messageAnswers.enqueue(QMessageBox::Cancel);
+    start();
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.show();
+    qobject_cast<QLineEdit*>(control("txtCesta"))->setText(QString::fromStdString(place.Path()));
+    start();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(dialog.isVisible()); // ready for the next medium
+    EXPECT_EQ(dialog.RecordName(), "Auto");
+
+    qobject_cast<QAbstractButton*>(control("chkScanAgain"))->click();
+    start();
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
+} // namespace kartotex
