@@ -216,6 +216,25 @@ TEST_F(ScanRunTest, OneEnterInTheNameStartsOneScan) {
     EXPECT_EQ(started.count(), 2);
 }
 
+TEST_F(ScanRunTest, AutoSaveStoresTheScanUnderTheDialogsName) {
+    place.File("a.mp3");
+    Form2& dialog = StartOnStoredRecord();
+    Control<QLineEdit>("txtName")->setText("Zaloha");
+    Control<QAbstractButton>("chkAutoSave")->click();
+    Control<QAbstractButton>("chkScanAgain")->click();
+
+    Start();
+
+    EXPECT_TRUE(prompt.inputs.isEmpty()); // the name is not asked for
+    EXPECT_TRUE(ReadFile("data/cdlist.idx").starts_with("Hudba\r\n"));
+    EXPECT_NE(ReadFile("data/cdlist.idx").find("\r\nZaloha\r\n"), std::string::npos);
+    auto* records = Find<QComboBox>("cmbCdList");
+    EXPECT_EQ(records->count(), 2);
+    EXPECT_EQ(records->currentIndex(), 0); // the list was read again and its first record loaded
+    EXPECT_TRUE(dialog.isVisible());       // ready for the next medium, with the same name
+    EXPECT_EQ(dialog.RecordName(), "Zaloha");
+}
+
 // The dialog on its own, with a save callback that counts.
 TEST_F(ScanRunTest, AutoSaveFollowsACompletedScanOnly) {
     place.File("a.mp3");

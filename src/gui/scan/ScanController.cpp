@@ -117,7 +117,8 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     bool pruningBegun = false; // the worker's own view
     const PruneProgressCallback onPruneProgress = [&, progress](double percent) {
         if (!pruningBegun) {
-            pruningBegun = prunePacer.Due(true);
+            pruningBegun = true;
+            prunePacer.Due(); // the first report: later ones are paced from here
             QMetaObject::invokeMethod(
                 progress,
                 [progress, &pruningShown] {
