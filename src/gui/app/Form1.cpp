@@ -101,7 +101,9 @@ void Form1::BuildLayout() {
     statusBar()->addWidget(statusPanel1_);
     statusBar()->addWidget(statusPanel2_, 1);
 
-    setMinimumSize(TwipsToPixels(kMinimumWidthTwips), TwipsToPixels(kMinimumHeightTwips));
+    // The toolbars are never squeezed, so they may ask for more than the smallest window.
+    setMinimumSize(QSize(TwipsToPixels(kMinimumWidthTwips), TwipsToPixels(kMinimumHeightTwips))
+                       .expandedTo(minimumSizeHint()));
     resize(minimumSize());
     ApplyViewMode();
 }
