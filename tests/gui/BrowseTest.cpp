@@ -67,6 +67,14 @@ TEST_F(BrowseTest, ListShowsFoldersFirstAndNavigatesDownAndUp) {
     EXPECT_EQ(ListTexts(), (QStringList{".."}));
 }
 
+TEST_F(BrowseTest, StartFromTheItemMenuEntersAFolderInAListStyle) {
+    StartOnSample();
+    window->findChild<QAction*>("ListView_Details")->trigger();
+    window->Browser().lstManazer()->SelectPosition(1);
+    window->Actions().Menu("MnuStart")->trigger();
+    EXPECT_EQ(ListTexts(), (QStringList{"..", "song.mp3"}));
+}
+
 TEST_F(BrowseTest, ListClickFillsThePanelAndSelectsTheNode) {
     StartOnSample();
     Activate(1); // into A

@@ -137,6 +137,13 @@ void Form1::ConnectCommands() {
         connect(a.Menu(QString::fromLatin1(name)), &QAction::triggered, this, &Form1::UpdateTools);
     }
 
+    // "Spustit" in a list style enters the selected folder, as a double-click does.
+    connect(a.Menu(QStringLiteral("MnuStart")), &QAction::triggered, this, [this] {
+        if (ViewMode_ != 1) {
+            browser_->ListActivated();
+        }
+    });
+
     const auto popItemMenu = [this](const QPoint& globalPosition) {
         actions_->ItemMenu()->popup(globalPosition);
     };
