@@ -5,6 +5,7 @@
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/browse/TreeModel.h"
+#include "gui/store/CatalogueController.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -91,6 +92,15 @@ TEST_F(BrowseTest, ListClickFillsThePanelAndSelectsTheNode) {
     EXPECT_EQ(Find<QLabel>("capFileName")->text(), "/cd/");
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Jméno složky:");
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 0");
+}
+
+TEST_F(BrowseTest, LoadingAnotherRecordClearsThePanel) {
+    StartOnSample();
+    window->Browser().lstManazer()->SelectPosition(2);
+    EXPECT_EQ(Find<QLabel>("capFileName")->text(), "readme.txt");
+    window->Catalogue().LoadCd();
+    EXPECT_EQ(Find<QLabel>("capFileName")->text(), "");
+    EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->toPlainText(), "");
 }
 
 TEST_F(BrowseTest, ViewCommandsSwitchPresentationAndTreeCommands) {

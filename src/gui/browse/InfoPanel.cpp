@@ -64,6 +64,13 @@ void InfoPanel::SetCaption(QLabel* label, const QString& text) {
     label->setToolTip(text);
 }
 
+void InfoPanel::ClearItemInfo() {
+    for (QLabel* caption : {capFileName_, capPath_, capSize_}) {
+        SetCaption(caption, QString());
+    }
+    txtComment_->setPlainText(QString());
+}
+
 void InfoPanel::ShowItemInfo(const CdItem* item) {
     if (item == nullptr) {
         SetCaption(capFileName_, QStringLiteral("Info není k dispozici"));

@@ -21,6 +21,8 @@ class InfoPanel final : public QGroupBox {
 
     // Shows the item, or "Info není k dispozici" when there is none.
     void ShowItemInfo(const CdItem* item);
+    // Empties every caption and the comment, as before the first click.
+    void ClearItemInfo();
 
     QPlainTextEdit* CommentBox() const { return txtComment_; }
     QLabel* CharacterCount() const { return lblZnaky_; }

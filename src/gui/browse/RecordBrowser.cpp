@@ -33,6 +33,8 @@ void RecordBrowser::BeginRebuild() {
 
 void RecordBrowser::EndRebuild() {
     treeModel_->EndRebuild();
+    // The panel spoke of an item of the record that is gone.
+    Frame2_->ClearItemInfo();
 }
 
 void RecordBrowser::ShowFolderRoot() {
