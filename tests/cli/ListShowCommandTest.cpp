@@ -1,38 +1,23 @@
-#include "cli/CommandLine.h"
 #include "support/CatalogueBuilder.h"
+#include "support/CommandFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 namespace kartotex {
 namespace {
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public CommandFixture {
   protected:
-    QTemporaryDir home;
-    QString out;
-    QString err;
-
     void Write(const QString& name, const std::string& bytes) {
         QDir().mkpath(home.path() + "/data");
         QFile file(home.path() + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    int Run(const QStringList& words) {
-        out.clear();
-        err.clear();
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const ParsedArguments parsed =
-            ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
-        return RunCommand(parsed, QString(), outStream, errStream);
     }
 };
 

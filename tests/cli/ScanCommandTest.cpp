@@ -1,23 +1,18 @@
-#include "cli/CommandLine.h"
 #include "core/scan/ScanTestFolder.h"
 #include "support/CatalogueBuilder.h"
+#include "support/CommandFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 namespace kartotex {
 namespace {
 
-class ScanCommandTest : public ::testing::Test {
+class ScanCommandTest : public CommandFixture {
   protected:
-    QTemporaryDir home;
     scantest::ScanTestFolder place;
-    QString out;
-    QString err;
 
     ScanCommandTest() {
         place.File("a.mp3", "12345");
@@ -26,19 +21,6 @@ class ScanCommandTest : public ::testing::Test {
         place.Folder("sub/hollow");
     }
     QString Place() const { return QString::fromStdString(place.Path()); }
-    QByteArray Read(const QString& name) const {
-        QFile file(home.path() + "/" + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    int Run(const QStringList& words) {
-        out.clear();
-        err.clear();
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const ParsedArguments parsed =
-            ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
-        return RunCommand(parsed, QString(), outStream, errStream);
-    }
 };
 
 TEST_F(ScanCommandTest, PrintsTheTreeOfTheScannedFolder) {

@@ -1,0 +1,36 @@
+#pragma once
+// Runs the command line against a data home in a temporary folder and keeps what it printed.
+
+#include "cli/CommandLine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+
+class CommandFixture : public ::testing::Test {
+  protected:
+    QTemporaryDir home;
+    QString out;
+    QString err;
+
+    // Runs `kartotex --home <home> words...` and returns its exit status.
+    int Run(const QStringList& words) {
+        out.clear();
+        err.clear();
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const ParsedArguments parsed =
+            ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
+        return RunCommand(parsed, QString(), outStream, errStream);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile file(home.path() + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace kartotex
