@@ -1,5 +1,6 @@
 #include "core/browse/FolderNavigation.h"
 #include "core/browse/TreeOrder.h"
+#include "support/CatalogueBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,17 @@
 namespace kartotex {
 namespace {
 
-CdItem Item(std::size_t row, const std::string& name, const std::string& location, bool isFile,
-            const std::string& parentKey, const std::string& relationship) {
-    CdItem item;
-    item.key = ItemKey(row);
-    item.actualName = name;
-    item.displayText = name;
-    item.location = location;
-    item.isFile = isFile;
-    item.parentKey = parentKey;
-    item.relationship = relationship;
-    item.image = isFile ? kUnknownFileImage : kClosedFolderImage;
-    return item;
-}
-
 // /cd/ holds a.txt, the folders A and B (B placed first among A's siblings) and b.txt;
 // A holds c.txt; B is empty.
 Record SampleRecord(const std::string& root = "/cd/", char sep = '/') {
     Record record;
     const std::string a = root + "A" + sep;
-    record.AddItem(Item(0, root, root, false, "", ""));
-    record.AddItem(Item(1, "a.txt", root, true, "x 0", "4"));
-    record.AddItem(Item(2, "A", root, false, "x 1", "0"));
-    record.AddItem(Item(3, "c.txt", a, true, "x 2", "4"));
-    record.AddItem(Item(4, "B", root, false, "x 1", "0"));
-    record.AddItem(Item(5, "b.txt", root, true, "x 0", "4"));
+    record.AddItem(MakeItem(0, root, root, false, "", ""));
+    record.AddItem(MakeItem(1, "a.txt", root, true, "x 0", "4"));
+    record.AddItem(MakeItem(2, "A", root, false, "x 1", "0"));
+    record.AddItem(MakeItem(3, "c.txt", a, true, "x 2", "4"));
+    record.AddItem(MakeItem(4, "B", root, false, "x 1", "0"));
+    record.AddItem(MakeItem(5, "b.txt", root, true, "x 0", "4"));
     record.items.SetLiveItemCount(6);
     return record;
 }
@@ -82,7 +69,7 @@ TEST(FolderNavigation, ListsFoldersInReverseThenFilesAndNavigates) {
 TEST(FolderNavigation, SkipsDeletedRowsAndIgnoresLetterCase) {
     Record record = SampleRecord();
     record.items.BlankRow(5);
-    record.items.Append(Item(6, "C.TXT", "/CD/", true, "x 0", "4"));
+    record.items.Append(MakeItem(6, "C.TXT", "/CD/", true, "x 0", "4"));
     record.items.SetLiveItemCount(6);
     FolderNavigation navigation;
     navigation.ShowFolderRoot(record.items);
