@@ -227,6 +227,23 @@ TEST_F(BrowseTest, MenusCarryTheirCaptionsAndShortcuts) {
                                   "-", "Rozevřít strom", "Zavřít strom", "-", "Vlastnosti"}));
 }
 
+TEST_F(BrowseTest, ToolbarsHoldTheirButtonsInOrder) {
+    StartOnSample();
+    const QStringList expected[3] = {
+        {"new", "rename", "save", "delete", "listing"},
+        {"rename", "Delete", "properties", "search", "search again", "download"},
+        {"open", "close", "Tree", "ListView", "QuickInfo", "asociace", "Dictionary", "wizard"}};
+    for (int number = 1; number <= 3; ++number) {
+        QStringList keys;
+        for (QAction* action : window->Actions().Toolbar(number)->actions()) {
+            keys << action->data().toString();
+        }
+        EXPECT_EQ(keys, expected[number - 1]) << number;
+    }
+    EXPECT_EQ(window->Actions().Button("Tool2", "search again")->toolTip(), "Najít další");
+    EXPECT_EQ(Tool3("QuickInfo")->toolTip(), "Zobrazí / skryje panel informací");
+}
+
 TEST_F(BrowseTest, TreeModelIsSoundAndHoldsEveryNode) {
     StartOnSample();
     TreeModel* model = window->Browser().Tree();

@@ -168,40 +168,43 @@ void MainActions::BuildToolbars(QMainWindow* window) {
     connect(toolbarRow_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { mnuToolBars_->popup(toolbarRow_->mapToGlobal(pos)); });
 
-    QToolBar* tool1 = toolbars_[0];
-    AddButton(tool1, QStringLiteral("new"), QStringLiteral("Scanovat nový disk/složku"),
-              QStringLiteral("new"));
-    AddButton(tool1, QStringLiteral("rename"), QStringLiteral("Přejmenovat vybraný záznam"),
-              QStringLiteral("rename"));
-    AddButton(tool1, QStringLiteral("save"), QStringLiteral("Uložit aktuální záznam"),
-              QStringLiteral("save"));
-    AddButton(tool1, QStringLiteral("delete"), QStringLiteral("Smazat aktuální záznam"),
-              QStringLiteral("delete"));
-    AddButton(tool1, QStringLiteral("listing"), QStringLiteral("Nalistovat záznam"),
-              QStringLiteral("listing"));
-
-    QToolBar* tool2 = toolbars_[1];
-    AddButton(tool2, QStringLiteral("rename"), QStringLiteral("Přejmenovat"),
-              QStringLiteral("item-rename"));
-    AddButton(tool2, QStringLiteral("Delete"), QStringLiteral("Smaže vybranou položku"),
-              QStringLiteral("item-delete"));
-    AddButton(tool2, QStringLiteral("properties"), QStringLiteral("Vlastnosti"),
-              QStringLiteral("properties"));
-    AddButton(tool2, QStringLiteral("search"), QStringLiteral("Najít"), QStringLiteral("search"));
-    AddButton(tool2, QStringLiteral("search again"), QStringLiteral("Najít další"),
-              QStringLiteral("search-again"));
-    AddButton(tool2, QStringLiteral("download"), QStringLiteral("Stáhnout soubor, nebo složku"),
-              QStringLiteral("download"));
+    struct ButtonSpec {
+        const char* key;
+        const char* tooltip;
+        const char* picture;
+    };
+    static constexpr ButtonSpec kButtons[3][8] = {
+        {{"new", "Scanovat nový disk/složku", "new"},
+         {"rename", "Přejmenovat vybraný záznam", "rename"},
+         {"save", "Uložit aktuální záznam", "save"},
+         {"delete", "Smazat aktuální záznam", "delete"},
+         {"listing", "Nalistovat záznam", "listing"}},
+        {{"rename", "Přejmenovat", "item-rename"},
+         {"Delete", "Smaže vybranou položku", "item-delete"},
+         {"properties", "Vlastnosti", "properties"},
+         {"search", "Najít", "search"},
+         {"search again", "Najít další", "search-again"},
+         {"download", "Stáhnout soubor, nebo složku", "download"}},
+        {{"open", "Rozbalit strom", "expand"},
+         {"close", "Sbalit strom", "collapse"},
+         {"Tree", "Strukturované zobrazení (strom)", "tree"},
+         {"ListView", "Výpisové zobrazení", "list"},
+         {"QuickInfo", "Zobrazí / skryje panel informací", "info-panel"},
+         {"asociace", "Typy souborů", "file-types"},
+         {"Dictionary", "Rejstřík", "index"},
+         {"wizard", "Průvodce vytvořením nového záznamu", "wizard"}},
+    };
+    for (int toolbar = 0; toolbar < 3; ++toolbar) {
+        for (const ButtonSpec& button : kButtons[toolbar]) {
+            if (button.key != nullptr) {
+                AddButton(toolbars_[toolbar], QString::fromUtf8(button.key),
+                          QString::fromUtf8(button.tooltip), QString::fromUtf8(button.picture));
+            }
+        }
+    }
 
     QToolBar* tool3 = toolbars_[2];
-    AddButton(tool3, QStringLiteral("open"), QStringLiteral("Rozbalit strom"),
-              QStringLiteral("expand"));
-    AddButton(tool3, QStringLiteral("close"), QStringLiteral("Sbalit strom"),
-              QStringLiteral("collapse"));
-    AddButton(tool3, QStringLiteral("Tree"), QStringLiteral("Strukturované zobrazení (strom)"),
-              QStringLiteral("tree"));
-    QAction* listView = AddButton(tool3, QStringLiteral("ListView"),
-                                  QStringLiteral("Výpisové zobrazení"), QStringLiteral("list"));
+    QAction* listView = Button(QStringLiteral("Tool3"), QStringLiteral("ListView"));
     auto* styles = new QMenu(window);
     styles->setObjectName(QStringLiteral("ListViewMenu"));
     for (const auto& [key, caption] : {std::pair{"BigIcon", QStringLiteral("Velké ikony")},
@@ -216,17 +219,9 @@ void MainActions::BuildToolbars(QMainWindow* window) {
     if (auto* button = qobject_cast<QToolButton*>(tool3->widgetForAction(listView))) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    QAction* quickInfo =
-        AddButton(tool3, QStringLiteral("QuickInfo"),
-                  QStringLiteral("Zobrazí / skryje panel informací"), QStringLiteral("info-panel"));
+    QAction* quickInfo = Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"));
     quickInfo->setCheckable(true);
     quickInfo->setChecked(true);
-    AddButton(tool3, QStringLiteral("asociace"), QStringLiteral("Typy souborů"),
-              QStringLiteral("file-types"));
-    AddButton(tool3, QStringLiteral("Dictionary"), QStringLiteral("Rejstřík"),
-              QStringLiteral("index"));
-    AddButton(tool3, QStringLiteral("wizard"), QStringLiteral("Průvodce vytvořením nového záznamu"),
-              QStringLiteral("wizard"));
     // Every button stays reachable: a toolbar is never squeezed into its overflow menu.
     for (QToolBar* toolbar : toolbars_) {
         toolbar->setMinimumSize(toolbar->sizeHint());
