@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace kartotex {
 namespace {
@@ -31,16 +30,20 @@ char32_t CodePointOf(unsigned char byte) {
     return mapped != 0 ? mapped : byte;
 }
 
-const std::unordered_map<char32_t, char>& EncodingTable() {
+// The byte of every code point up to the highest one the code page holds (U+2122); "?" where
+// it holds none. The data file's separators never come from a text.
+constexpr char32_t kHighestMapped = 0x2122;
+
+const std::array<char, kHighestMapped + 1>& EncodingTable() {
     static const auto table = [] {
-        std::unordered_map<char32_t, char> map;
-        for (int byte = 0x80; byte <= 0xFF; ++byte) {
-            map.emplace(CodePointOf(static_cast<unsigned char>(byte)), static_cast<char>(byte));
+        std::array<char, kHighestMapped + 1> bytes;
+        bytes.fill('?');
+        for (int byte = 0; byte <= 0xFF; ++byte) {
+            bytes[CodePointOf(static_cast<unsigned char>(byte))] = static_cast<char>(byte);
         }
-        // The data file's separators never come from a text.
-        map.erase(CodePointOf(0xFE));
-        map.erase(CodePointOf(0xFF));
-        return map;
+        bytes[CodePointOf(0xFE)] = '?';
+        bytes[CodePointOf(0xFF)] = '?';
+        return bytes;
     }();
     return table;
 }
@@ -61,20 +64,27 @@ std::string DecodeCp1250(std::string_view bytes) {
     return out;
 }
 
-std::string EncodeCp1250(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+void AppendCp1250(std::string& out, std::string_view utf8) {
     const auto& table = EncodingTable();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-            out.push_back(utf8[pos++]);
-            continue;
+        std::size_t ascii = pos;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
+            ++ascii;
         }
-        const char32_t cp = NextCodePoint(utf8, pos);
-        const auto found = table.find(cp);
-        out.push_back(found != table.end() ? found->second : '?');
+        out.append(utf8.substr(pos, ascii - pos));
+        pos = ascii;
+        if (pos < utf8.size()) {
+            const char32_t cp = NextCodePoint(utf8, pos);
+            out.push_back(cp <= kHighestMapped ? table[cp] : '?');
+        }
     }
+}
+
+std::string EncodeCp1250(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendCp1250(out, utf8);
     return out;
 }
 

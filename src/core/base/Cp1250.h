@@ -17,6 +17,9 @@ std::string DecodeCp1250(std::string_view bytes);
 // can break an item. Malformed UTF-8 bytes also become "?".
 std::string EncodeCp1250(std::string_view utf8);
 
+// EncodeCp1250 appending to `out`, for writers of large files.
+void AppendCp1250(std::string& out, std::string_view utf8);
+
 // The number of bytes EncodeCp1250 gives for the text, without building it.
 std::size_t Cp1250Length(std::string_view utf8);
 

@@ -2,7 +2,10 @@
 
 #include "core/base/Utf8.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -123,8 +126,15 @@ std::string WholeNumberText(double value) {
     if (!std::isfinite(value) || value <= 0) {
         return "0";
     }
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(value));
+    const double whole = std::floor(value);
+    if (whole < 9.2e18) {
+        char digits[24];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr;
+        return std::string(digits, end);
+    }
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", whole);
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 

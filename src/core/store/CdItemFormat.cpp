@@ -3,7 +3,6 @@
 #include "core/base/Cp1250.h"
 #include "core/base/TextRules.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kartotex {
@@ -30,17 +29,6 @@ std::string_view NextField(std::string_view bytes, std::size_t& start) {
     return field;
 }
 
-// Most texts are plain ASCII, which the code page keeps as it is: those skip the codec's copy.
-void AppendInCodePage(std::string& out, const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        out += text;
-    } else {
-        out += EncodeCp1250(text);
-    }
-}
-
 } // namespace
 
 std::size_t ItemDataLength(const CdItem& item) {
@@ -58,7 +46,7 @@ void WriteCdItem(std::string& out, const CdItem& item) {
     out += kFieldSeparator;
     const auto fields = TextFields(item);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        AppendInCodePage(out, *fields[i]);
+        AppendCp1250(out, *fields[i]);
         out += i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
     }
 }
