@@ -53,12 +53,16 @@ const std::array<char, kHighestMapped + 1>& EncodingTable() {
 std::string DecodeCp1250(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            AppendUtf8(out, CodePointOf(byte));
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t ascii = pos;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+            ++ascii;
+        }
+        out.append(bytes.substr(pos, ascii - pos));
+        pos = ascii;
+        if (pos < bytes.size()) {
+            AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[pos++])));
         }
     }
     return out;
