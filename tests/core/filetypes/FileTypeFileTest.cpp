@@ -1,13 +1,11 @@
 #include "core/filetypes/FileTypeTable.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -18,22 +16,11 @@ namespace fs = std::filesystem;
 
 class FileTypeFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kartotex-filetypes-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "Asociace.idx";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void Write(const std::string& bytes) const { test::WriteFile(file_, bytes); }
+    std::string Read() const { return test::FileBytes(file_); }
 
-    void Write(const std::string& bytes) const { std::ofstream(file_, std::ios::binary) << bytes; }
-    std::string Read() const {
-        std::ifstream in(file_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path folder_;
-    fs::path file_;
+    test::TempFolder folder_;
+    fs::path file_ = folder_ / "Asociace.idx";
 };
 
 // The defaults file, byte by byte: Windows-1250 and CR LF, the picture index as digits alone.

@@ -1,11 +1,8 @@
 #include "core/scan/clsMP3.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -42,16 +39,9 @@ std::string MakeTag(const TagFields& fields) {
 
 class Mp3TagTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "mp3tag-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path Write(const std::string& name, std::string_view bytes) {
         const fs::path file = folder_ / name;
-        std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        test::WriteFile(file, bytes);
         return file;
     }
 
@@ -75,7 +65,7 @@ class Mp3TagTest : public ::testing::Test {
         EXPECT_EQ(reader.Year(), "    ");
     }
 
-    fs::path folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(Mp3TagTest, ReadsEveryFieldOfTheTagAtTheEnd) {

@@ -1,12 +1,13 @@
 #pragma once
 // A temporary folder for the walk's tests, with helpers to lay out a small tree in it.
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,44 +20,41 @@ namespace fs = std::filesystem;
 
 class ScanTestFolder {
   public:
-    ScanTestFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "walk-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            root_ = pattern;
-        }
-    }
+    ScanTestFolder() = default;
     ~ScanTestFolder() {
         std::error_code ignored;
         // Folders a test made unreadable must be opened again to be removed.
         for (const fs::path& locked : locked_) {
             fs::permissions(locked, fs::perms::owner_all, ignored);
         }
-        fs::remove_all(root_, ignored);
     }
     ScanTestFolder(const ScanTestFolder&) = delete;
     ScanTestFolder& operator=(const ScanTestFolder&) = delete;
 
     // The folder's path without a trailing "/".
-    std::string Path() const { return root_.string(); }
-    fs::path operator/(const std::string& relative) const { return root_ / relative; }
+    std::string Path() const { return folder_.path().string(); }
+    fs::path operator/(const std::string& relative) const { return folder_.path() / relative; }
 
-    void Folder(const std::string& relative) const { fs::create_directories(root_ / relative); }
+    void Folder(const std::string& relative) const {
+        fs::create_directories(folder_.path() / relative);
+    }
     void File(const std::string& relative, std::string_view bytes = {}) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+        fs::create_directories((folder_.path() / relative).parent_path());
+        std::ofstream(folder_.path() / relative, std::ios::binary)
+            .write(bytes.data(), std::ssize(bytes));
     }
     void Link(const std::string& relative, const std::string& target) const {
-        fs::create_symlink(target, root_ / relative);
+        fs::create_symlink(target, folder_.path() / relative);
     }
     void Lock(const std::string& relative) {
-        fs::permissions(root_ / relative, fs::perms::none);
-        locked_.push_back(root_ / relative);
+        fs::permissions(folder_.path() / relative, fs::perms::none);
+        locked_.push_back(folder_.path() / relative);
     }
 
     // The names in the folder in the order the file system lists them.
     std::vector<std::string> ListingOrder(const std::string& relative) const {
         std::vector<std::string> names;
-        DIR* dir = ::opendir((root_ / relative).c_str());
+        DIR* dir = ::opendir((folder_.path() / relative).c_str());
         while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") {
@@ -70,7 +68,7 @@ class ScanTestFolder {
     }
 
   private:
-    fs::path root_;
+    test::TempFolder folder_;
     std::vector<fs::path> locked_;
 };
 

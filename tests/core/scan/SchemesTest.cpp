@@ -1,12 +1,11 @@
 #include "core/scan/Schemes.h"
 
 #include "core/base/Files.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,15 +34,7 @@ const Entries kAll = {"ram", "mpeg", "mpg", "avi", "xm",  "mod",
 
 class SchemesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "schemes-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / kSchemesFileName;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    void WriteFile(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
+    void WriteFile(const std::string& bytes) { test::WriteFile(file_, bytes); }
     std::string FileBytes() const { return ReadWholeFile(file_).value_or("<missing>"); }
 
     SchemeLines Lines() {
@@ -52,8 +43,8 @@ class SchemesTest : public ::testing::Test {
         return read.lines;
     }
 
-    fs::path folder_;
-    fs::path file_;
+    test::TempFolder folder_;
+    fs::path file_ = folder_ / kSchemesFileName;
 };
 
 TEST_F(SchemesTest, MissingFileGetsTheSixBuiltInFilters) {
