@@ -1,6 +1,5 @@
 #include "core/store/ItemTree.h"
 
-#include <algorithm>
 
 namespace kartotex {
 
@@ -65,13 +64,9 @@ void ItemTree::Remove(std::size_t row) {
             --nodeCount_;
         }
     }
-    ChildLists& siblings = ListsOf(nodes_[row].parent);
-    const auto drop = [row](std::vector<std::size_t>& list) {
-        list.erase(std::remove(list.begin(), list.end(), row), list.end());
-    };
-    drop(siblings.putFirst);
-    drop(siblings.putLast);
-    siblings.dirty = true;
+    // The removed node leaves its parent's lists when they are next read, so removing many
+    // siblings one by one costs each of them once, not once per removal.
+    ListsOf(nodes_[row].parent).dirty = true;
 }
 
 bool ItemTree::HasNode(std::size_t row) const {
@@ -86,6 +81,9 @@ std::size_t ItemTree::Parent(std::size_t row) const {
 const ItemTree::ChildLists& ItemTree::Ordered(std::uint32_t parent) const {
     ChildLists& lists = parent == kNoParent ? topLevel_ : children_[parent];
     if (lists.dirty) {
+        const auto removed = [this](std::size_t child) { return !nodes_[child].present; };
+        std::erase_if(lists.putFirst, removed);
+        std::erase_if(lists.putLast, removed);
         lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
         lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
         for (std::size_t i = 0; i < lists.ordered.size(); ++i) {
