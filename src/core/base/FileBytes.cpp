@@ -18,35 +18,36 @@ bool FileDescriptor::Close() {
     return closed;
 }
 
-bool ReadBytes(int fd, char* out, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = ::read(fd, out, count);
+namespace {
+
+// Reads until `count` bytes arrived; `readSome(out, count, done)` reads at most `count`.
+template <typename ReadSome> bool ReadWhole(char* out, std::size_t count, ReadSome readSome) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = readSome(out + done, count - done, done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             return false;
         }
-        out += got;
-        count -= static_cast<std::size_t>(got);
+        done += static_cast<std::size_t>(got);
     }
     return true;
 }
 
+} // namespace
+
+bool ReadBytes(int fd, char* out, std::size_t count) {
+    return ReadWhole(out, count, [fd](char* to, std::size_t wanted, std::size_t) {
+        return ::read(fd, to, wanted);
+    });
+}
+
 bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset) {
-    while (count > 0) {
-        const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        out += got;
-        count -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
+    return ReadWhole(out, count, [fd, offset](char* to, std::size_t wanted, std::size_t done) {
+        return ::pread(fd, to, wanted, static_cast<off_t>(offset + done));
+    });
 }
 
 bool WriteBytes(int fd, std::string_view bytes) {

@@ -3,6 +3,7 @@
 
 #include "core/store/CdItem.h"
 #include "core/store/ItemTable.h"
+#include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
 #include <string>
@@ -10,28 +11,12 @@
 namespace kartotex::test {
 
 inline CdItem RootItem(const std::string& path) {
-    CdItem item;
-    item.key = ItemKey(0);
-    item.actualName = path;
-    item.location = path;
-    item.displayText = path;
-    item.comment = "-";
-    return item;
+    return MakeItem(0, path, path, false, "", "");
 }
 
 inline CdItem ChildItem(std::size_t row, std::size_t parentRow, const std::string& name,
                         const std::string& location, bool isFile, double size = 0) {
-    CdItem item;
-    item.key = ItemKey(row);
-    item.parentKey = ItemKey(parentRow);
-    item.relationship = kLastChild;
-    item.actualName = name;
-    item.displayText = name;
-    item.location = location;
-    item.isFile = isFile;
-    item.size = size;
-    item.comment = "-";
-    return item;
+    return MakeItem(row, name, location, isFile, ItemKey(parentRow), kLastChild, size);
 }
 
 // A record as a scan leaves it: the root "D:\", a folder and `files` files in it, with the
