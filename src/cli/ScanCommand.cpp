@@ -8,12 +8,10 @@
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 #include "core/store/SaveCd.h"
+#include "platform/ScanMoment.h"
 
-#include <QDate>
 #include <QDir>
-#include <QLocale>
 #include <QTextStream>
-#include <QTime>
 
 #include <algorithm>
 
@@ -143,10 +141,8 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     options.name = arguments.name.toStdString();
     // Pictures are neither printed nor stored, so the file type table is not read.
     const FileTypeTable noTypes;
-    const ScanResult scanned =
-        RunScanCore(place, options, noTypes,
-                    QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
-                    QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString());
+    const ScanMoment moment = CurrentScanMoment();
+    const ScanResult scanned = RunScanCore(place, options, noTypes, moment.date, moment.time);
     WriteTree(scanned.record, out);
 
     if (!arguments.save) {

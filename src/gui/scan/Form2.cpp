@@ -3,7 +3,8 @@
 #include "core/scan/Schemes.h"
 #include "gui/Pictures.h"
 #include "gui/app/AppContext.h"
-#include "gui/scan/Volumes.h"
+#include "gui/scan/DriveList.h"
+#include "platform/Volumes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

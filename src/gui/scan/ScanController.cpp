@@ -5,15 +5,13 @@
 #include "gui/app/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form3.h"
-#include "gui/scan/Volumes.h"
 #include "gui/store/CatalogueController.h"
+#include "platform/ScanMoment.h"
+#include "platform/Volumes.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QEventLoop>
-#include <QLocale>
 #include <QThread>
-#include <QTime>
 
 #include <chrono>
 #include <memory>
@@ -93,10 +91,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     emit ScanStarted();
 
     const std::string place = request.place.toStdString();
-    const std::string dateText =
-        QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    const std::string timeText =
-        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
+    const ScanMoment moment = CurrentScanMoment();
     Form3* busy = Form3_;
     Form8* progress = &window_.Progress();
     bool pruningShown = false;
@@ -135,7 +130,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
 
     ScanResult result;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        result = RunScanCore(place, request.options, fileTypes_, dateText, timeText, &cancel_,
+        result = RunScanCore(place, request.options, fileTypes_, moment.date, moment.time, &cancel_,
                              onFolder, onPruneProgress);
     }));
     QEventLoop waiting;

@@ -1,13 +1,11 @@
 #pragma once
-// The drive list of the scan windows: the mounted volumes that hold real file systems, removable
-// media first, each shown as "<mount point> [<label>]".
+// The mounted volumes a scan can walk: real file systems only, removable media first, each shown
+// as "<mount point> [<label>]".
 
 #include <QByteArray>
 #include <QString>
 
 #include <vector>
-
-class QComboBox;
 
 namespace kartotex {
 
@@ -38,9 +36,5 @@ QString VolumeOfFolder(const QString& folder);
 
 // Whether a volume is still mounted at `mountPoint` (an unmounted medium leaves its folder).
 bool IsStillMounted(const QString& mountPoint);
-
-// Fills a drive list with the mounted volumes (each entry's data is its mount point) and selects
-// the volume of the current folder, else the first entry.
-void FillDriveList(QComboBox* driveList);
 
 } // namespace kartotex

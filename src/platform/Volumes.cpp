@@ -1,12 +1,8 @@
-#include "gui/scan/Volumes.h"
+#include "platform/Volumes.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -94,23 +90,6 @@ QString VolumeOfFolder(const QString& folder) {
 bool IsStillMounted(const QString& mountPoint) {
     const QStorageInfo info(mountPoint);
     return info.isValid() && info.isReady() && info.rootPath() == mountPoint;
-}
-
-void FillDriveList(QComboBox* driveList) {
-    const QSignalBlocker quiet(driveList);
-    driveList->clear();
-    QStyle* style = QApplication::style();
-    const QString current = VolumeOfFolder(QDir::currentPath());
-    int initial = 0;
-    for (const Volume& volume : MountedVolumes()) {
-        const QIcon icon =
-            style->standardIcon(volume.removable ? QStyle::SP_DriveCDIcon : QStyle::SP_DriveHDIcon);
-        if (volume.mountPoint == current) {
-            initial = driveList->count();
-        }
-        driveList->addItem(icon, VolumeText(volume), volume.mountPoint);
-    }
-    driveList->setCurrentIndex(driveList->count() > 0 ? initial : -1);
 }
 
 } // namespace kartotex
