@@ -100,11 +100,11 @@ void ItemTable::Clear() {
 
 double ItemTable::CdDataLength() const {
     double total = 0;
-    for (const CdItem& item : rows_) {
+    rows_.ForEach([&total](const CdItem& item) {
         if (!item.key.empty()) {
             total += static_cast<double>(ItemDataLength(item));
         }
-    }
+    });
     return total;
 }
 

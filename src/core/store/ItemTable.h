@@ -2,6 +2,7 @@
 // The rows of the record in memory, with the indexes every look-up goes through: keys find
 // their row through a hash index and folders find the rows they hold through a location index.
 
+#include "core/base/ChunkedVector.h"
 #include "core/store/CdItem.h"
 
 #include <cstddef>
@@ -48,7 +49,7 @@ class ItemTable final {
     double CdDataLength() const;
 
   private:
-    std::vector<CdItem> rows_;
+    ChunkedVector<CdItem> rows_;
     std::size_t liveItemCount_ = 0;
     std::unordered_map<std::string, std::size_t> rowByKey_; // keys that do not name their own row
     std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
