@@ -20,6 +20,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <ostream>
 
 namespace kartotex {
 namespace {
@@ -325,6 +326,11 @@ struct CommentCase {
     QString counter;
     QString message; // empty: none
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const CommentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CommentTest : public EditTest, public ::testing::WithParamInterface<CommentCase> {};
 

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <ostream>
 
 namespace kartotex {
 namespace {
@@ -266,6 +267,11 @@ struct FailureCase {
     void (*spoil)(const QString& dataHome);
     QString message;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SaveFailureTest : public SaveTest, public ::testing::WithParamInterface<FailureCase> {};
 
