@@ -1,5 +1,7 @@
 #include "gui/app/Form8.h"
 
+#include "gui/LargeText.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,10 +18,7 @@ Form8::Form8(QWidget* parent)
     setCursor(Qt::WaitCursor);
     lblText_->setObjectName(QStringLiteral("lblText"));
     lblText_->setAlignment(Qt::AlignCenter);
-    QFont large = lblText_->font();
-    large.setPointSizeF(large.pointSizeF() * 1.6);
-    large.setBold(true);
-    lblText_->setFont(large);
+    ShowInLargeBold(lblText_);
     pb_->setObjectName(QStringLiteral("pb"));
     pb_->setRange(0, 100);
     pb_->setTextVisible(false);

@@ -1,5 +1,7 @@
 #include "gui/scan/Form3.h"
 
+#include "gui/LargeText.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,10 +26,7 @@ Form3::Form3(QWidget* parent)
     auto* Label1 = new QLabel(QStringLiteral("Scanuji data"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    QFont large = Label1->font();
-    large.setPointSizeF(large.pointSizeF() * 1.6);
-    large.setBold(true);
-    Label1->setFont(large);
+    ShowInLargeBold(Label1);
 
     Label2_->setObjectName(QStringLiteral("Label2"));
     Label2_->setAlignment(Qt::AlignCenter);
