@@ -48,6 +48,17 @@ const std::array<char, kHighestMapped + 1>& EncodingTable() {
     return table;
 }
 
+// Both code pages agree below 0x80: copies the run of such bytes that starts at `pos` and
+// returns where it ends.
+std::size_t AppendAsciiRun(std::string& out, std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
+        ++end;
+    }
+    out.append(text.substr(pos, end - pos));
+    return end;
+}
+
 } // namespace
 
 std::string DecodeCp1250(std::string_view bytes) {
@@ -55,12 +66,7 @@ std::string DecodeCp1250(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 4);
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t ascii = pos;
-        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
-            ++ascii;
-        }
-        out.append(bytes.substr(pos, ascii - pos));
-        pos = ascii;
+        pos = AppendAsciiRun(out, bytes, pos);
         if (pos < bytes.size()) {
             AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[pos++])));
         }
@@ -72,12 +78,7 @@ void AppendCp1250(std::string& out, std::string_view utf8) {
     const auto& table = EncodingTable();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        std::size_t ascii = pos;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
-            ++ascii;
-        }
-        out.append(utf8.substr(pos, ascii - pos));
-        pos = ascii;
+        pos = AppendAsciiRun(out, utf8, pos);
         if (pos < utf8.size()) {
             const char32_t cp = NextCodePoint(utf8, pos);
             out.push_back(cp <= kHighestMapped ? table[cp] : '?');
