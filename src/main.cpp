@@ -1,7 +1,7 @@
 // Starts the main window, or runs a command from the terminal without a window.
 
 #include "cli/CommandLine.h"
-#include "gui/app/AppContext.h"
+#include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
 #include "platform/DataHome.h"
 #include "platform/QtPrompt.h"

@@ -1,7 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
-#include "gui/app/MainActions.h"
+#include "gui/shared/MainActions.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/browse/TreeModel.h"

@@ -1,8 +1,8 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
-#include "gui/app/Form8.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"

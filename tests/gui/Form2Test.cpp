@@ -2,7 +2,7 @@
 
 #include "core/base/Cp1250.h"
 #include "core/scan/Schemes.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/MainActions.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "platform/Volumes.h"

@@ -2,8 +2,8 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/store/CdItemFormat.h"
-#include "gui/app/Form8.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/SaveController.h"

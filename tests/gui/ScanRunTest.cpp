@@ -2,7 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/scan/ScanTestFolder.h"
-#include "gui/app/Form8.h"
+#include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/Form3.h"

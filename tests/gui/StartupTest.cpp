@@ -2,7 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/store/CdItemFormat.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/MainActions.h"
 
 #include <QAction>
 #include <QComboBox>

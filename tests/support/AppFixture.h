@@ -2,7 +2,7 @@
 // A data home in a temporary folder with a scripted prompt and settings in memory, and helpers
 // to start the main window on it.
 
-#include "gui/app/AppContext.h"
+#include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
 #include "support/MemorySettings.h"
 #include "support/ScriptedPrompt.h"

@@ -1,6 +1,6 @@
 #include "gui/app/frmSplash.h"
 
-#include "gui/Pictures.h"
+#include "gui/shared/Pictures.h"
 
 #include <QEventLoop>
 #include <QFrame>

@@ -2,9 +2,9 @@
 
 #include "core/edit/DeleteItem.h"
 #include "core/edit/ItemTexts.h"
-#include "gui/app/AppContext.h"
-#include "gui/app/Form8.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 #include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"

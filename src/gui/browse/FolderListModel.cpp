@@ -1,6 +1,6 @@
 #include "gui/browse/FolderListModel.h"
 
-#include "gui/Pictures.h"
+#include "gui/shared/Pictures.h"
 
 #include <array>
 

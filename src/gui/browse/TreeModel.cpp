@@ -1,6 +1,6 @@
 #include "gui/browse/TreeModel.h"
 
-#include "gui/Pictures.h"
+#include "gui/shared/Pictures.h"
 
 namespace kartotex {
 

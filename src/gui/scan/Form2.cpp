@@ -1,8 +1,8 @@
 #include "gui/scan/Form2.h"
 
 #include "core/scan/Schemes.h"
-#include "gui/Pictures.h"
-#include "gui/app/AppContext.h"
+#include "gui/shared/Pictures.h"
+#include "gui/shared/AppContext.h"
 #include "gui/scan/DriveList.h"
 #include "platform/Volumes.h"
 

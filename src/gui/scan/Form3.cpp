@@ -1,6 +1,6 @@
 #include "gui/scan/Form3.h"
 
-#include "gui/LargeText.h"
+#include "gui/shared/LargeText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "gui/scan/ScanController.h"
 
-#include "gui/app/AppContext.h"
+#include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
-#include "gui/app/Form8.h"
+#include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form3.h"
 #include "gui/store/CatalogueController.h"

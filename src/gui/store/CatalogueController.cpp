@@ -2,8 +2,8 @@
 
 #include "core/browse/FormatSize.h"
 #include "core/store/LoadCd.h"
-#include "gui/app/AppContext.h"
-#include "gui/app/Form8.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "gui/store/SaveController.h"
 
 #include "core/store/CdList.h"
-#include "gui/app/AppContext.h"
-#include "gui/app/Form8.h"
-#include "gui/app/MainActions.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
 
 #include <QAction>

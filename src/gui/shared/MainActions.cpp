@@ -1,6 +1,6 @@
-#include "gui/app/MainActions.h"
+#include "gui/shared/MainActions.h"
 
-#include "gui/Pictures.h"
+#include "gui/shared/Pictures.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "gui/Pictures.h"
+#include "gui/shared/Pictures.h"
 
 #include "core/base/PictureIndex.h"
 

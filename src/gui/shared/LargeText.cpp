@@ -1,4 +1,4 @@
-#include "gui/LargeText.h"
+#include "gui/shared/LargeText.h"
 
 #include <QLabel>
 

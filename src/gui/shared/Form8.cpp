@@ -1,6 +1,6 @@
-#include "gui/app/Form8.h"
+#include "gui/shared/Form8.h"
 
-#include "gui/LargeText.h"
+#include "gui/shared/LargeText.h"
 
 #include <QApplication>
 #include <QLabel>
