@@ -1,20 +1,19 @@
 #include "cli/ListCommand.h"
 
-#include "core/store/Catalogue.h"
-#include "core/store/CdList.h"
+#include "core/app/RecordOperations.h"
+#include "platform/LocalPath.h"
 
 #include <QTextStream>
 
 namespace kartotex {
 
 int ListCommand(const QString& dataHome, QTextStream& out, QTextStream& err) {
-    const CataloguePaths paths = CataloguePathsIn(dataHome.toStdString());
-    const CdListReadResult list = ReadCdList(paths.listFile);
+    const RecordListRead list = ReadRecordList(CataloguePathsIn(LocalPath(dataHome)));
     for (const CdEntry& entry : list.entries) {
         out << QString::fromStdString(entry.name) << '\n';
     }
-    if (list.damaged) {
-        err << QString::fromUtf8(kDamagedListMessage) << '\n';
+    if (!list.problem.empty()) {
+        err << QString::fromStdString(list.problem) << '\n';
         return 1;
     }
     return 0;

@@ -1,69 +1,39 @@
 #include "cli/ScanCommand.h"
 
 #include "cli/ShowCommand.h"
-#include "core/base/TextRules.h"
+#include "core/app/CatalogueStartup.h"
+#include "core/app/DataHomeFiles.h"
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
+#include "core/app/ScanFilters.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanRun.h"
-#include "core/scan/Schemes.h"
-#include "core/store/Catalogue.h"
-#include "core/store/CdList.h"
-#include "core/store/SaveCd.h"
+#include "platform/LocalPath.h"
 #include "platform/ScanMoment.h"
 
 #include <QDir>
 #include <QTextStream>
 
-#include <algorithm>
-
 namespace kartotex {
 namespace {
 
-struct ChosenFilter {
-    std::vector<std::string> entries; // in the order the dialog lists them
-    int errorNumber = 0;
-    bool found = false;
-};
-
-ChosenFilter FindFilter(const QString& dataHome, const QString& filterName) {
-    const SchemesRead read =
-        ReadSchemes((dataHome + QString::fromLatin1(kSchemesFileName)).toStdString());
-    if (read.errorNumber != 0) {
-        return {{}, read.errorNumber, false};
+void Tell(QTextStream& err, const std::string& message) {
+    if (!message.empty()) {
+        err << QString::fromStdString(message) << '\n';
     }
-    const std::vector<std::string> names = SchemeNames(read.lines);
-    const std::string wanted = filterName.toStdString();
-    const auto named = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-        return EqualsIgnoringCase(name, wanted);
-    });
-    if (named == names.end()) {
-        return {};
-    }
-    const auto index = static_cast<std::size_t>(named - names.begin());
-    return {SortedSchemeEntries(SchemeEntries(read.lines, index)), 0, true};
 }
 
-// Where a record of that name may be stored: the catalogue is sound and has no record of that
-// name, ignoring letter case. Prints the refusal otherwise.
+// Whether a record of that name may be stored, checked before the scan so that a refusal costs
+// no walk. Prints the refusal otherwise.
 bool CanStoreAs(const CataloguePaths& paths, const QString& name, QTextStream& err) {
-    std::error_code ignored;
-    std::filesystem::create_directories(paths.dataFolder, ignored);
-    FinishInterruptedReplacement(paths);
-    if (!EnsureDataFiles(paths)) {
-        err << QStringLiteral("Katalog v %1 nelze vytvořit.")
-                   .arg(QString::fromStdString(paths.dataFolder.string()))
-            << '\n';
+    const Outcome prepared = PrepareCatalogue(paths);
+    Tell(err, prepared.message);
+    if (!prepared.ok) {
         return false;
     }
-    const CdListReadResult list = ReadCdList(paths.listFile);
-    if (list.damaged) {
-        err << QString::fromUtf8(kDamagedListMessage) << '\n';
-        return false;
-    }
-    if (FindCdEntry(list.entries, name.toStdString()) < list.entries.size()) {
-        err << QStringLiteral("CD tohoto jména již existuje..") << '\n';
-        return false;
-    }
-    return true;
+    const NameCheck check = CheckNewRecordName(paths, name.toStdString());
+    Tell(err, check.message);
+    return check.verdict == NameVerdict::Free;
 }
 
 } // namespace
@@ -107,28 +77,20 @@ std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
 int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextStream& out,
                 QTextStream& err) {
     QDir().mkpath(dataHome);
-    const ChosenFilter filter = FindFilter(dataHome, arguments.filter);
-    if (filter.errorNumber != 0) {
-        err << QStringLiteral("Chyba progrmu... ( %1)").arg(filter.errorNumber) << '\n';
+    const DataHomeFiles files = DataHomeFilesIn(LocalPath(dataHome));
+    const FilterChoice filter = FindScanFilter(files.schemes, arguments.filter.toStdString());
+    if (!filter.outcome.ok) {
+        Tell(err, filter.outcome.message);
         return 1;
     }
-    if (!filter.found) {
-        err << QStringLiteral("Filtr '%1' v souboru schemes.idx neexistuje.").arg(arguments.filter)
-            << '\n';
-        return 1;
-    }
-    if (filter.entries.empty()) {
-        err << QStringLiteral("Vyberte schéma přípon..") << '\n';
-        return 1;
-    }
-    const CataloguePaths paths = CataloguePathsIn(dataHome.toStdString());
-    if (arguments.save && !CanStoreAs(paths, arguments.name, err)) {
+    if (arguments.save && !CanStoreAs(files.catalogue, arguments.name, err)) {
         return 1;
     }
     // The record keeps where its files are, so a relative place is made absolute.
-    const std::string place = QDir::cleanPath(QDir(arguments.place).absolutePath()).toStdString();
+    const std::string place =
+        LocalPath(QDir::cleanPath(QDir(arguments.place).absolutePath())).string();
     if (!IsPlaceReady(place)) {
-        err << QString::fromUtf8(kPlaceNotReadyMessage) << '\n';
+        Tell(err, messages::kPlaceNotReady);
         return 1;
     }
 
@@ -148,16 +110,9 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     if (!arguments.save) {
         return 0;
     }
-    switch (StoreNewRecord(paths, options.name, scanned.record.items)) {
-    case SaveOutcome::Saved:
-        return 0;
-    case SaveOutcome::NameHasLineBreak:
-        err << QStringLiteral("Jméno záznamu nesmí obsahovat konec řádku.") << '\n';
-        return 1;
-    default:
-        err << QStringLiteral("Záznam se nepodařilo uložit; katalog zůstal beze změny.") << '\n';
-        return 1;
-    }
+    const Outcome stored = StoreRecordAs(files.catalogue, options.name, scanned.record.items);
+    Tell(err, stored.message);
+    return stored.ok ? 0 : 1;
 }
 
 } // namespace kartotex

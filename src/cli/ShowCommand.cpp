@@ -1,10 +1,10 @@
 #include "cli/ShowCommand.h"
 
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
 #include "core/browse/TreeOrder.h"
 #include "core/filetypes/FileTypeTable.h"
-#include "core/store/Catalogue.h"
-#include "core/store/CdList.h"
-#include "core/store/LoadCd.h"
+#include "platform/LocalPath.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,20 +48,20 @@ void WriteTree(const Record& record, QTextStream& out) {
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,
                 QTextStream& err) {
-    const CataloguePaths paths = CataloguePathsIn(dataHome.toStdString());
-    const CdListReadResult list = ReadCdList(paths.listFile);
-    if (list.damaged) {
-        err << QString::fromUtf8(kDamagedListMessage) << '\n';
+    const CataloguePaths paths = CataloguePathsIn(LocalPath(dataHome));
+    const RecordListRead list = ReadRecordList(paths);
+    if (!list.problem.empty()) {
+        err << QString::fromStdString(list.problem) << '\n';
     }
     const std::size_t found = FindCdEntry(list.entries, name.toStdString());
     if (found >= list.entries.size()) {
-        err << QStringLiteral("Záznam '%1' neexistuje.").arg(name) << '\n';
+        err << QString::fromStdString(messages::RecordNotFound(name.toStdString())) << '\n';
         return 1;
     }
     // Pictures play no part in the output, so the file type table is not read.
     const FileTypeTable noTypes;
     Record record;
-    const LoadCdResult loaded = LoadCd(paths.dataFile, list.entries[found], noTypes, record);
+    const Outcome loaded = LoadRecord(paths, list.entries[found], noTypes, record);
     if (json) {
         for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
             if (!record.items[row].key.empty()) {
@@ -72,11 +72,11 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     } else {
         WriteTree(record, out);
     }
-    if (loaded.damaged) {
-        err << QString::fromUtf8(kDamagedRecordMessage) << '\n';
+    if (!loaded.message.empty()) {
+        err << QString::fromStdString(loaded.message) << '\n';
         return 1;
     }
-    return list.damaged ? 1 : 0;
+    return list.problem.empty() ? 0 : 1;
 }
 
 } // namespace kartotex

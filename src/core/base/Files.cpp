@@ -12,50 +12,43 @@ namespace kartotex {
 namespace {
 
 bool SyncFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.valid() && ::fsync(fd.get()) == 0;
 }
 
 void SyncFolderOf(const std::filesystem::path& file) {
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) {
+        ::fsync(fd.get());
     }
 }
 
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
+FileContent ReadWholeFile(const std::filesystem::path& file) {
+    FileContent content;
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        content.state =
+            errno == ENOENT ? FileContent::State::Missing : FileContent::State::Unreadable;
+        return content;
     }
-    std::string content;
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            ::close(fd);
-            return std::nullopt;
+            return {FileContent::State::Unreadable, {}};
         }
         if (count == 0) {
-            break;
+            return content;
         }
-        content.append(buffer, static_cast<std::size_t>(count));
+        content.bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(fd);
-    return content;
 }
 
 std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file) {
@@ -77,39 +70,24 @@ bool ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem:
 
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path copy = TemporaryCopyOf(file);
-    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
         return false;
     }
-    const bool written = WriteBytes(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
+    const bool written = WriteBytes(fd.get(), bytes);
+    if (!fd.Close() || !written) {
         std::remove(copy.c_str());
         return false;
     }
     return ReplaceFileByCopy(file, copy);
 }
 
-bool AppendToFile(const std::filesystem::path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteBytes(fd, bytes) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written;
-}
-
 bool EnsureFileExists(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
-        return true;
+        return !std::filesystem::is_directory(file, error);
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
+    return FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)).valid();
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text, bool* lastLineEnded) {

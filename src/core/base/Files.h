@@ -4,15 +4,22 @@
 // over the file, so a crash leaves either the old file or the new one, never neither.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kartotex {
 
-// The whole content of a file, or none when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// A file read whole: its bytes, or why there are none.
+struct FileContent {
+    enum class State { Read, Missing, Unreadable };
+    State state = State::Read;
+    std::string bytes; // empty unless read
+
+    bool read() const { return state == State::Read; }
+};
+
+FileContent ReadWholeFile(const std::filesystem::path& file);
 
 // The temporary copy's name: the file's name with the extension ".$$$".
 std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file);
@@ -24,10 +31,8 @@ bool ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem:
 // Writes `bytes` to the file's temporary copy and replaces the file by it.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);
 
-// Appends `bytes` to the file and flushes them to disk.
-bool AppendToFile(const std::filesystem::path& file, std::string_view bytes);
-
-// Creates the file empty when it does not exist. False when it is missing and cannot be made.
+// Creates the file empty when it does not exist. False when it is missing and cannot be made,
+// or a folder stands in its place.
 bool EnsureFileExists(const std::filesystem::path& file);
 
 // Splits text into lines ended by CR LF (a lone CR or LF also ends a line). A last line without

@@ -102,13 +102,12 @@ FileTypesReadResult ParseFileTypes(std::string_view bytes) {
 } // namespace
 
 FileTypesReadResult LoadFileTypes(const std::filesystem::path& file) {
-    if (const std::optional<std::string> content = ReadWholeFile(file)) {
-        return ParseFileTypes(*content);
+    const FileContent content = ReadWholeFile(file);
+    if (content.read()) {
+        return ParseFileTypes(content.bytes);
     }
     FileTypesReadResult result;
-    std::error_code error;
-    const bool exists = std::filesystem::exists(file, error);
-    if (exists || error) {
+    if (content.state == FileContent::State::Unreadable) {
         // There but unreadable: keep it as it is and work without types.
         result.damaged = true;
         return result;

@@ -24,11 +24,6 @@ struct ScanOptions {
     std::string name; // the root's display text; the place when empty
 };
 
-inline constexpr const char* kPlaceNotReadyMessage = "Zařízení není připraveno...";
-inline constexpr const char* kPlaceNotReadyStatus = "Zařízení není připraveno. Scan přerušen...";
-inline constexpr const char* kPruningText = "Odstraňují prázdné složky...";
-inline constexpr const char* kScanCompletedStatus = "Scan dokončen...";
-
 // Whether the place can be opened and listed as a folder. The working folder stays as it is.
 bool IsPlaceReady(const std::string& place);
 

@@ -3,6 +3,7 @@
 #include "core/base/Files.h"
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -26,9 +27,9 @@ constexpr int kPathNotFound = 76;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, int& error) {
     errno = 0;
-    std::optional<std::string> content = ReadWholeFile(file);
-    error = content ? 0 : errno;
-    return content;
+    FileContent content = ReadWholeFile(file);
+    error = content.read() ? 0 : errno;
+    return content.read() ? std::optional<std::string>(std::move(content.bytes)) : std::nullopt;
 }
 
 int WriteFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -4,8 +4,6 @@
 #include "core/store/CdList.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
 
 namespace kartotex {
 namespace {
@@ -18,7 +16,7 @@ bool ListMatchesDataFile(const std::string& listBytes, std::uintmax_t dataSize) 
         return false;
     }
     const CdListReadResult list = ParseCdList(listBytes);
-    if (list.damaged) {
+    if (list.state != StoredFileState::Sound) {
         return false;
     }
     double end = 0;
@@ -40,34 +38,43 @@ CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome) {
     return paths;
 }
 
-bool EnsureDataFiles(const CataloguePaths& paths) {
+DataFilesCreation EnsureDataFiles(const CataloguePaths& paths) {
     std::error_code error;
     std::filesystem::create_directories(paths.dataFolder, error);
+    if (!std::filesystem::is_directory(paths.dataFolder, error)) {
+        return DataFilesCreation::FolderFailed;
+    }
     const bool data = EnsureFileExists(paths.dataFile);
     const bool list = EnsureFileExists(paths.listFile);
-    return data && list;
+    return data && list ? DataFilesCreation::Ready : DataFilesCreation::FilesFailed;
 }
 
-void FinishInterruptedReplacement(const CataloguePaths& paths) {
+ReplacementRecovery FinishInterruptedReplacement(const CataloguePaths& paths) {
     std::error_code error;
     const bool dataCopyLeft = std::filesystem::exists(paths.dataCopy, error);
     const bool listCopyLeft = std::filesystem::exists(paths.listCopy, error);
+    const auto removed = [](const std::filesystem::path& copy) {
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        return !std::filesystem::exists(copy, ignored);
+    };
     if (dataCopyLeft) {
         // The data file was not replaced yet, so the old list file still describes it.
-        std::remove(paths.dataCopy.c_str());
-        std::remove(paths.listCopy.c_str());
-        return;
+        const bool dataRemoved = removed(paths.dataCopy);
+        const bool listRemoved = removed(paths.listCopy);
+        return dataRemoved && listRemoved ? ReplacementRecovery::Discarded
+                                          : ReplacementRecovery::Failed;
     }
     if (!listCopyLeft) {
-        return;
+        return ReplacementRecovery::NothingLeft;
     }
-    const std::optional<std::string> copy = ReadWholeFile(paths.listCopy);
+    const FileContent copy = ReadWholeFile(paths.listCopy);
     const std::uintmax_t dataSize = std::filesystem::file_size(paths.dataFile, error);
-    if (copy && !error && ListMatchesDataFile(*copy, dataSize) &&
+    if (copy.read() && !error && ListMatchesDataFile(copy.bytes, dataSize) &&
         ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
-        return;
+        return ReplacementRecovery::Finished;
     }
-    std::remove(paths.listCopy.c_str());
+    return removed(paths.listCopy) ? ReplacementRecovery::Discarded : ReplacementRecovery::Failed;
 }
 
 } // namespace kartotex

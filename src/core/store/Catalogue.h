@@ -16,14 +16,23 @@ struct CataloguePaths {
 
 CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome);
 
-// Creates the data file and the list file empty where they are missing; existing files are not
-// touched. False when a missing file cannot be created.
-bool EnsureDataFiles(const CataloguePaths& paths);
+enum class DataFilesCreation { Ready, FolderFailed, FilesFailed };
+
+// Creates the folder "data", and in it the data file and the list file empty, where they are
+// missing; existing files are not touched.
+DataFilesCreation EnsureDataFiles(const CataloguePaths& paths);
+
+enum class ReplacementRecovery {
+    NothingLeft, // no replacement was interrupted
+    Finished,    // the new list took its place: the interrupted save is complete
+    Discarded,   // the copies were removed: the catalogue is as it was before that save
+    Failed,      // a copy could not be removed or renamed
+};
 
 // Finishes or discards a replacement of the catalogue files that a crash interrupted, so the
 // list file and the data file agree: a list copy left alone (the data file was already
 // replaced) takes the list file's place when it is complete and its blocks end exactly at the
 // end of the data file; every other leftover copy is removed.
-void FinishInterruptedReplacement(const CataloguePaths& paths);
+ReplacementRecovery FinishInterruptedReplacement(const CataloguePaths& paths);
 
 } // namespace kartotex

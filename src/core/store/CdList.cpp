@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace kartotex {
@@ -130,20 +131,19 @@ CdListReadResult ParseCdList(std::string_view bytes) {
         result.entries.push_back({DecodeCp1250(lines[line]), LeadingNumber(lines[line + 1]),
                                   LeadingNumber(lines[line + 2]), LeadingNumber(lines[line + 3])});
     }
-    result.damaged = line != lines.size();
+    result.state = line != lines.size() ? StoredFileState::Damaged : StoredFileState::Sound;
     return result;
 }
 
 CdListReadResult ReadCdList(const std::filesystem::path& listFile) {
-    const std::optional<std::string> bytes = ReadWholeFile(listFile);
-    if (!bytes) {
-        std::error_code error;
+    const FileContent content = ReadWholeFile(listFile);
+    if (!content.read()) {
         CdListReadResult result;
-        // A list file that is there but cannot be read is damaged, not missing.
-        result.damaged = std::filesystem::exists(listFile, error) || !EnsureFileExists(listFile);
+        result.state = content.state == FileContent::State::Missing ? StoredFileState::Missing
+                                                                    : StoredFileState::Unreadable;
         return result;
     }
-    CdListReadResult result = ParseCdList(*bytes);
+    CdListReadResult result = ParseCdList(content.bytes);
     SortCdList(result.entries);
     return result;
 }

@@ -17,16 +17,30 @@ struct CdEntry {
     double itemCount = 0;
 };
 
+// What a reader found of a stored file. A missing file is an empty one, not a fault.
+enum class StoredFileState {
+    Sound,
+    Missing,
+    Unreadable, // there, but it cannot be read
+    Damaged,    // read, but only its part before the damage is sound
+};
+
 struct CdListReadResult {
     std::vector<CdEntry> entries; // sorted with SortCdList (ParseCdList: in file order)
-    bool damaged = false;         // the file ends inside an entry or a number line is no number
+    // Damaged: the file ends inside an entry or a number line is no number.
+    StoredFileState state = StoredFileState::Sound;
+
+    // The list cannot be trusted to name every stored record, so nothing may be added to it.
+    bool Unusable() const {
+        return state == StoredFileState::Unreadable || state == StoredFileState::Damaged;
+    }
 };
 
 // The entries of a list file's content in the order of the file (not sorted), up to any damage.
 CdListReadResult ParseCdList(std::string_view bytes);
 
-// Reads the list file and sorts it. A missing file is created empty. A damaged file keeps the
-// entries read before the damage and is never rewritten because of it.
+// Reads the list file and sorts it. A missing file reads as an empty list and is not created. A
+// damaged file keeps the entries read before the damage and is never rewritten because of it.
 CdListReadResult ReadCdList(const std::filesystem::path& listFile);
 
 // The order that exchange passes over neighbouring rows give (limit from n - 2 down to 0, rows
@@ -42,9 +56,5 @@ void SortCdList(std::vector<CdEntry>& entries);
 
 // The first entry whose name equals `name` ignoring letter case, or entries.size().
 std::size_t FindCdEntry(const std::vector<CdEntry>& entries, std::string_view name);
-
-inline constexpr const char* kDamagedListMessage =
-    "Seznam záznamů (data/cdlist.idx) je poškozen. Zobrazeny jsou jen záznamy přečtené před "
-    "poškozením; soubor nebyl změněn.";
 
 } // namespace kartotex

@@ -29,8 +29,4 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const FileTypeTable& fileTypes, Record& record,
                     const ProgressCallback& progress = {});
 
-inline constexpr const char* kDamagedRecordMessage =
-    "Data záznamu v souboru data/cddata.idx jsou poškozena. Zobrazena je jen jejich nepoškozená "
-    "část; soubor nebyl změněn.";
-
 } // namespace kartotex

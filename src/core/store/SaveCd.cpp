@@ -263,12 +263,13 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
 
 SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
                         const ItemTable& items, const ProgressCallback& progress) {
-    const std::optional<std::string> listBytes = ReadWholeFile(paths.listFile);
-    if (!listBytes) {
+    const FileContent listContent = ReadWholeFile(paths.listFile);
+    if (!listContent.read()) {
         return SaveOutcome::CatalogueDamaged;
     }
-    const CdListReadResult list = ParseCdList(*listBytes);
-    if (list.damaged) {
+    const std::string& listBytes = listContent.bytes;
+    const CdListReadResult list = ParseCdList(listBytes);
+    if (list.state != StoredFileState::Sound) {
         return SaveOutcome::CatalogueDamaged;
     }
     const std::optional<std::size_t> saved = SavedEntryIndex(list.entries, name);
@@ -291,7 +292,7 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
         WriteDataCopy(paths, items, offset, length, report);
     const bool copiesWritten =
         newLength &&
-        WriteFileSynced(paths.listCopy, RewrittenList(SplitLines(*listBytes), list.entries, *saved,
+        WriteFileSynced(paths.listCopy, RewrittenList(SplitLines(listBytes), list.entries, *saved,
                                                       static_cast<double>(*newLength),
                                                       static_cast<double>(items.LiveItemCount())));
     if (!copiesWritten || !ReplaceFileByCopy(paths.dataFile, paths.dataCopy)) {

@@ -1,11 +1,12 @@
 #include "gui/app/Form1.h"
 
 #include "core/base/TextRules.h"
-#include "core/store/Catalogue.h"
+#include "core/app/CatalogueStartup.h"
 #include "gui/shared/Pictures.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
+#include "gui/shared/OutcomeMessage.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,17 +160,12 @@ void Form1::ConnectCommands() {
 bool Form1::Start() {
     frmSplash::ShowFor(context_.splashMilliseconds, this);
     infoPanelShown_ = true;
-    const QString dataFolder = context_.dataHome + QStringLiteral("data");
-    if (!QDir().mkpath(dataFolder)) {
-        context_.prompt.Message(
-            this, {QStringLiteral("Nelze vytvořit adresář 'Data'... Program nemůže pokračovat"),
-                   QStringLiteral("Chyba"), QMessageBox::Critical});
+    const Outcome prepared = PrepareCatalogue(catalogue_->Paths());
+    ShowOutcome(context_.prompt, this, prepared);
+    if (!prepared.ok) {
         close();
         return false;
     }
-    const CataloguePaths& paths = catalogue_->Paths();
-    FinishInterruptedReplacement(paths);
-    EnsureDataFiles(paths);
 
     savingSettings_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
                                              QStringLiteral("SaveSetting"),
@@ -386,7 +381,10 @@ void Form1::ConnectScanCommands() {
 
 ScanController& Form1::Scanner() {
     if (scanner_ == nullptr) {
-        scanner_ = new ScanController(context_, *this, cmbCdList_, fileTypes_);
+        scanner_ = new ScanController(context_, fileTypes_, *browser_, *catalogue_, cmbCdList_,
+                                      *Form8_, this);
+        connect(scanner_, &ScanController::StatusChanged, this, &Form1::ShowStatus);
+        connect(scanner_, &ScanController::SummaryChanged, this, &Form1::ShowSummary);
     }
     return *scanner_;
 }

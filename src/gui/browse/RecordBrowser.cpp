@@ -37,6 +37,13 @@ void RecordBrowser::EndRebuild() {
     Frame2_->ClearItemInfo();
 }
 
+void RecordBrowser::ReplaceRecord(Record&& next) {
+    BeginRebuild();
+    record_ = std::move(next);
+    EndRebuild();
+    ShowFolderRoot();
+}
+
 void RecordBrowser::ShowFolderRoot() {
     navigation_.ShowFolderRoot(record_.items);
     FillFolderList();

@@ -34,6 +34,8 @@ class RecordBrowser final : public QObject {
     // Call around replacing the record in memory (a load or a scan).
     void BeginRebuild();
     void EndRebuild();
+    // Puts `next` in place of the record in memory and shows its root folder.
+    void ReplaceRecord(Record&& next);
 
     // The list shows the record root with an empty history.
     void ShowFolderRoot();

@@ -17,8 +17,10 @@ class QComboBox;
 namespace kartotex {
 
 struct AppContext;
-class Form1;
+class CatalogueController;
 class Form3;
+class Form8;
+class RecordBrowser;
 
 // What to scan and how, as the new-record dialog (or the wizard through it) chose it.
 struct ScanRequest {
@@ -32,8 +34,9 @@ class ScanController final : public QObject {
     Q_DISABLE_COPY_MOVE(ScanController)
 
   public:
-    ScanController(AppContext& context, Form1& window, QComboBox* cmbCdList,
-                   const FileTypeTable& fileTypes);
+    ScanController(AppContext& context, const FileTypeTable& fileTypes, RecordBrowser& browser,
+                   CatalogueController& catalogue, QComboBox* cmbCdList, Form8& progress,
+                   QWidget* window);
     ~ScanController() override;
 
     // Returns when the run has ended: completed, or given up (ScanAborted).
@@ -49,6 +52,8 @@ class ScanController final : public QObject {
   signals:
     // The busy window is shown and the walk is about to begin.
     void ScanStarted();
+    void StatusChanged(const QString& text);
+    void SummaryChanged(const QString& text);
 
   private:
     bool WaitUntilReady(const ScanRequest& request);
@@ -56,14 +61,15 @@ class ScanController final : public QObject {
     void ShowNewRecord(Record&& record);
 
     AppContext& context_;
-    Form1& window_;
-    QComboBox* cmbCdList_;
     const FileTypeTable& fileTypes_;
+    RecordBrowser& browser_;
+    CatalogueController& catalogue_;
+    QComboBox* cmbCdList_;
+    Form8& progress_;
+    QWidget* window_;
     Form3* Form3_ = nullptr;
     std::atomic_bool cancel_{false};
     bool ScanAborted_ = false;
 };
-
-inline constexpr const char* kScanCancelledStatus = "Scan přerušen...";
 
 } // namespace kartotex

@@ -2,10 +2,11 @@
 
 #include "gui/shared/LargeText.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kartotex {
 
@@ -14,7 +15,8 @@ Form8::Form8(QWidget* parent)
       lblText_(new QLabel(this)), pb_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Pracuji..."));
-    setModal(false);
+    // Modal, so no command starts while the work it shows runs behind a local event loop.
+    setWindowModality(Qt::ApplicationModal);
     setCursor(Qt::WaitCursor);
     lblText_->setObjectName(QStringLiteral("lblText"));
     lblText_->setAlignment(Qt::AlignCenter);
@@ -35,7 +37,6 @@ void Form8::Begin(const QString& text, bool showBar) {
     show();
     raise();
     repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Form8::SetProgress(int percent) {
@@ -44,7 +45,6 @@ void Form8::SetProgress(int percent) {
         return;
     }
     pb_->setValue(value);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Form8::End() {

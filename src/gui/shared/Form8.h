@@ -15,9 +15,8 @@ class Form8 final : public QDialog {
   public:
     explicit Form8(QWidget* parent = nullptr);
 
-    // Shows the window without blocking, with the text and the bar at 0, and repaints it.
+    // Shows the window without blocking, with the text and the bar at 0, and paints it.
     void Begin(const QString& text, bool showBar = true);
-    // Moves the bar and lets the window repaint.
     void SetProgress(int percent);
     void End();
 

@@ -1,10 +1,14 @@
 #include "gui/store/CatalogueController.h"
 
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
 #include "core/browse/FormatSize.h"
-#include "core/store/LoadCd.h"
-#include "gui/shared/AppContext.h"
-#include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
+#include "platform/LocalPath.h"
 
 #include <QComboBox>
 
@@ -15,17 +19,17 @@ QString RecordSummary(const Record& record) {
            QString::fromStdString(FormatSize(record.items.CdDataLength())) + QStringLiteral(" )  ");
 }
 
-CatalogueController::CatalogueController(AppContext& context, Record& record,
+CatalogueController::CatalogueController(AppContext& context, const Record& record,
                                          const FileTypeTable& fileTypes, RecordBrowser& browser,
                                          QComboBox* cmbCdList, Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), fileTypes_(fileTypes), browser_(browser),
       cmbCdList_(cmbCdList), progress_(progress), window_(window),
-      paths_(CataloguePathsIn(context.dataHome.toStdString())) {
+      paths_(CataloguePathsIn(LocalPath(context.dataHome))) {
     connect(cmbCdList_, &QComboBox::activated, this, &CatalogueController::RecordSelected);
 }
 
 void CatalogueController::LoadCdList() {
-    CdListReadResult list = ReadCdList(paths_.listFile);
+    RecordListRead list = ReadRecordList(paths_);
     CdTable_ = std::move(list.entries);
     QStringList names;
     names.reserve(static_cast<qsizetype>(CdTable_.size()));
@@ -39,10 +43,11 @@ void CatalogueController::LoadCdList() {
         cmbCdList_->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
     emit CdListLoaded(names);
-    if (list.damaged && !listDamageReported_) {
-        listDamageReported_ = true;
-        context_.prompt.Message(window_, {QString::fromUtf8(kDamagedListMessage),
-                                          QStringLiteral("Chyba"), QMessageBox::Warning});
+    // Told once: every save rereads the list, and it stays as it is until the user mends it.
+    if (!list.problem.empty() && !listProblemReported_) {
+        listProblemReported_ = true;
+        ShowOutcome(context_.prompt, window_,
+                    Outcome::Failure(std::move(list.problem), Severity::Warning));
     }
     if (!names.isEmpty()) {
         RecordSelected();
@@ -63,19 +68,18 @@ void CatalogueController::LoadCd() {
         return;
     }
     progress_.Begin(QStringLiteral("Načítám..."));
-    browser_.BeginRebuild();
-    const LoadCdResult result =
-        kartotex::LoadCd(paths_.dataFile, CurrentCd_, fileTypes_, record_,
-                         [this](int percent) { progress_.SetProgress(percent); });
-    browser_.EndRebuild();
+    // The record shown goes first, so a load never holds two records at once.
+    browser_.ReplaceRecord(Record{});
+    Record loaded;
+    Outcome outcome;
+    const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
+    const std::function<void(int)> report = PacedProgress(progress_);
+    RunInBackground([&] { outcome = LoadRecord(paths_, CurrentCd_, fileTypes, loaded, report); });
+    browser_.ReplaceRecord(std::move(loaded));
     progress_.End();
     emit SummaryChanged(RecordSummary(record_));
-    emit StatusChanged(QStringLiteral("Záznam načten..."));
-    browser_.ShowFolderRoot();
-    if (result.damaged) {
-        context_.prompt.Message(window_, {QString::fromUtf8(kDamagedRecordMessage),
-                                          QStringLiteral("Chyba"), QMessageBox::Warning});
-    }
+    emit StatusChanged(QString::fromUtf8(messages::kStatusLoaded));
+    ShowOutcome(context_.prompt, window_, outcome);
 }
 
 } // namespace kartotex

@@ -25,7 +25,7 @@ class CatalogueController final : public QObject {
     Q_DISABLE_COPY_MOVE(CatalogueController)
 
   public:
-    CatalogueController(AppContext& context, Record& record, const FileTypeTable& fileTypes,
+    CatalogueController(AppContext& context, const Record& record, const FileTypeTable& fileTypes,
                         RecordBrowser& browser, QComboBox* cmbCdList, Form8& progress,
                         QWidget* window);
 
@@ -49,7 +49,7 @@ class CatalogueController final : public QObject {
     void RecordSelected();
 
     AppContext& context_;
-    Record& record_;
+    const Record& record_;
     const FileTypeTable& fileTypes_;
     RecordBrowser& browser_;
     QComboBox* cmbCdList_;
@@ -58,7 +58,7 @@ class CatalogueController final : public QObject {
     CataloguePaths paths_;
     std::vector<CdEntry> CdTable_;
     CdEntry CurrentCd_;
-    bool listDamageReported_ = false;
+    bool listProblemReported_ = false;
 };
 
 // The summary of the record shown, for the first panel of the status bar.

@@ -1,9 +1,12 @@
 #include "gui/store/SaveController.h"
 
-#include "core/store/CdList.h"
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
+#include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
 
 #include <QAction>
@@ -13,28 +16,6 @@ namespace {
 
 const QString kNamePrompt = QStringLiteral("Jméno CD: ");
 const QString kSaveTitle = QStringLiteral("Uložit");
-
-MessageRequest FailureMessage(SaveOutcome outcome) {
-    switch (outcome) {
-    case SaveOutcome::NameHasLineBreak:
-        return {QStringLiteral("Jméno záznamu nesmí obsahovat konec řádku."),
-                QStringLiteral("Chyba"), QMessageBox::Warning};
-    case SaveOutcome::NotStored:
-        return {QStringLiteral("Záznam tohoto jména v seznamu záznamů (data/cdlist.idx) není. "
-                               "Záznam nebyl uložen."),
-                QStringLiteral("Chyba"), QMessageBox::Critical};
-    case SaveOutcome::CatalogueDamaged:
-        return {QStringLiteral("Katalog (data/cdlist.idx, data/cddata.idx) je poškozen, záznam "
-                               "do něj nelze uložit. Soubory nebyly změněny."),
-                QStringLiteral("Chyba"), QMessageBox::Critical};
-    case SaveOutcome::WriteFailed:
-    case SaveOutcome::Saved:
-        break;
-    }
-    return {QStringLiteral("Záznam se nepodařilo zapsat do katalogu (data/cdlist.idx, "
-                           "data/cddata.idx). Soubory nebyly změněny."),
-            QStringLiteral("Chyba"), QMessageBox::Critical};
-}
 
 } // namespace
 
@@ -69,9 +50,7 @@ void SaveController::StoreNewRecord(bool afterScan) {
     if (afterScan && autoSave) {
         name = proposal();
         if (name.isEmpty()) {
-            context_.prompt.Message(
-                window_,
-                {QStringLiteral("Chyba při automatickém ukládání. Prosím uložte záznam ručně...")});
+            context_.prompt.Message(window_, {QString::fromUtf8(messages::kAutoSaveFailed)});
             return;
         }
     } else {
@@ -83,14 +62,21 @@ void SaveController::StoreNewRecord(bool afterScan) {
     }
     progress_.Begin(QStringLiteral("Ukládám..."));
 
-    while (FindCdEntry(catalogue_.CdTable(), name.toStdString()) < catalogue_.CdTable().size()) {
+    for (;;) {
+        const NameCheck check = CheckNewRecordName(catalogue_.Paths(), name.toStdString());
+        if (check.verdict == NameVerdict::Free) {
+            break;
+        }
+        if (check.verdict == NameVerdict::Refused) {
+            EndWithoutSaving();
+            ShowOutcome(context_.prompt, window_, Outcome::Failure(check.message));
+            return;
+        }
         if (autoSave) {
-            name = context_.prompt.Input(
-                window_,
-                QStringLiteral("CD Vámi zadaného jména již existuje. Vložte prosím nové jméno"),
-                kSaveTitle, QString());
+            name = context_.prompt.Input(window_, QString::fromUtf8(messages::kNameInUseAskAgain),
+                                         kSaveTitle, QString());
         } else {
-            context_.prompt.Message(window_, {QStringLiteral("CD tohoto jména již existuje.."),
+            context_.prompt.Message(window_, {QString::fromStdString(check.message),
                                               QStringLiteral("Chyba"), QMessageBox::Information});
             name = context_.prompt.Input(window_, kNamePrompt, kSaveTitle, proposal());
         }
@@ -100,14 +86,18 @@ void SaveController::StoreNewRecord(bool afterScan) {
         }
     }
 
-    Finish(kartotex::StoreNewRecord(catalogue_.Paths(), name.toStdString(), record_.items,
-                                    [this](int percent) { progress_.SetProgress(percent); }));
+    const std::string chosen = name.toStdString();
+    Finish([&](const ProgressCallback& report) {
+        return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report);
+    });
 }
 
 void SaveController::SaveInPlace() {
     progress_.Begin(QStringLiteral("Ukládám..."));
-    Finish(kartotex::SaveInPlace(catalogue_.Paths(), catalogue_.CurrentCd().name, record_.items,
-                                 [this](int percent) { progress_.SetProgress(percent); }));
+    const std::string name = catalogue_.CurrentCd().name;
+    Finish([&](const ProgressCallback& report) {
+        return SaveRecordInPlace(catalogue_.Paths(), name, record_.items, report);
+    });
 }
 
 void SaveController::EndWithoutSaving() {
@@ -117,16 +107,20 @@ void SaveController::EndWithoutSaving() {
     progress_.End();
 }
 
-void SaveController::Finish(SaveOutcome outcome) {
-    if (outcome == SaveOutcome::Saved) {
-        emit StatusChanged(QStringLiteral("Záznam uložen..."));
+void SaveController::Finish(const std::function<Outcome(const ProgressCallback&)>& save) {
+    // The worker only reads the record; the modal progress window keeps every edit away.
+    Outcome outcome;
+    const ProgressCallback report = PacedProgress(progress_);
+    RunInBackground([&] { outcome = save(report); });
+    if (outcome.ok) {
+        emit StatusChanged(QString::fromUtf8(messages::kStatusSaved));
         catalogue_.LoadCdList();
         progress_.End();
         return;
     }
     // The record stays in memory, so the user can save it again once the cause is mended.
     EndWithoutSaving();
-    context_.prompt.Message(window_, FailureMessage(outcome));
+    ShowOutcome(context_.prompt, window_, outcome);
 }
 
 } // namespace kartotex

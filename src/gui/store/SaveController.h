@@ -2,8 +2,9 @@
 // The save command of the main window: the record in memory goes to the catalogue, as a new
 // record named by the user or in place of its stored block, and the record list is read again.
 
+#include "core/app/Outcome.h"
+#include "core/store/LoadCd.h"
 #include "core/store/Record.h"
-#include "core/store/SaveCd.h"
 
 #include <QObject>
 #include <QString>
@@ -49,7 +50,8 @@ class SaveController final : public QObject {
     void SaveInPlace();
     // The save ends with nothing written: the user gave up, or the catalogue refused it.
     void EndWithoutSaving();
-    void Finish(SaveOutcome outcome);
+    // Runs the save on a worker, then reloads the record list or tells why it failed.
+    void Finish(const std::function<Outcome(const ProgressCallback&)>& save);
 
     AppContext& context_;
     const Record& record_;

@@ -35,7 +35,10 @@ const Entries kAll = {"ram", "mpeg", "mpg", "avi", "xm",  "mod",
 class SchemesTest : public ::testing::Test {
   protected:
     void WriteFile(const std::string& bytes) { test::WriteFile(file_, bytes); }
-    std::string FileBytes() const { return ReadWholeFile(file_).value_or("<missing>"); }
+    std::string FileBytes() const {
+        const FileContent content = ReadWholeFile(file_);
+        return content.read() ? content.bytes : "<missing>";
+    }
 
     SchemeLines Lines() {
         SchemesRead read = ReadSchemes(file_);

@@ -18,19 +18,24 @@ TEST(Catalogue, PathsLieInTheDataFolder) {
 TEST(Catalogue, EnsureDataFilesCreatesOnlyWhatIsMissing) {
     test::TempFolder folder;
     const CataloguePaths paths = CataloguePathsIn(folder.path());
-    ASSERT_TRUE(EnsureDataFiles(paths));
+    ASSERT_EQ(EnsureDataFiles(paths), DataFilesCreation::Ready);
     EXPECT_EQ(test::FileBytes(paths.listFile), "");
     EXPECT_EQ(test::FileBytes(paths.dataFile), "");
 
     test::WriteFile(paths.listFile, "A\r\n 1 \r\n 3 \r\n 1 \r\n");
     std::filesystem::remove(paths.dataFile);
-    ASSERT_TRUE(EnsureDataFiles(paths));
+    ASSERT_EQ(EnsureDataFiles(paths), DataFilesCreation::Ready);
     EXPECT_EQ(test::FileBytes(paths.listFile), "A\r\n 1 \r\n 3 \r\n 1 \r\n");
     EXPECT_EQ(test::FileBytes(paths.dataFile), "");
 
+    // A file where the folder should be; a folder where a catalogue file should be.
     std::filesystem::create_directory(folder.path() / "file");
     test::WriteFile(folder.path() / "file" / "data", "x");
-    EXPECT_FALSE(EnsureDataFiles(CataloguePathsIn(folder.path() / "file")));
+    EXPECT_EQ(EnsureDataFiles(CataloguePathsIn(folder.path() / "file")),
+              DataFilesCreation::FolderFailed);
+    std::filesystem::create_directories(folder.path() / "blocked" / "data" / "cdlist.idx");
+    EXPECT_EQ(EnsureDataFiles(CataloguePathsIn(folder.path() / "blocked")),
+              DataFilesCreation::FilesFailed);
 }
 
 TEST(Catalogue, FinishInterruptedReplacement) {
@@ -44,25 +49,30 @@ TEST(Catalogue, FinishInterruptedReplacement) {
         std::optional<std::string> dataCopy;
         std::optional<std::string> listCopy;
         std::string listAfter;
+        ReplacementRecovery recovery;
     } cases[] = {
-        {"nothing left", oldData, std::nullopt, std::nullopt, oldList},
-        {"data copy only", oldData, newData, std::nullopt, oldList},
-        {"both copies", oldData, newData, newList, oldList},
-        {"data file replaced, list copy complete", newData, std::nullopt, newList, newList},
+        {"nothing left", oldData, std::nullopt, std::nullopt, oldList,
+         ReplacementRecovery::NothingLeft},
+        {"data copy only", oldData, newData, std::nullopt, oldList, ReplacementRecovery::Discarded},
+        {"both copies", oldData, newData, newList, oldList, ReplacementRecovery::Discarded},
+        {"data file replaced, list copy complete", newData, std::nullopt, newList, newList,
+         ReplacementRecovery::Finished},
         {"list copy of a renamed record", oldData, std::nullopt,
          "Z\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n",
-         "Z\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n"},
-        {"list copy of another data file", oldData, std::nullopt, newList, oldList},
+         "Z\r\n 1 \r\n 4 \r\n 1 \r\nB\r\n 5 \r\n 3 \r\n 1 \r\n", ReplacementRecovery::Finished},
+        {"list copy of another data file", oldData, std::nullopt, newList, oldList,
+         ReplacementRecovery::Discarded},
         {"list copy cut short inside a line", newData, std::nullopt,
-         newList.substr(0, newList.size() - 3), oldList},
+         newList.substr(0, newList.size() - 3), oldList, ReplacementRecovery::Discarded},
         {"list copy cut short inside an entry", newData, std::nullopt,
-         newList.substr(0, newList.size() - 3) + "\r\n", oldList},
-        {"empty list copy for an empty data file", "", std::nullopt, "", ""},
+         newList.substr(0, newList.size() - 3) + "\r\n", oldList, ReplacementRecovery::Discarded},
+        {"empty list copy for an empty data file", "", std::nullopt, "", "",
+         ReplacementRecovery::Finished},
     };
     for (const auto& c : cases) {
         test::TempFolder folder;
         const CataloguePaths paths = CataloguePathsIn(folder.path());
-        ASSERT_TRUE(EnsureDataFiles(paths));
+        ASSERT_EQ(EnsureDataFiles(paths), DataFilesCreation::Ready);
         test::WriteFile(paths.listFile, oldList);
         test::WriteFile(paths.dataFile, c.data);
         if (c.dataCopy) {
@@ -71,7 +81,7 @@ TEST(Catalogue, FinishInterruptedReplacement) {
         if (c.listCopy) {
             test::WriteFile(paths.listCopy, *c.listCopy);
         }
-        FinishInterruptedReplacement(paths);
+        EXPECT_EQ(FinishInterruptedReplacement(paths), c.recovery) << c.what;
         EXPECT_EQ(test::FileBytes(paths.listFile), c.listAfter) << c.what;
         EXPECT_EQ(test::FileBytes(paths.dataFile), c.data) << c.what;
         EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << c.what;

@@ -141,7 +141,7 @@ TEST(ReadCdList, ReadsBothFormsOfNumberLines) {
                           "\x8Akoda\r\n121\r\n40\r\n1\r\n"
                           "Filmy\r\n\t161  \r\n 0\r\n0 \r\n");
     const CdListReadResult list = ReadCdList(file);
-    EXPECT_FALSE(list.damaged);
+    EXPECT_EQ(list.state, StoredFileState::Sound);
     ASSERT_EQ(list.entries.size(), 3u);
     EXPECT_EQ(list.entries[0].name, "Filmy");
     EXPECT_EQ(list.entries[0].position, 161);
@@ -155,14 +155,23 @@ TEST(ReadCdList, ReadsBothFormsOfNumberLines) {
     EXPECT_EQ(list.entries[2].itemCount, 1);
 }
 
-TEST(ReadCdList, MissingFileIsCreatedEmpty) {
+TEST(ReadCdList, AMissingFileIsAnEmptyListAndIsNotCreated) {
     test::TempFolder folder;
     const auto file = folder.path() / "cdlist.idx";
     const CdListReadResult list = ReadCdList(file);
-    EXPECT_FALSE(list.damaged);
+    EXPECT_EQ(list.state, StoredFileState::Missing);
+    EXPECT_FALSE(list.Unusable());
     EXPECT_TRUE(list.entries.empty());
-    ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file)); // creating the files is start-up's job
+}
+
+TEST(ReadCdList, AFolderInPlaceOfTheFileIsUnreadable) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "cdlist.idx";
+    std::filesystem::create_directory(file);
+    const CdListReadResult list = ReadCdList(file);
+    EXPECT_EQ(list.state, StoredFileState::Unreadable);
+    EXPECT_TRUE(list.Unusable());
 }
 
 TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
@@ -190,7 +199,7 @@ TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
         test::WriteFile(file, c.bytes);
         const CdListReadResult list = ReadCdList(file);
         EXPECT_EQ(list.entries.size(), c.kept) << c.bytes;
-        EXPECT_EQ(list.damaged, c.damaged) << c.bytes;
+        EXPECT_EQ(list.state == StoredFileState::Damaged, c.damaged) << c.bytes;
         EXPECT_EQ(test::FileBytes(file), c.bytes);
     }
 }

@@ -30,7 +30,7 @@ std::string Digits(std::size_t value) {
 
 class SaveCdTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(EnsureDataFiles(paths_)); }
+    void SetUp() override { ASSERT_EQ(EnsureDataFiles(paths_), DataFilesCreation::Ready); }
 
     std::string List() const { return test::FileBytes(paths_.listFile); }
     std::string Data() const { return test::FileBytes(paths_.dataFile); }
@@ -84,7 +84,7 @@ TEST_F(SaveCdTest, NewRecordAfterAListFileEndedWithoutLineEnd) {
     test::WriteFile(paths_.listFile, "Staré\r\n 1 \r\n 0 \r\n 0");
     ASSERT_EQ(StoreNewRecord(paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
     const CdListReadResult list = ReadCdList(paths_.listFile);
-    EXPECT_FALSE(list.damaged);
+    EXPECT_EQ(list.state, StoredFileState::Sound);
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].name, "Nové");
 }

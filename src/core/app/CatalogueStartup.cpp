@@ -1,0 +1,48 @@
+#include "core/app/CatalogueStartup.h"
+
+#include "core/app/Messages.h"
+
+#include <algorithm>
+
+namespace kartotex {
+namespace {
+
+const char* RecoveryMessage(ReplacementRecovery recovery) {
+    switch (recovery) {
+    case ReplacementRecovery::Finished:
+        return messages::kInterruptedSaveFinished;
+    case ReplacementRecovery::Discarded:
+        return messages::kInterruptedSaveDiscarded;
+    case ReplacementRecovery::Failed:
+        return messages::kInterruptedSaveStuck;
+    case ReplacementRecovery::NothingLeft:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Outcome PrepareCatalogue(const CataloguePaths& paths) {
+    const ReplacementRecovery recovery = FinishInterruptedReplacement(paths);
+    const DataFilesCreation creation = EnsureDataFiles(paths);
+    if (creation == DataFilesCreation::FolderFailed) {
+        return Outcome::Failure(messages::kDataFolderFailed);
+    }
+    Outcome outcome;
+    const auto tell = [&outcome](const char* text, Severity severity) {
+        outcome.message += outcome.message.empty() ? "" : "\n\n";
+        outcome.message += text;
+        outcome.severity = std::max(outcome.severity, severity);
+    };
+    if (const char* text = RecoveryMessage(recovery)) {
+        tell(text, recovery == ReplacementRecovery::Finished ? Severity::Information
+                                                              : Severity::Warning);
+    }
+    if (creation == DataFilesCreation::FilesFailed) {
+        tell(messages::kDataFilesFailed, Severity::Error);
+    }
+    return outcome;
+}
+
+} // namespace kartotex

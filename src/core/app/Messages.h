@@ -1,0 +1,66 @@
+#pragma once
+// The texts the program tells its user, shared by the window and the command line, so that a
+// refusal reads the same wherever it happens.
+
+#include <string>
+#include <string_view>
+
+namespace kartotex::messages {
+
+// Start-up and the catalogue files.
+inline constexpr const char* kDataFolderFailed =
+    "Nelze vytvořit adresář 'Data'... Program nemůže pokračovat";
+inline constexpr const char* kDataFilesFailed =
+    "Soubory katalogu (data/cdlist.idx, data/cddata.idx) nelze vytvořit. Záznamy nebude možné "
+    "uložit.";
+inline constexpr const char* kInterruptedSaveFinished =
+    "Ukládání záznamu, které se minule nedokončilo, bylo dokončeno.";
+inline constexpr const char* kInterruptedSaveDiscarded =
+    "Ukládání záznamu, které se minule nedokončilo, bylo zahozeno; katalog zůstal ve stavu před "
+    "ním.";
+inline constexpr const char* kInterruptedSaveStuck =
+    "Zbytky nedokončeného ukládání (data/cdlist.$$$, data/cddata.$$$) nelze odstranit.";
+inline constexpr const char* kListUnreadable =
+    "Seznam záznamů (data/cdlist.idx) nelze přečíst. Žádný záznam nelze zobrazit ani uložit; "
+    "soubor nebyl změněn.";
+inline constexpr const char* kListDamaged =
+    "Seznam záznamů (data/cdlist.idx) je poškozen. Zobrazeny jsou jen záznamy přečtené před "
+    "poškozením; soubor nebyl změněn.";
+inline constexpr const char* kRecordDamaged =
+    "Data záznamu v souboru data/cddata.idx jsou poškozena. Zobrazena je jen jejich nepoškozená "
+    "část; soubor nebyl změněn.";
+
+// Storing and saving a record.
+inline constexpr const char* kNameInUse = "CD tohoto jména již existuje..";
+inline constexpr const char* kNameInUseAskAgain =
+    "CD Vámi zadaného jména již existuje. Vložte prosím nové jméno";
+inline constexpr const char* kNameHasLineBreak = "Jméno záznamu nesmí obsahovat konec řádku.";
+inline constexpr const char* kCatalogueDamaged =
+    "Katalog (data/cdlist.idx, data/cddata.idx) je poškozen, záznam do něj nelze uložit. Soubory "
+    "nebyly změněny.";
+inline constexpr const char* kNotStored =
+    "Záznam tohoto jména v seznamu záznamů (data/cdlist.idx) není. Záznam nebyl uložen.";
+inline constexpr const char* kWriteFailed =
+    "Záznam se nepodařilo zapsat do katalogu (data/cdlist.idx, data/cddata.idx). Soubory nebyly "
+    "změněny.";
+inline constexpr const char* kAutoSaveFailed =
+    "Chyba při automatickém ukládání. Prosím uložte záznam ručně...";
+
+// Scanning.
+inline constexpr const char* kPlaceNotReady = "Zařízení není připraveno...";
+inline constexpr const char* kNoFilterEntries = "Vyberte schéma přípon..";
+
+// Status bar texts.
+inline constexpr const char* kStatusSaved = "Záznam uložen...";
+inline constexpr const char* kStatusLoaded = "Záznam načten...";
+inline constexpr const char* kStatusPlaceNotReady = "Zařízení není připraveno. Scan přerušen...";
+inline constexpr const char* kStatusScanCancelled = "Scan přerušen...";
+inline constexpr const char* kStatusScanCompleted = "Scan dokončen...";
+inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
+
+std::string RecordNotFound(std::string_view name);
+std::string FilterNotFound(std::string_view name);
+// A failure of schemes.idx, by the number of the error.
+std::string SchemesError(int errorNumber);
+
+} // namespace kartotex::messages

@@ -1,0 +1,46 @@
+#include "gui/shared/BackgroundWork.h"
+
+#include "gui/shared/Form8.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+#include <memory>
+
+namespace kartotex {
+namespace {
+
+constexpr auto kReportInterval = std::chrono::milliseconds(100);
+
+} // namespace
+
+bool ReportPacer::Due(bool forced) {
+    const Clock::time_point now = Clock::now();
+    if (!forced && started_ && now - last_ < kReportInterval) {
+        return false;
+    }
+    started_ = true;
+    last_ = now;
+    return true;
+}
+
+void RunInBackground(const std::function<void()>& work) {
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    QEventLoop waiting;
+    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    worker->start();
+    waiting.exec();
+    worker->wait();
+}
+
+std::function<void(int percent)> PacedProgress(Form8& progress) {
+    auto pacer = std::make_shared<ReportPacer>();
+    return [pacer, form = &progress](int percent) {
+        if (pacer->Due(percent >= 100)) {
+            PostTo(form, [form, percent] { form->SetProgress(percent); });
+        }
+    };
+}
+
+} // namespace kartotex

@@ -1,0 +1,41 @@
+#pragma once
+// The one way the windows run long work (scan, load, save): the work runs on a worker thread
+// while a local event loop keeps the windows painted, and reports reach the interface thread
+// as queued calls at most every ~100 ms. The caller shows a modal progress or busy window
+// first, so no command can start while the work runs.
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+class QObject;
+
+namespace kartotex {
+
+class Form8;
+
+// Lets a worker tell the interface thread something at most every ~100 ms; the first and the
+// forced reports always go.
+class ReportPacer final {
+  public:
+    bool Due(bool forced = false);
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    bool started_ = false;
+    Clock::time_point last_;
+};
+
+// Runs `work` on a worker thread and returns once it has ended.
+void RunInBackground(const std::function<void()>& work);
+
+// Runs `call` on `receiver`'s thread (the interface thread) after what was queued before it.
+template <typename Call> void PostTo(QObject* receiver, Call&& call) {
+    QMetaObject::invokeMethod(receiver, std::forward<Call>(call), Qt::QueuedConnection);
+}
+
+// A progress callback for the worker that moves the bar of `progress`, paced.
+std::function<void(int percent)> PacedProgress(Form8& progress);
+
+} // namespace kartotex

@@ -1,0 +1,127 @@
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "support/CatalogueBuilder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+ItemTable TableOf(const std::vector<CdItem>& items) {
+    ItemTable table;
+    for (const CdItem& item : items) {
+        table.Append(item);
+    }
+    table.SetLiveItemCount(items.size());
+    return table;
+}
+
+class RecordOperations : public ::testing::Test {
+  protected:
+    test::TempFolder home;
+    CataloguePaths paths = CataloguePathsIn(home.path());
+
+    void WriteCatalogue(const std::string& list, const std::string& data) {
+        std::filesystem::create_directories(paths.dataFolder);
+        test::WriteFile(paths.listFile, list);
+        test::WriteFile(paths.dataFile, data);
+    }
+};
+
+TEST_F(RecordOperations, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
+    const RecordListRead list = ReadRecordList(paths);
+    EXPECT_TRUE(list.entries.empty());
+    EXPECT_EQ(list.state, StoredFileState::Missing);
+    EXPECT_EQ(list.problem, "");
+    EXPECT_EQ(CheckNewRecordName(paths, "Nova").verdict, NameVerdict::Free);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+TEST_F(RecordOperations, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
+    const CatalogueBuilder stored = CatalogueBuilder().Add("Stará", SampleItems());
+    const struct {
+        const char* what;
+        std::string list;
+        const char* problem;
+    } cases[] = {
+        {"ends inside an entry", stored.listBytes + "Nova\r\n 1 \r\n", messages::kListDamaged},
+        {"a number line holds no number", "Stará\r\n 1 \r\n deset \r\n 3 \r\n",
+         messages::kListDamaged},
+    };
+    for (const auto& c : cases) {
+        WriteCatalogue(c.list, stored.dataBytes);
+        EXPECT_EQ(ReadRecordList(paths).problem, c.problem) << c.what;
+        const NameCheck check = CheckNewRecordName(paths, "Nova");
+        EXPECT_EQ(check.verdict, NameVerdict::Refused) << c.what;
+        EXPECT_EQ(check.message, messages::kCatalogueDamaged) << c.what;
+
+        const Outcome stored2 = StoreRecordAs(paths, "Nova", TableOf(SampleItems()));
+        EXPECT_FALSE(stored2.ok) << c.what;
+        EXPECT_EQ(stored2.message, messages::kCatalogueDamaged) << c.what;
+        EXPECT_EQ(test::FileBytes(paths.listFile), c.list) << c.what;
+        EXPECT_EQ(test::FileBytes(paths.dataFile), stored.dataBytes) << c.what;
+    }
+
+    std::filesystem::remove(paths.listFile);
+    std::filesystem::create_directory(paths.listFile);
+    EXPECT_EQ(ReadRecordList(paths).problem, messages::kListUnreadable);
+    EXPECT_EQ(CheckNewRecordName(paths, "Nova").verdict, NameVerdict::Refused);
+}
+
+TEST_F(RecordOperations, NamesAreCheckedAgainstTheListAsItIsNow) {
+    WriteCatalogue("", "");
+    ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
+    const struct {
+        const char* name;
+        NameVerdict verdict;
+        const char* message;
+    } cases[] = {
+        {"Filmy", NameVerdict::Free, ""},
+        {"Hudba", NameVerdict::InUse, messages::kNameInUse},
+        {"HUDBA", NameVerdict::InUse, messages::kNameInUse},
+        {"Hud\nba", NameVerdict::Refused, messages::kNameHasLineBreak},
+    };
+    for (const auto& c : cases) {
+        const NameCheck check = CheckNewRecordName(paths, c.name);
+        EXPECT_EQ(check.verdict, c.verdict) << c.name;
+        EXPECT_EQ(check.message, c.message) << c.name;
+    }
+    // The store itself refuses a name taken since the user chose it.
+    const std::string before = test::FileBytes(paths.listFile);
+    const Outcome again = StoreRecordAs(paths, "hudba", TableOf(SampleItems()));
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.message, messages::kNameInUse);
+    EXPECT_EQ(test::FileBytes(paths.listFile), before);
+}
+
+TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
+    WriteCatalogue("", "");
+    ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
+    RecordListRead list = ReadRecordList(paths);
+    ASSERT_EQ(list.entries.size(), 1u);
+    Record record;
+    const Outcome loaded = LoadRecord(paths, list.entries[0], FileTypeTable{}, record);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.message, "");
+    EXPECT_EQ(record.items.LiveItemCount(), SampleItems().size());
+
+    list.entries[0].length -= 5;
+    const Outcome cut = LoadRecord(paths, list.entries[0], FileTypeTable{}, record);
+    EXPECT_TRUE(cut.ok);
+    EXPECT_EQ(cut.message, messages::kRecordDamaged);
+    EXPECT_EQ(cut.severity, Severity::Warning);
+}
+
+TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
+    WriteCatalogue("", "");
+    ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
+    EXPECT_TRUE(SaveRecordInPlace(paths, "Hudba", TableOf(SampleItems("/jinde/"))).ok);
+    const Outcome missing = SaveRecordInPlace(paths, "Filmy", TableOf(SampleItems()));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, messages::kNotStored);
+}
+
+} // namespace
+} // namespace kartotex
