@@ -41,6 +41,16 @@ TEST_F(CommandTest, ListOfADamagedFilePrintsWhatWasReadAndComplains) {
     EXPECT_TRUE(err.contains("cdlist.idx"));
 }
 
+TEST_F(CommandTest, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
+    EXPECT_EQ(Run({"list"}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Run({"show", "Hudba"}), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Záznam 'Hudba' neexistuje.\n");
+    EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
 TEST_F(CommandTest, ShowPrintsTheTreeAndTheRowsAsJson) {
     std::vector<CdItem> items = SampleItems();
     items[2].mp3.Title = "Píseň";

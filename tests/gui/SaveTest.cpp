@@ -116,6 +116,32 @@ TEST_F(SaveTest, NewRecordsAreAppendedToBothFiles) {
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
+TEST_F(SaveTest, ANewRecordIsNeverStoredBehindADamagedList) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Stará", SampleItems());
+    const std::string damagedList = catalogue.listBytes + "Rozbitá\r\n 1 \r\n";
+    WriteFile("data/cdlist.idx", damagedList);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    StartWindow();
+    ASSERT_EQ(prompt.messages.size(), 1); // the damage, told at start-up
+    ScanInto(SampleItems("/new/"));
+    prompt.inputAnswers << "Nova";
+    const auto status = WatchStatus();
+    Save();
+
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[1].text,
+              "Katalog (data/cdlist.idx, data/cddata.idx) je poškozen, záznam do něj nelze "
+              "uložit. Soubory nebyly změněny.");
+    EXPECT_EQ(prompt.messages[1].title, "Chyba");
+    EXPECT_EQ(prompt.messages[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(status->isEmpty()); // no "Záznam uložen..."
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), damagedList);
+    EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
+    EXPECT_FALSE(window->Progress().isVisible());
+    EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/new/"); // kept, to be saved later
+}
+
 TEST_F(SaveTest, SavedRecordListIsReadAgainFromItsFirstRecord) {
     CatalogueBuilder catalogue;
     catalogue.Add("Beta", SampleItems("/beta/"));

@@ -5,6 +5,8 @@
 #include "gui/shared/MainActions.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QTreeView>
@@ -38,6 +40,31 @@ TEST_F(StartupTest, UnmakeableDataFolderEndsTheProgram) {
     EXPECT_EQ(prompt.messages[0].title, "Chyba");
     EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(settings.values.isEmpty()); // nothing stored on the way out
+}
+
+TEST_F(StartupTest, AnInterruptedSaveIsFinishedOrDiscardedAndTheUserIsTold) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    WriteFile("data/cdlist.idx", catalogue.listBytes);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    WriteFile("data/cddata.$$$", catalogue.dataBytes + "half a record");
+    StartWindow();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Ukládání záznamu, které se minule nedokončilo, bylo "
+                                       "zahozeno; katalog zůstal ve stavu před ním.");
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Warning);
+    EXPECT_FALSE(QFile::exists(DataPath("data/cddata.$$$")));
+    EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 1);
+}
+
+TEST_F(StartupTest, ACatalogueFileThatCannotBeMadeIsToldAndTheWindowStillOpens) {
+    QDir().mkpath(DataPath("data/cdlist.idx"));
+    Form1& form = StartWindow();
+    EXPECT_TRUE(form.isEnabled());
+    ASSERT_GE(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Soubory katalogu (data/cdlist.idx, data/cddata.idx) "
+                                       "nelze vytvořit. Záznamy nebude možné uložit.");
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Critical);
 }
 
 TEST_F(StartupTest, ListsRecordsSortedAndLoadsTheFirst) {
