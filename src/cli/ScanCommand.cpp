@@ -3,12 +3,12 @@
 #include "cli/ShowCommand.h"
 #include "core/base/TextRules.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/scan/ScanMoment.h"
 #include "core/scan/ScanRun.h"
 #include "core/scan/Schemes.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 #include "core/store/SaveCd.h"
-#include "platform/ScanMoment.h"
 
 #include <QDir>
 #include <QTextStream>

@@ -1,12 +1,12 @@
 #include "gui/scan/ScanController.h"
 
+#include "core/scan/ScanMoment.h"
 #include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
 #include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form3.h"
 #include "gui/store/CatalogueController.h"
-#include "platform/ScanMoment.h"
 #include "platform/Volumes.h"
 
 #include <QComboBox>
