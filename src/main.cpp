@@ -1,8 +1,8 @@
 // Starts the main window, or runs a command from the terminal without a window.
 
 #include "cli/CommandLine.h"
-#include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
+#include "gui/shared/AppContext.h"
 #include "platform/DataHome.h"
 #include "platform/QtPrompt.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return kartotex::RunCommand(parsed, QCoreApplication::applicationDirPath(), out, err);
+        return kartotex::RunCommand(parsed, QCoreApplication::applicationDirPath(),
+                                    QStringLiteral(KARTOTEX_VERSION), out, err);
     }
 
     QApplication app(argc, argv);

@@ -32,6 +32,7 @@ QString UsageText() {
     return QStringLiteral(
         "Použití:\n"
         "  kartotex [--home DIR]                     spustí okno programu\n"
+        "  kartotex --help | --version               vypíše tuto nápovědu nebo verzi programu\n"
         "  kartotex [--home DIR] list                vypíše jména uložených záznamů\n"
         "  kartotex [--home DIR] show JMÉNO [--json] vypíše strom záznamu\n"
         "  kartotex [--home DIR] scan CESTA --filter FILTR [--name JMÉNO] [--no-info] [--no-mp3]\n"
@@ -41,15 +42,23 @@ QString UsageText() {
         "                                            s --save ho uloží pod jménem JMÉNO\n");
 }
 
-int RunCommand(const ParsedArguments& parsed, const QString& executableFolder, QTextStream& out,
-               QTextStream& err) {
+int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
+               const QString& version, QTextStream& out, QTextStream& err) {
     if (parsed.usageError || parsed.command.isEmpty()) {
         err << UsageText();
         return 2;
     }
-    const QString dataHome = ResolveDataHome(parsed.home, executableFolder);
     const QString& name = parsed.command.first();
     const QStringList rest = parsed.command.mid(1);
+    if ((name == QStringLiteral("--help") || name == QStringLiteral("-h")) && rest.isEmpty()) {
+        out << UsageText();
+        return 0;
+    }
+    if (name == QStringLiteral("--version") && rest.isEmpty()) {
+        out << QStringLiteral("kartotex ") << version << '\n';
+        return 0;
+    }
+    const QString dataHome = ResolveDataHome(parsed.home, executableFolder);
     if (name == QStringLiteral("list") && rest.isEmpty()) {
         return ListCommand(dataHome, out, err);
     }

@@ -17,8 +17,9 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const QStringList& arguments);
 
 // Runs a command; returns the exit status: 0 success, 1 refusal or failure, 2 bad usage.
-int RunCommand(const ParsedArguments& parsed, const QString& executableFolder, QTextStream& out,
-               QTextStream& err);
+// `version` is the program's version, which --version prints.
+int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
+               const QString& version, QTextStream& out, QTextStream& err);
 
 QString UsageText();
 

@@ -7,9 +7,9 @@
 #include "core/app/RecordOperations.h"
 #include "core/app/ScanFilters.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/scan/ScanMoment.h"
 #include "core/scan/ScanRun.h"
 #include "platform/LocalPath.h"
-#include "platform/ScanMoment.h"
 
 #include <QDir>
 #include <QTextStream>

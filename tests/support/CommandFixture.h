@@ -25,7 +25,8 @@ class CommandFixture : public ::testing::Test {
         QTextStream errStream(&err);
         const ParsedArguments parsed =
             ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
-        return RunCommand(parsed, QString(), outStream, errStream);
+        return RunCommand(parsed, QString(), QStringLiteral(KARTOTEX_VERSION), outStream,
+                          errStream);
     }
     QByteArray Read(const QString& name) const {
         QFile file(home.path() + "/" + name);

@@ -1,6 +1,7 @@
 #pragma once
-// Dates of files as the record shows them: the user's date and time (the LC_TIME locale's
-// "%x %X"), the date alone when the time is exactly midnight.
+// Dates as the program writes them, in one form whatever the process locale, so a catalogue never
+// mixes forms: the Czech "3.1.2026 01:02:03" (day and month without a leading zero, the full
+// year, 24-hour time with seconds), the date alone when the time is exactly midnight.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,13 @@
 
 namespace kartotex {
 
+// "13.12.2026"
+std::string ShortDateText(const std::tm& localTime);
+
+// "01:02:03"
+std::string ClockText(const std::tm& localTime);
+
+// "13.12.2026 01:02:03", or "13.12.2026" at midnight.
 std::string DateTimeText(const std::tm& localTime);
 
 // The text of a file time in seconds since the epoch, in local time; empty when the time cannot

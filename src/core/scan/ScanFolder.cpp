@@ -1,7 +1,7 @@
 #include "core/scan/ScanFolder.h"
 
 #include "core/base/TextRules.h"
-#include "core/scan/DateText.h"
+#include "core/scan/FileDates.h"
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
 
@@ -69,19 +69,6 @@ int OpenFolderAt(int dirFd, const char* name) {
 double CountedSize(const struct statx& info) {
     return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode) ? static_cast<double>(info.stx_size)
                                                             : 0.0;
-}
-
-// A time the file system does not keep (often the birth time) stays empty.
-void SetDates(CdItem& item, const struct statx& info, FileTimeTexts& texts) {
-    if (info.stx_mask & STATX_BTIME) {
-        item.created = texts.Text(info.stx_btime.tv_sec);
-    }
-    if (info.stx_mask & STATX_ATIME) {
-        item.accessed = texts.Text(info.stx_atime.tv_sec);
-    }
-    if (info.stx_mask & STATX_MTIME) {
-        item.modified = texts.Text(info.stx_mtime.tv_sec);
-    }
 }
 
 class FolderWalker final {
@@ -285,7 +272,7 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
         item.image = kClosedFolderImage;
         item.selectedImage = kOpenFolderImage;
         if (info != nullptr) {
-            SetDates(item, *info, timeTexts_);
+            SetFileDates(item, *info, timeTexts_);
         }
         row = AppendRow(std::move(item), true);
         key = record_.items[*row].key;
@@ -311,7 +298,7 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
     item.isFile = true;
     if (info != nullptr) {
         item.size = CountedSize(*info);
-        SetDates(item, *info, timeTexts_);
+        SetFileDates(item, *info, timeTexts_);
     }
     if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
         tagReader_.SetFilename(level.path + entry.name);

@@ -1,7 +1,7 @@
 #include "gui/scan/ScanController.h"
 
 #include "core/app/Messages.h"
-#include "platform/ScanMoment.h"
+#include "core/scan/ScanMoment.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form3.h"
 #include "gui/shared/AppContext.h"

@@ -1,6 +1,6 @@
 #include "core/scan/ScanFolder.h"
-#include "core/scan/DateText.h"
 
+#include "LocalTime.h"
 #include "ScanTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 namespace kartotex {
 namespace {
 
+using scantest::LocalTime;
 using scantest::ScanTestFolder;
 
 struct Walked {
@@ -273,26 +274,7 @@ TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key), keys.end());
 }
 
-std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return t;
-}
-
-TEST(DateTextTest, LocaleDateAndTimeAndTheDateAloneAtMidnight) {
-    // The tests run in the "C" locale: %x is mm/dd/yy, %X is HH:MM:SS.
-    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 14, 5, 9)), "12/13/26 14:05:09");
-    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 0, 0, 0)), "12/13/26");
-    EXPECT_EQ(DateTimeText(LocalTime(2026, 12, 13, 0, 0, 1)), "12/13/26 00:00:01");
-}
-
-TEST(ScanFolderTest, DatesOfRowsAreLocalTimeTexts) {
+TEST(ScanFolderTest, DatesOfRowsAreCzechLocalTimeTexts) {
     ScanTestFolder place;
     place.File("dated.txt", "d");
     std::tm midnight = LocalTime(2021, 3, 4, 0, 0, 0);
@@ -301,8 +283,8 @@ TEST(ScanFolderTest, DatesOfRowsAreLocalTimeTexts) {
     ASSERT_EQ(::utimensat(AT_FDCWD, (place / "dated.txt").c_str(), times, 0), 0);
     const Record r = Walk(place.Path(), Filter({"*"})).record;
     const CdItem& item = r.items[RowOf(r, "dated.txt")];
-    EXPECT_EQ(item.accessed, "03/04/21 13:14:15");
-    EXPECT_EQ(item.modified, "03/04/21");
+    EXPECT_EQ(item.accessed, "4.3.2021 13:14:15");
+    EXPECT_EQ(item.modified, "4.3.2021");
 }
 
 TEST(ScanFolderTest, EveryFolderIsReportedAndCancelStopsTheWalk) {

@@ -1,0 +1,19 @@
+#pragma once
+// The moment a scan records in its root row's information text.
+
+#include <ctime>
+#include <string>
+
+namespace kartotex {
+
+struct ScanMoment {
+    std::string date; // the short date, "13.12.2026"
+    std::string time; // hh:mm:ss
+};
+
+ScanMoment ScanMomentAt(const std::tm& localTime);
+
+// Now, from one reading of the clock, so the date and the time never straddle midnight.
+ScanMoment CurrentScanMoment();
+
+} // namespace kartotex
