@@ -28,15 +28,4 @@ QString ResolveDataHome(const QString& homeArgument, const QString& executableFo
                      QStringLiteral("/kartotex"));
 }
 
-QString FindShippedFile(const QString& dataHome, const QString& name) {
-    for (const QString& folder : {dataHome, QStringLiteral(KARTOTEX_SHARE_DIR "/"),
-                                  QStringLiteral(KARTOTEX_SOURCE_RESOURCES "/")}) {
-        const QString candidate = WithSlash(folder) + name;
-        if (QFileInfo::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
 } // namespace kartotex

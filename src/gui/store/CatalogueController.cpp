@@ -42,7 +42,6 @@ void CatalogueController::LoadCdList() {
         cmbCdList_->addItems(names);
         cmbCdList_->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
-    emit CdListLoaded(names);
     // Told once: every save rereads the list, and it stays as it is until the user mends it.
     if (!list.problem.empty() && !listProblemReported_) {
         listProblemReported_ = true;

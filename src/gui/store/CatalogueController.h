@@ -41,7 +41,6 @@ class CatalogueController final : public QObject {
     void LoadCd();
 
   signals:
-    void CdListLoaded(const QStringList& names);
     void SummaryChanged(const QString& text);
     void StatusChanged(const QString& text);
 
