@@ -188,6 +188,21 @@ TEST(ScanRunTest, CancelledRunSaysSo) {
     EXPECT_EQ(result.outcome, ScanOutcome::Cancelled);
 }
 
+TEST(ScanRunTest, CancelDuringPruningStopsItAndSaysSo) {
+    ScanTestFolder place;
+    LayOutPruning(place);
+    std::atomic_bool cancel = false;
+    int reports = 0;
+    const ScanResult result = RunScanCore(place.Path(), Options({"txt"}), FileTypes(), "d", "t",
+                                          &cancel, {}, [&](double) {
+                                              ++reports;
+                                              cancel = true; // the user presses Zrušit at once
+                                          });
+    EXPECT_EQ(result.outcome, ScanOutcome::Cancelled);
+    EXPECT_EQ(reports, 1); // no folder was removed after the cancel
+    EXPECT_EQ(result.record.items.LiveItemCount(), result.record.items.ItemCount());
+}
+
 TEST(ScanRunTest, PlaceIsReadyWhenItListsAsAFolder) {
     ScanTestFolder place;
     place.File("file.txt");
