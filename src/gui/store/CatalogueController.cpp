@@ -8,7 +8,6 @@
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
-#include "platform/LocalPath.h"
 
 #include <QComboBox>
 
@@ -24,7 +23,7 @@ CatalogueController::CatalogueController(AppContext& context, const Record& reco
                                          QComboBox* cmbCdList, Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), fileTypes_(fileTypes), browser_(browser),
       cmbCdList_(cmbCdList), progress_(progress), window_(window),
-      paths_(CataloguePathsIn(LocalPath(context.dataHome))) {
+      paths_(context.Files().catalogue) {
     connect(cmbCdList_, &QComboBox::activated, this, &CatalogueController::RecordSelected);
 }
 
