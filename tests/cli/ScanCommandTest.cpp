@@ -63,6 +63,21 @@ TEST_F(ScanCommandTest, SaveStoresANewRecordOnceByName) {
     EXPECT_EQ(out, "Druhý\nHudba\n");
 }
 
+TEST_F(ScanCommandTest, SaveBehindADamagedListIsRefusedBeforeTheScan) {
+    QDir().mkpath(home.path() + "/data");
+    const QByteArray damaged = "Hudba\r\n 1 \r\n";
+    QFile list(home.path() + "/data/cdlist.idx");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(damaged);
+    list.close();
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--name", "Nova", "--save"}), 1);
+    EXPECT_EQ(err, "Katalog (data/cdlist.idx, data/cddata.idx) je poškozen, záznam do něj nelze "
+                   "uložit. Soubory nebyly změněny.\n");
+    EXPECT_TRUE(out.isEmpty()); // refused before the walk
+    EXPECT_EQ(Read("data/cdlist.idx"), damaged);
+    EXPECT_TRUE(Read("data/cddata.idx").isEmpty());
+}
+
 TEST_F(ScanCommandTest, RefusalsAndBadUsage) {
     EXPECT_EQ(Run({"scan", Place(), "--filter", "Neznámý"}), 1);
     EXPECT_TRUE(err.contains("Neznámý"));
