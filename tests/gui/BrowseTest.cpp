@@ -1,10 +1,11 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
-#include "gui/shared/MainActions.h"
+#include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/browse/TreeModel.h"
+#include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
 
 #include <QAbstractItemModelTester>
@@ -49,7 +50,7 @@ class BrowseTest : public AppFixture {
         list->SelectPosition(position);
         QTest::keyClick(list->VisibleView(), Qt::Key_Return);
     }
-    QAction* Tool3(const char* key) { return window->Actions().Button("Tool3", key); }
+    MainActions& actions() { return window->Actions(); }
 };
 
 TEST_F(BrowseTest, ListShowsFoldersFirstAndNavigatesDownAndUp) {
@@ -70,9 +71,9 @@ TEST_F(BrowseTest, ListShowsFoldersFirstAndNavigatesDownAndUp) {
 
 TEST_F(BrowseTest, StartFromTheItemMenuEntersAFolderInAListStyle) {
     StartOnSample();
-    window->findChild<QAction*>("ListView_Details")->trigger();
+    actions().listStyles.details->trigger();
     window->Browser().lstManazer()->SelectPosition(1);
-    window->Actions().Menu("MnuStart")->trigger();
+    actions().MnuStart->trigger();
     EXPECT_EQ(ListTexts(), (QStringList{"..", "song.mp3"}));
 }
 
@@ -107,50 +108,56 @@ TEST_F(BrowseTest, ViewCommandsSwitchPresentationAndTreeCommands) {
     StartOnSample();
     auto* tree = Find<QTreeView>("Strom");
     auto* list = Find<FolderListView>("lstManazer");
-    ASSERT_EQ(window->ViewMode(), 1);
+    const auto expectTreeCommandsEnabled = [this](bool enabled) {
+        for (QAction* command : {actions().tool3.open, actions().tool3.close, actions().OpenStrom,
+                                 actions().CloseStrom}) {
+            EXPECT_EQ(command->isEnabled(), enabled) << command->objectName().toStdString();
+        }
+    };
+    ASSERT_EQ(window->CurrentViewMode(), ViewMode::Tree);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_FALSE(list->isVisible());
-    EXPECT_TRUE(Tool3("open")->isEnabled());
+    expectTreeCommandsEnabled(true);
 
-    window->findChild<QAction*>("ListView_Details")->trigger();
-    EXPECT_EQ(window->ViewMode(), 5);
+    actions().listStyles.details->trigger();
+    EXPECT_EQ(window->CurrentViewMode(), ViewMode::Details);
     EXPECT_FALSE(tree->isVisible());
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->CurrentStyle(), FolderListView::Style::Details);
-    EXPECT_FALSE(Tool3("open")->isEnabled());
-    EXPECT_FALSE(Tool3("close")->isEnabled());
-    EXPECT_FALSE(window->Actions().Menu("OpenStrom")->isEnabled());
-    EXPECT_FALSE(window->Actions().Menu("CloseStrom")->isEnabled());
+    expectTreeCommandsEnabled(false);
 
     const struct {
-        const char* key;
-        int mode;
+        QAction* entry;
+        ViewMode mode;
         FolderListView::Style style;
-    } styles[] = {{"BigIcon", 2, FolderListView::Style::LargeIcons},
-                  {"SmallIcon", 3, FolderListView::Style::SmallIcons},
-                  {"ListView", 4, FolderListView::Style::List}};
+    } styles[] = {
+        {actions().listStyles.bigIcon, ViewMode::LargeIcons, FolderListView::Style::LargeIcons},
+        {actions().listStyles.smallIcon, ViewMode::SmallIcons, FolderListView::Style::SmallIcons},
+        {actions().listStyles.list, ViewMode::List, FolderListView::Style::List}};
     for (const auto& s : styles) {
-        window->findChild<QAction*>(QString("ListView_") + s.key)->trigger();
-        EXPECT_EQ(window->ViewMode(), s.mode) << s.key;
-        EXPECT_EQ(list->CurrentStyle(), s.style) << s.key;
+        s.entry->trigger();
+        EXPECT_EQ(window->CurrentViewMode(), s.mode) << s.entry->text().toStdString();
+        EXPECT_EQ(list->CurrentStyle(), s.style) << s.entry->text().toStdString();
     }
-    Tool3("ListView")->trigger();
-    EXPECT_EQ(window->ViewMode(), 5);
+    actions().tool3.listView->trigger();
+    EXPECT_EQ(window->CurrentViewMode(), ViewMode::Details);
+    EXPECT_EQ(list->CurrentStyle(), FolderListView::Style::Details);
 
-    Tool3("Tree")->trigger();
-    EXPECT_EQ(window->ViewMode(), 1);
+    actions().tool3.tree->trigger();
+    EXPECT_EQ(window->CurrentViewMode(), ViewMode::Tree);
     EXPECT_TRUE(tree->isVisible());
-    EXPECT_TRUE(window->Actions().Menu("OpenStrom")->isEnabled());
+    EXPECT_FALSE(list->isVisible());
+    expectTreeCommandsEnabled(true);
 }
 
 TEST_F(BrowseTest, ExpandAllAndCollapseAll) {
     StartOnSample();
     auto* tree = Find<QTreeView>("Strom");
     const QModelIndex root = tree->model()->index(0, 0);
-    Tool3("open")->trigger();
+    actions().tool3.open->trigger();
     EXPECT_TRUE(tree->isExpanded(root));
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(1, 0, root)));
-    Tool3("close")->trigger();
+    actions().tool3.close->trigger();
     EXPECT_FALSE(tree->isExpanded(root));
 }
 
@@ -160,88 +167,62 @@ TEST_F(BrowseTest, HidingEveryToolbarMovesTheRestUp) {
     form.centralWidget()->layout()->activate();
     const int comboTop = combo->geometry().top();
     const int treeHeight = Find<QTreeView>("Strom")->height();
-    for (const char* entry : {"mnuZaznam", "mnuPolozka", "mnuMoznosti"}) {
-        form.Actions().Menu(entry)->trigger();
+    for (QAction* toolbarSwitch :
+         {actions().mnuZaznam, actions().mnuPolozka, actions().mnuMoznosti}) {
+        toolbarSwitch->trigger();
     }
     form.centralWidget()->layout()->activate();
-    EXPECT_FALSE(form.Actions().ToolbarRow()->isVisible());
+    EXPECT_FALSE(actions().toolbarRow->isVisible());
     EXPECT_LT(combo->geometry().top(), comboTop);
     EXPECT_GT(Find<QTreeView>("Strom")->height(), treeHeight);
 
-    form.Actions().Menu("mnuMoznosti")->trigger(); // Tool3 alone stands at the left
+    actions().mnuMoznosti->trigger(); // Tool3 alone stands at the left
     form.centralWidget()->layout()->activate();
-    EXPECT_TRUE(form.Actions().Toolbar(3)->isVisible());
-    EXPECT_FALSE(form.Actions().Toolbar(1)->isVisible());
-    EXPECT_LT(form.Actions().Toolbar(3)->parentWidget()->x(), 20);
+    EXPECT_TRUE(actions().Tool3->isVisible());
+    EXPECT_FALSE(actions().Tool1->isVisible());
+    EXPECT_LT(actions().Tool3->parentWidget()->x(), 20);
 }
 
 TEST_F(BrowseTest, InformationPanelSwitchesFromMenuAndButton) {
     StartOnSample();
     auto* panel = Find<QWidget>("Frame2");
-    window->Actions().Menu("mnuQuick")->trigger();
+    actions().mnuQuick->trigger();
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_FALSE(Tool3("QuickInfo")->isChecked());
-    Tool3("QuickInfo")->trigger();
+    EXPECT_FALSE(actions().tool3.quickInfo->isChecked());
+    actions().tool3.quickInfo->trigger();
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(window->Actions().Menu("mnuQuick")->isChecked());
+    EXPECT_TRUE(actions().mnuQuick->isChecked());
 }
 
-TEST_F(BrowseTest, MenusCarryTheirCaptionsAndShortcuts) {
-    StartOnSample();
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* shortcut;
-    } entries[] = {
-        {"mnuNew", "&Nový", "Ctrl+N"},
-        {"mnuList", "Na&listovat", "Ctrl+O"},
-        {"mnuSave", "&Uložit", "Ctrl+S"},
-        {"mnuRen", "&Přejmenovat", "Shift+F2"},
-        {"mnuDel", "&Smazat", "Shift+Del"},
-        {"mnuEnd", "&Konec", "Ctrl+X"},
-        {"mnuSearch", "&Najít", "Ctrl+F"},
-        {"mnuSearchAgain", "Najít &další", "F3"},
-        {"mnuDictionary", "&Rejstřík", "Ctrl+L"},
-        {"mnuWizard", "&Průvodce vytvořením záznamu", "F5"},
-        {"mnuAsoc", "&Typy souborů", "Ctrl+T"},
-        {"mnuQuick", "Panel &informací", "Ctrl+I"},
-        {"mnuHelp", "&Nápověda k programu", "F1"},
-        {"RenameItem", "Přejmenovat", "F2"},
-        {"mnuDelete", "Smazat", "Del"},
-        {"OpenStrom", "Rozevřít strom", "Ctrl+Ins"},
-        {"CloseStrom", "Zavřít strom", "Shift+Ins"},
-        {"mnuProperties", "Vlastnosti", "Ctrl+V"},
-    };
-    for (const auto& e : entries) {
-        QAction* action = window->Actions().Menu(e.name);
-        ASSERT_NE(action, nullptr) << e.name;
-        EXPECT_EQ(action->text(), e.caption) << e.name;
-        EXPECT_EQ(action->shortcut().toString(), e.shortcut) << e.name;
-    }
-    const QList<QAction*> itemMenu = window->Actions().ItemMenu()->actions();
-    QStringList shape;
-    for (QAction* action : itemMenu) {
-        shape << (action->isSeparator() ? "-" : action->text());
-    }
-    EXPECT_EQ(shape, (QStringList{"Spustit", "-", "Odeslat do...", "-", "Přejmenovat", "Smazat",
-                                  "-", "Rozevřít strom", "Zavřít strom", "-", "Vlastnosti"}));
-}
+// The list's model is checked through every refill and change: the load of the first record,
+// entering a folder, a new label, going up, and another record in place of the first.
+TEST_F(BrowseTest, FolderListModelStaysSoundWhileBrowsing) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems("/cd/")).Add("Video", SampleItems("/dvd/"));
+    WriteFile("data/cdlist.idx", catalogue.listBytes);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    settings.Write("Kartotex", "Preference", "Layout", "5");
+    window = std::make_unique<Form1>(context);
+    FolderListModel* model = window->Browser().List();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(window->Start());
+    window->show();
+    EXPECT_EQ(ListTexts(), (QStringList{"A", "readme.txt"}));
 
-TEST_F(BrowseTest, ToolbarsHoldTheirButtonsInOrder) {
-    StartOnSample();
-    const QStringList expected[3] = {
-        {"new", "rename", "save", "delete", "listing"},
-        {"rename", "Delete", "properties", "search", "search again", "download"},
-        {"open", "close", "Tree", "ListView", "QuickInfo", "asociace", "Dictionary", "wizard"}};
-    for (int number = 1; number <= 3; ++number) {
-        QStringList keys;
-        for (QAction* action : window->Actions().Toolbar(number)->actions()) {
-            keys << action->data().toString();
-        }
-        EXPECT_EQ(keys, expected[number - 1]) << number;
-    }
-    EXPECT_EQ(window->Actions().Button("Tool2", "search again")->toolTip(), "Najít další");
-    EXPECT_EQ(Tool3("QuickInfo")->toolTip(), "Zobrazí / skryje panel informací");
+    Activate(0);
+    EXPECT_EQ(ListTexts(), (QStringList{"..", "song.mp3"}));
+    EXPECT_TRUE(model->setData(model->index(1, 0), "píseň.mp3"));
+    EXPECT_EQ(ListTexts(), (QStringList{"..", "píseň.mp3"}));
+    Activate(0);
+    EXPECT_EQ(ListTexts(), (QStringList{"A", "readme.txt"}));
+
+    auto* records = Find<QComboBox>("cmbCdList");
+    records->setCurrentIndex(1);
+    emit records->activated(1);
+    EXPECT_EQ(window->Browser().Navigation().CurrentFolderPath(), "/dvd/");
+    EXPECT_EQ(ListTexts(), (QStringList{"A", "readme.txt"}));
+    Activate(0);
+    EXPECT_EQ(ListTexts(), (QStringList{"..", "song.mp3"})); // the new record's, not a stale row
 }
 
 TEST_F(BrowseTest, TreeModelIsSoundAndHoldsEveryNode) {

@@ -1,13 +1,13 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
-#include "gui/shared/Form8.h"
-#include "gui/shared/MainActions.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/browse/TreeModel.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -77,7 +77,7 @@ class EditTest : public AppFixture {
     RecordBrowser& browser() { return window->Browser(); }
     QTreeView* tree() { return browser().Strom(); }
     const std::vector<FolderEntry>& entries() { return browser().List()->Entries(); }
-    void Trigger(const char* menuEntry) { window->Actions().Menu(menuEntry)->trigger(); }
+    MainActions& actions() { return window->Actions(); }
 
     void SelectNode(std::size_t row) { tree()->setCurrentIndex(browser().Tree()->IndexOfRow(row)); }
     void SelectEntry(const std::string& text) {
@@ -122,7 +122,7 @@ class EditTest : public AppFixture {
 TEST_F(EditTest, TreeLabelChangesOnlyTheDisplayText) {
     StartOn(FolderItems(), 1);
     SelectNode(1);
-    Trigger("RenameItem");
+    actions().RenameItem->trigger();
     QLineEdit* editor = Editor(tree());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "F");
@@ -145,7 +145,7 @@ TEST_F(EditTest, TreeLabelChangesOnlyTheDisplayText) {
 TEST_F(EditTest, ListLabelShowsAtOnceAndIsStored) {
     StartOn(FolderItems(), 5);
     SelectEntry("other.txt");
-    window->Actions().Button("Tool2", "rename")->trigger();
+    actions().tool2.rename->trigger();
     QLineEdit* editor = Editor(browser().lstManazer()->VisibleView());
     ASSERT_NE(editor, nullptr);
     Commit(editor, ""); // not checked: an empty label is stored as given
@@ -164,9 +164,9 @@ TEST_F(EditTest, UpEntryIsNeitherRenamedNorDeleted) {
     ASSERT_EQ(entries()[0].key, "x 1");
     browser().lstManazer()->SelectPosition(0);
 
-    Trigger("RenameItem");
+    actions().RenameItem->trigger();
     EXPECT_EQ(Editor(browser().lstManazer()->VisibleView()), nullptr);
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_EQ(record().items.LiveItemCount(), 10u);
     EXPECT_EQ(record().items[1].displayText, "F");
@@ -175,7 +175,7 @@ TEST_F(EditTest, UpEntryIsNeitherRenamedNorDeleted) {
     SelectEntry("..");
     browser().ListActivated();
     SelectEntry("..");
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     ASSERT_EQ(prompt.messages.size(), 1);
     ExpectAsked(prompt.messages[0], kRootRefused);
     EXPECT_EQ(record().items.LiveItemCount(), 10u);
@@ -184,7 +184,7 @@ TEST_F(EditTest, UpEntryIsNeitherRenamedNorDeleted) {
 TEST_F(EditTest, RecordRootIsNotDeleted) {
     StartOn(FolderItems(), 1);
     SelectNode(0);
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     ASSERT_EQ(prompt.messages.size(), 1);
     ExpectAsked(prompt.messages[0], kRootRefused);
     EXPECT_EQ(record().tree.NodeCount(), 10u);
@@ -195,7 +195,7 @@ TEST_F(EditTest, DeletingAFileRemovesOneNode) {
     StartOn(FolderItems(), 1);
     WatchTreeModel();
     SelectNode(9);
-    window->Actions().Button("Tool2", "Delete")->trigger();
+    actions().tool2.deleteItem->trigger();
 
     ASSERT_EQ(prompt.messages.size(), 1);
     ExpectAsked(prompt.messages[0], DeleteQuestion("other.txt"));
@@ -217,7 +217,7 @@ TEST_F(EditTest, DeletingAFolderRemovesEverythingBelowIt) {
     const QPersistentModelIndex deepFile(browser().Tree()->IndexOfRow(6));
     const QPersistentModelIndex kept(browser().Tree()->IndexOfRow(9));
     SelectNode(1);
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
 
     EXPECT_FALSE(deepFile.isValid());
     EXPECT_EQ(kept.row(), 0);
@@ -237,7 +237,7 @@ TEST_F(EditTest, EveryDeleteCommandAsksAboutItsNonEmptyFolder) {
     WatchTreeModel();
     for (const std::size_t row : {3u, 5u}) {
         SelectNode(row);
-        Trigger("mnuDelete");
+        actions().mnuDelete->trigger();
     }
     ASSERT_EQ(prompt.messages.size(), 4);
     ExpectAsked(prompt.messages[0], DeleteQuestion("S1"));
@@ -254,7 +254,7 @@ TEST_F(EditTest, NoToTheNonEmptyFolderQuestionChangesNothing) {
     const std::vector<std::string> keys = Keys();
     SelectNode(1);
     prompt.messageAnswers << QMessageBox::Yes << QMessageBox::No;
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
 
     EXPECT_EQ(prompt.messages.size(), 2);
     EXPECT_EQ(Keys(), keys);
@@ -269,7 +269,7 @@ TEST_F(EditTest, NoToTheDeleteQuestionChangesNothing) {
     StartOn(FolderItems(), 5);
     SelectEntry("other.txt");
     prompt.messageAnswers << QMessageBox::No;
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     EXPECT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(record().items.LiveItemCount(), 10u);
     EXPECT_EQ(entries().size(), 2u);
@@ -279,7 +279,7 @@ TEST_F(EditTest, DeletingFromTheListRefillsIt) {
     StartOn(FolderItems(), 5);
     EnterFolder("F");
     SelectEntry("S2");
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     ASSERT_EQ(prompt.messages.size(), 2);
     ExpectAsked(prompt.messages[0], DeleteQuestion("S2"));
     std::vector<std::string> texts;
@@ -304,10 +304,10 @@ TEST_F(EditTest, DeletingFromADisorderedRecordKeepsTheTreeViewInStep) {
     const QPersistentModelIndex y(browser().Tree()->IndexOfRow(3));
     const QPersistentModelIndex yFile(browser().Tree()->IndexOfRow(4));
     SelectNode(2);
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     EXPECT_TRUE(y.isValid());
     SelectNode(1);
-    Trigger("mnuDelete");
+    actions().mnuDelete->trigger();
     // The view holds no index of a removed node.
     EXPECT_FALSE(y.isValid());
     EXPECT_FALSE(yFile.isValid());

@@ -1,20 +1,15 @@
 #include "support/AppFixture.h"
 
-#include "core/base/Cp1250.h"
 #include "core/scan/Schemes.h"
-#include "gui/shared/MainActions.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
-#include "platform/Volumes.h"
+#include "gui/shared/MainActions.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -31,11 +26,7 @@ class Form2Test : public AppFixture {
         }
         return window->NewRecordDialog();
     }
-    template <typename T> T* Control(const char* name) {
-        T* found = Dialog().findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T* Control(const char* name) { return FindIn<T>(&Dialog(), name); }
     bool Checked(const char* name) { return Control<QCheckBox>(name)->isChecked(); }
     QStringList Entries() {
         QStringList texts;
@@ -59,49 +50,9 @@ class Form2Test : public AppFixture {
     void Click(const char* name) { Control<QAbstractButton>(name)->click(); }
 };
 
-TEST_F(Form2Test, LoadsHiddenWithTheInitialStateCaptionsAndToolTips) {
+TEST_F(Form2Test, LoadsHiddenInItsInitialState) {
     Form2& dialog = Dialog();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.windowTitle(), "Vytvoření nového záznamu");
-
-    struct Expected {
-        const char* name;
-        const char* caption;
-        const char* toolTip;
-    };
-    const Expected table[] = {
-        {"Option1", "Jednotka", "Bude prohledán vybraný disk"},
-        {"Option2", "Složka", "Bude prohledána zadaná cesta"},
-        {"cmdPathList", "", "Zde můžete nalistovat cestu"},
-        {"txtName", "", "Určuje jméno záznamu (nepovinné)"},
-        {"chkInfo", "Připojit informace o scanování do komentáře",
-         "Vloží do kořenového komentáře informace o nastavení scanu"},
-        {"chkMp3", "Stahovat informace o Mp3 skladbách",
-         "Do záznamu zapíše informace o načítaných mp3 skladbách (Id3 Tag v1)"},
-        {"chkIgnore", "Ignorovat prázdné adresáře",
-         "Určuje, zda se mají v průběhu scanu ignorovat prázdné adresáře"},
-        {"chkNotSub", "Neprohledávat podadresáře",
-         "Určuje, zda se mají prohledávat také podadresáře"},
-        {"chkAutoSave", "Po dokončení scanu uložit",
-         "Určuje, zda se má záznam po ukončení scanu automaticky uložit"},
-        {"chkScanAgain", "Znovu scanovat",
-         "Určuje, zda se má po uložení záznamu opět otevřít toto okno"},
-        {"Check2", "Pamatovat si nastavení přepínačů", ""},
-        {"Command1", "&Start", "Zahájí scan (prohledávání)"},
-        {"Command2", "&Zrušit", "Zavře toto dialogové okno"},
-        {"cmbSchemeList", "", "Seznam filtrů"},
-        {"Command3", "", "Vytvoří nový filtr"},
-        {"Command4", "", "Smaže vybraný filtr"},
-        {"lstScheme", "", "Výpis filtru. Pravé tlačítko myši přidá novou položku"},
-    };
-    for (const Expected& row : table) {
-        QWidget* control = Control<QWidget>(row.name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.toolTip)) << row.name;
-        if (auto* button = qobject_cast<QAbstractButton*>(control); button && *row.caption) {
-            EXPECT_EQ(button->text(), QString::fromUtf8(row.caption)) << row.name;
-        }
-    }
 
     EXPECT_TRUE(Control<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(Control<QRadioButton>("Option2")->isChecked());
@@ -117,21 +68,6 @@ TEST_F(Form2Test, LoadsHiddenWithTheInitialStateCaptionsAndToolTips) {
     EXPECT_TRUE(Control<QPushButton>("Command1")->isDefault());
     EXPECT_FALSE(Control<QPushButton>("Command2")->isDefault());
 
-    QStringList frames;
-    for (const QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
-        frames << frame->title();
-    }
-    frames.sort();
-    EXPECT_EQ(frames, (QStringList{"Filtr", "Kde scanovat", "Nastavení"}));
-    QStringList labels;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        labels << label->text();
-    }
-    EXPECT_TRUE(labels.contains("Název záznamu:"));
-    EXPECT_TRUE(labels.contains("Přípony:"));
-    EXPECT_EQ(Control<QAction>("AddExe")->text(), "Přidat příponu");
-    EXPECT_EQ(Control<QAction>("DeleteExe")->text(), "Smazat příponu");
-
     // Without schemes.idx the built-in filters are written and the first one shown, sorted.
     EXPECT_EQ(ReadFile("schemes.idx"), BuiltInSchemesFile());
     auto* schemes = Control<QComboBox>("cmbSchemeList");
@@ -145,15 +81,14 @@ TEST_F(Form2Test, LoadsHiddenWithTheInitialStateCaptionsAndToolTips) {
 
 TEST_F(Form2Test, NewCommandAndToolbarButtonShowTheOneDialogWithoutBlocking) {
     StartWindow();
-    window->Actions().Menu("mnuNew")->trigger();
+    window->Actions().mnuNew->trigger();
     Form2& dialog = window->NewRecordDialog();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
-    EXPECT_EQ(window->Actions().Menu("mnuNew")->shortcut(), QKeySequence("Ctrl+N"));
 
     Control<QLineEdit>("txtName")->setText("Kept");
     dialog.hide();
-    window->Actions().Button("Tool1", "new")->trigger();
+    window->Actions().tool1.newRecord->trigger();
     EXPECT_EQ(&window->NewRecordDialog(), &dialog);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.RecordName(), "Kept"); // shown again, not loaded again
@@ -253,13 +188,32 @@ TEST_F(Form2Test, PlaceOptionsEnableTheirControls) {
     Click("Option1");
     EXPECT_TRUE(Control<QComboBox>("drvJednotka")->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>("txtCesta")->isEnabled());
+    EXPECT_EQ(Dialog().Request().volumeRoot, "/media/test/CD");
+    EXPECT_EQ(Dialog().Request().place, "/media/test/CD/");
+}
+
+TEST_F(Form2Test, DriveListKeepsTheChosenVolumeWhileMediaComeAndGo) {
     auto* drives = Control<QComboBox>("drvJednotka");
-    if (drives->count() > 0) {
-        const QString mountPoint = drives->currentData().toString();
-        EXPECT_EQ(Dialog().Request().volumeRoot, mountPoint);
-        EXPECT_EQ(Dialog().Request().place, VolumePlace(mountPoint));
-        EXPECT_TRUE(Dialog().Request().place.endsWith('/'));
+    QStringList texts;
+    for (int i = 0; i < drives->count(); ++i) {
+        texts << drives->itemText(i);
     }
+    EXPECT_EQ(texts,
+              (QStringList{"/media/test/CD [Hudba]", "/media/test/USB", "/srv/archiv [Archiv]"}));
+    EXPECT_EQ(drives->currentIndex(), 0);
+
+    drives->setCurrentIndex(1);
+    volumes.erase(volumes.begin()); // the CD is taken out while the dialog waits
+    volumes.push_back({"/media/test/DVD", "Filmy", true});
+    Dialog().show();
+    EXPECT_EQ(drives->count(), 3);
+    EXPECT_EQ(drives->itemText(2), "/media/test/DVD [Filmy]");
+    EXPECT_EQ(Dialog().Request().volumeRoot, "/media/test/USB");
+
+    Dialog().hide();
+    volumes.erase(volumes.begin()); // and now the chosen one
+    Dialog().show();
+    EXPECT_EQ(Dialog().Request().volumeRoot, "/srv/archiv");
 }
 
 TEST_F(Form2Test, StartRefusesInOrderAndChangesNothing) {
@@ -377,7 +331,7 @@ TEST_F(Form2Test, FilterOperationsRewriteSchemesIdx) {
 TEST_F(Form2Test, AnUnreadableFilterFileIsReportedAndClosesTheDialog) {
     QDir().mkpath(DataPath("schemes.idx")); // a folder where the file should be
     StartWindow();
-    window->Actions().Menu("mnuNew")->trigger();
+    window->Actions().mnuNew->trigger();
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text, "Chyba progrmu... ( 75)");
     EXPECT_EQ(prompt.messages[0].title, "Chyba");

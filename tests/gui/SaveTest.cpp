@@ -2,9 +2,9 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/store/CdItemFormat.h"
+#include "gui/browse/RecordBrowser.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
-#include "gui/browse/RecordBrowser.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/SaveController.h"
 
@@ -57,7 +57,7 @@ class SaveTest : public AppFixture {
         window->Catalogue().ForgetCurrentCd();
         window->Browser().ShowFolderRoot();
     }
-    void Save() { window->Actions().Menu("mnuSave")->trigger(); }
+    void Save() { window->Actions().mnuSave->trigger(); }
     // Watches the status messages of the saves that follow.
     std::unique_ptr<QSignalSpy> WatchStatus() {
         return std::make_unique<QSignalSpy>(&window->Saver(), &SaveController::StatusChanged);
@@ -108,7 +108,7 @@ TEST_F(SaveTest, NewRecordsAreAppendedToBothFiles) {
     const std::vector<CdItem> second = SampleItems("/media/dvd/");
     ScanInto(second);
     prompt.inputAnswers << "Alba";
-    window->Actions().Button("Tool1", "save")->trigger();
+    window->Actions().tool1.save->trigger();
     CatalogueBuilder expected;
     expected.Add("Hudba", first).Add("Alba", second);
     EXPECT_EQ(ReadFile("data/cdlist.idx"), expected.listBytes);

@@ -2,11 +2,11 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/scan/ScanTestFolder.h"
-#include "gui/shared/Form8.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/Form3.h"
 #include "gui/scan/ScanController.h"
+#include "gui/shared/Form8.h"
 #include "gui/store/CatalogueController.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,12 @@ class ShowWatcher final : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override {
         if (object == watched_ && event->type() == QEvent::Show) {
             ++shown;
-            textWhenShown = watched_->findChild<QLabel*>(labelName_)->text();
+            const auto* label = watched_->findChild<QLabel*>(labelName_);
+            if (label == nullptr) {
+                ADD_FAILURE() << "no label " << labelName_.toStdString();
+                return false;
+            }
+            textWhenShown = label->text();
         }
         return false;
     }
@@ -63,9 +68,7 @@ class ScanRunTest : public AppFixture {
         return dialog;
     }
     template <typename T> T* Control(const char* name) {
-        T* found = window->NewRecordDialog().findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return FindIn<T>(&window->NewRecordDialog(), name);
     }
     void Start() { Control<QAbstractButton>("Command1")->click(); }
     QString Status() { return Find<QLabel>("SbarPanel2")->text(); }
@@ -115,8 +118,9 @@ TEST_F(ScanRunTest, FolderScanReplacesTheLoadedRecord) {
     auto* busy = window->findChild<Form3*>();
     ASSERT_NE(busy, nullptr);
     EXPECT_FALSE(busy->isVisible());
-    EXPECT_TRUE(busy->findChild<QLabel*>("Label2")->toolTip().startsWith(
-        QString::fromStdString(place.Path()) + "/"));
+    EXPECT_TRUE(FindIn<QLabel>(busy, "Label2")
+                    ->toolTip()
+                    .startsWith(QString::fromStdString(place.Path()) + "/"));
 }
 
 TEST_F(ScanRunTest, TheBusyWindowShowsWhileTheWalkRuns) {
@@ -128,10 +132,15 @@ TEST_F(ScanRunTest, TheBusyWindowShowsWhileTheWalkRuns) {
         ASSERT_NE(busy, nullptr);
         EXPECT_TRUE(busy->isVisible());
         EXPECT_EQ(busy->windowTitle(), "Pracuji...");
-        EXPECT_EQ(busy->findChild<QLabel*>("Label1")->text(), "Scanuji data");
+        // Called from the scan's signal: failures are reported, nothing is thrown through it.
+        const auto* headline = busy->findChild<QLabel*>("Label1");
+        const auto* cancel = busy->findChild<QAbstractButton*>("cmdCancel");
+        ASSERT_NE(headline, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(headline->text(), "Scanuji data");
         EXPECT_EQ(busy->cursor().shape(), Qt::WaitCursor);
         EXPECT_EQ(busy->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(busy->findChild<QAbstractButton*>("cmdCancel")->text(), "Zrušit");
+        EXPECT_EQ(cancel->text(), "Zrušit");
         checked = true;
     });
     Start();
@@ -183,14 +192,18 @@ TEST_F(ScanRunTest, ACancelledWalkLeavesTheLoadedRecord) {
     const QString summary = Summary();
     const QMetaObject::Connection cancelling =
         QObject::connect(&window->Scanner(), &ScanController::ScanStarted, [&] {
-            window->findChild<Form3*>()->findChild<QAbstractButton*>("cmdCancel")->click();
+            auto* busy = window->findChild<Form3*>();
+            ASSERT_NE(busy, nullptr);
+            auto* cancel = busy->findChild<QAbstractButton*>("cmdCancel");
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
         });
 
     Start();
 
     EXPECT_EQ(Status(), "Scan přerušen...");
     ExpectStoredRecordUntouched(summary);
-    EXPECT_FALSE(window->findChild<Form3*>()->isVisible());
+    EXPECT_FALSE(Find<Form3>("Form3")->isVisible());
     EXPECT_FALSE(window->NewRecordDialog().isVisible());
 
     // The next run is not cancelled by the last one.
@@ -242,17 +255,17 @@ TEST_F(ScanRunTest, AutoSaveFollowsACompletedScanOnly) {
     int saves = 0;
     Form2 dialog(
         context, window->Scanner(), [&] { ++saves; }, window.get());
-    const auto control = [&dialog](const char* name) {
-        return dialog.findChild<QWidget*>(QString::fromLatin1(name));
+    const auto button = [&dialog](const char* name) {
+        return FindIn<QAbstractButton>(&dialog, name);
     };
+    auto* path = FindIn<QLineEdit>(&dialog, "txtCesta");
     dialog.show();
-    qobject_cast<QAbstractButton*>(control("Option2"))->click();
-    qobject_cast<QLineEdit*>(control("txtCesta"))
-        ->setText(QString::fromStdString(place.Path()) + "/missing");
-    qobject_cast<QLineEdit*>(control("txtName"))->setText("Auto");
-    qobject_cast<QAbstractButton*>(control("chkAutoSave"))->click();
-    qobject_cast<QAbstractButton*>(control("chkScanAgain"))->click();
-    const auto start = [&] { qobject_cast<QAbstractButton*>(control("Command1"))->click(); };
+    button("Option2")->click();
+    path->setText(QString::fromStdString(place.Path()) + "/missing");
+    FindIn<QLineEdit>(&dialog, "txtName")->setText("Auto");
+    button("chkAutoSave")->click();
+    button("chkScanAgain")->click();
+    const auto start = [&] { button("Command1")->click(); };
 
     prompt.messageAnswers.enqueue(QMessageBox::Cancel);
     start();
@@ -260,13 +273,13 @@ TEST_F(ScanRunTest, AutoSaveFollowsACompletedScanOnly) {
     EXPECT_FALSE(dialog.isVisible());
 
     dialog.show();
-    qobject_cast<QLineEdit*>(control("txtCesta"))->setText(QString::fromStdString(place.Path()));
+    path->setText(QString::fromStdString(place.Path()));
     start();
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(dialog.isVisible()); // ready for the next medium
     EXPECT_EQ(dialog.RecordName(), "Auto");
 
-    qobject_cast<QAbstractButton*>(control("chkScanAgain"))->click();
+    button("chkScanAgain")->click();
     start();
     EXPECT_EQ(saves, 2);
     EXPECT_FALSE(dialog.isVisible());

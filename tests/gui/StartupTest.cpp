@@ -2,6 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/store/CdItemFormat.h"
+#include "gui/browse/FolderListView.h"
 #include "gui/shared/MainActions.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ TEST_F(StartupTest, FirstStartCreatesTheCatalogueAndTheFileTypes) {
     EXPECT_EQ(form.windowTitle(), "Kartotex v2.0");
     EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 0);
     EXPECT_EQ(Find<QTreeView>("Strom")->model()->rowCount(), 0);
-    EXPECT_EQ(form.Actions().Menu("mnuSendToTemp")->text(), ".> Nedefinováno <");
+    EXPECT_EQ(form.Actions().mnuSendToTemp->text(), ".> Nedefinováno <");
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -93,7 +94,7 @@ TEST_F(StartupTest, ListsRecordsSortedAndLoadsTheFirst) {
     EXPECT_EQ(Find<QLabel>("SbarPanel1")->text(),
               QString("4 objektů načteno (%1 byte )  ").arg(length));
     EXPECT_EQ(Find<QLabel>("SbarPanel2")->text(), "Záznam načten...");
-    EXPECT_EQ(form.Actions().Menu("mnuSendToTemp")->text(), "/tmp/out");
+    EXPECT_EQ(form.Actions().mnuSendToTemp->text(), "/tmp/out");
 }
 
 TEST_F(StartupTest, DamagedListFileIsReportedOnceAndKept) {
@@ -116,7 +117,7 @@ TEST_F(StartupTest, WithoutSavedSettingsTheListShowsAndNothingIsStored) {
     settings.Write("Kartotex", "Global", "SaveSetting", "0");
     Form1& form = StartWindow();
     form.show();
-    EXPECT_EQ(form.ViewMode(), 0);
+    EXPECT_EQ(form.CurrentViewMode(), ViewMode::None);
     EXPECT_FALSE(Find<QTreeView>("Strom")->isVisible());
     EXPECT_TRUE(Find<QWidget>("lstManazer")->isVisible());
     EXPECT_TRUE(Find<QWidget>("Frame2")->isVisible());
@@ -128,7 +129,7 @@ TEST_F(StartupTest, WithoutSavedSettingsTheListShowsAndNothingIsStored) {
 TEST_F(StartupTest, FirstStartShowsTheTreeAndStoresTheWindowOnExit) {
     Form1& form = StartWindow();
     form.ShowAsConfigured();
-    EXPECT_EQ(form.ViewMode(), 1);
+    EXPECT_EQ(form.CurrentViewMode(), ViewMode::Tree);
     EXPECT_TRUE(Find<QTreeView>("Strom")->isVisible());
     form.close();
     for (const char* key : {"Tool1", "Tool2", "Tool3", "QuickInfo", "Layout", "Form1Width",
@@ -138,6 +139,38 @@ TEST_F(StartupTest, FirstStartShowsTheTreeAndStoresTheWindowOnExit) {
     EXPECT_EQ(settings.values.value("Kartotex/Preference/Tool1"), "True");
     EXPECT_EQ(settings.values.value("Kartotex/Preference/Layout"), "1");
     EXPECT_EQ(settings.values.value("Kartotex/Preference/WState"), "0");
+}
+
+TEST_F(StartupTest, StoredLayoutChoosesThePresentationAndIsStoredBackAsRead) {
+    using Style = FolderListView::Style;
+    const struct {
+        const char* stored;
+        ViewMode mode;
+        Style style; // the list's; modes 0 and 1 leave it as it was built
+        const char* storedBack;
+    } cases[] = {{"0", ViewMode::None, Style::Details, "0"},
+                 {"1", ViewMode::Tree, Style::Details, "1"},
+                 {"2", ViewMode::LargeIcons, Style::LargeIcons, "2"},
+                 {"3", ViewMode::SmallIcons, Style::SmallIcons, "3"},
+                 {"4", ViewMode::List, Style::List, "4"},
+                 {"5", ViewMode::Details, Style::Details, "5"},
+                 {"9", ViewMode::Details, Style::Details, "5"},
+                 {"-1", ViewMode::None, Style::Details, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.Write("Kartotex", "Preference", "Layout", c.stored);
+        Form1& form = StartWindow();
+        form.show();
+        const bool tree = c.mode == ViewMode::Tree;
+        EXPECT_EQ(form.CurrentViewMode(), c.mode);
+        EXPECT_EQ(Find<QTreeView>("Strom")->isVisible(), tree);
+        EXPECT_EQ(Find<FolderListView>("lstManazer")->isVisible(), !tree);
+        EXPECT_EQ(Find<FolderListView>("lstManazer")->CurrentStyle(), c.style);
+        EXPECT_EQ(form.Actions().OpenStrom->isEnabled(), tree);
+        EXPECT_EQ(form.Actions().tool3.open->isEnabled(), tree);
+        form.close();
+        EXPECT_EQ(settings.values.value("Kartotex/Preference/Layout"), c.storedBack);
+    }
 }
 
 } // namespace

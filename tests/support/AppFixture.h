@@ -1,9 +1,9 @@
 #pragma once
-// A data home in a temporary folder with a scripted prompt and settings in memory, and helpers
-// to start the main window on it.
+// A data home in a temporary folder with a scripted prompt, settings in memory and volumes of
+// its own, and helpers to start the main window on it.
 
-#include "gui/shared/AppContext.h"
 #include "gui/app/Form1.h"
+#include "gui/shared/AppContext.h"
 #include "support/MemorySettings.h"
 #include "support/ScriptedPrompt.h"
 
@@ -12,17 +12,52 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+// Failure messages show texts as text rather than as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kartotex {
+
+// Failure messages show a view mode as the number the settings store.
+inline void PrintTo(ViewMode mode, std::ostream* out) {
+    *out << "ViewMode " << static_cast<int>(mode);
+}
+
+// The child of `parent` with that objectName and type. A missing one ends the test with a
+// failure (gtest reports the exception) instead of a crash on a null pointer.
+template <typename T> T* FindIn(const QObject* parent, const char* name) {
+    if (parent == nullptr) {
+        throw std::runtime_error(std::string("no window to look for ") + name + " in");
+    }
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        throw std::runtime_error(std::string("no ") + T::staticMetaObject.className() + " named " +
+                                 name);
+    }
+    return found;
+}
 
 class AppFixture : public ::testing::Test {
   protected:
     QTemporaryDir folder;
     ScriptedPrompt prompt;
     MemorySettings settings;
-    AppContext context{prompt, settings, folder.path() + QStringLiteral("/"),
-                       QStringLiteral("kartotex"), 0};
+    // What the drive lists offer, whatever this machine has mounted.
+    std::vector<Volume> volumes = {{"/media/test/CD", "Hudba", true},
+                                   {"/media/test/USB", "", true},
+                                   {"/srv/archiv", "Archiv", false}};
+    AppContext context{prompt,
+                       settings,
+                       folder.path() + QStringLiteral("/"),
+                       QStringLiteral("kartotex"),
+                       0,
+                       [this] { return volumes; }};
     std::unique_ptr<Form1> window;
 
     QString DataPath(const QString& name) const { return context.dataHome + name; }
@@ -31,11 +66,8 @@ class AppFixture : public ::testing::Test {
     std::string ReadFile(const QString& name) const;
     Form1& StartWindow();
 
-    template <typename T> T* Find(const char* name) {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    // A control of the main window.
+    template <typename T> T* Find(const char* name) { return FindIn<T>(window.get(), name); }
 };
 
 } // namespace kartotex

@@ -2,11 +2,6 @@
 
 #include "core/base/TextRules.h"
 #include "core/app/CatalogueStartup.h"
-#include "gui/shared/Pictures.h"
-#include "gui/shared/AppContext.h"
-#include "gui/shared/Form8.h"
-#include "gui/shared/MainActions.h"
-#include "gui/shared/OutcomeMessage.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -14,6 +9,10 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
+#include "gui/shared/Pictures.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/SaveController.h"
 
@@ -40,7 +39,7 @@ constexpr int kInfoPanelWidthTwips = 3795;
 } // namespace
 
 Form1::Form1(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), actions_(new MainActions(this)),
+    : QMainWindow(parent), context_(context), actions_(this),
       browser_(new RecordBrowser(record_, this)), Form8_(new Form8(this)),
       cmbCdList_(new QComboBox(this)), statusPanel1_(new QLabel(this)),
       statusPanel2_(new QLabel(this)),
@@ -49,9 +48,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kartotex"));
     setWindowIcon(ProgramIcon());
-    edits_ = new EditController(
-        context, record_, *browser_, *actions_, *Form8_, [this] { return ViewMode_; }, this);
-    saver_ = new SaveController(context, record_, *catalogue_, *actions_, *Form8_, this);
+    edits_ = new EditController(context, record_, *browser_, actions_, *Form8_, viewMode_, this);
+    saver_ = new SaveController(context, record_, *catalogue_, actions_, *Form8_, this);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     BuildLayout();
     ConnectCommands();
@@ -79,7 +77,7 @@ void Form1::BuildLayout() {
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
     column->addWidget(Line1);
-    column->addWidget(actions_->ToolbarRow());
+    column->addWidget(actions_.toolbarRow);
 
     cmbCdList_->setObjectName(QStringLiteral("cmbCdList"));
     cmbCdList_->setToolTip(QStringLiteral("Seznam všech záznamů."));
@@ -109,43 +107,38 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    MainActions& a = *actions_;
-    connect(a.Menu(QStringLiteral("mnuEnd")), &QAction::triggered, this, &QWidget::close);
+    const MainActions& a = actions_;
+    connect(a.mnuEnd, &QAction::triggered, this, &QWidget::close);
 
-    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("open")), &QAction::triggered, this,
-            [this] { OpenClose(true); });
-    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("close")), &QAction::triggered, this,
-            [this] { OpenClose(false); });
-    connect(a.Menu(QStringLiteral("OpenStrom")), &QAction::triggered, this,
-            [this] { OpenClose(true); });
-    connect(a.Menu(QStringLiteral("CloseStrom")), &QAction::triggered, this,
-            [this] { OpenClose(false); });
-    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("Tree")), &QAction::triggered, this,
-            &Form1::ShowTreeView);
-    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("ListView")), &QAction::triggered,
-            this, &Form1::ShowDetailsView);
-    for (QAction* style :
-         a.Button(QStringLiteral("Tool3"), QStringLiteral("ListView"))->menu()->actions()) {
-        connect(style, &QAction::triggered, this,
-                [this, style] { ChooseListStyle(style->data().toString()); });
+    for (QAction* expand : {a.tool3.open, a.OpenStrom}) {
+        connect(expand, &QAction::triggered, this, [this] { OpenClose(true); });
     }
-    connect(a.Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo")), &QAction::triggered,
-            this, &Form1::SetInfoPanelShown);
-    connect(a.Menu(QStringLiteral("mnuQuick")), &QAction::triggered, this,
-            &Form1::SetInfoPanelShown);
-    for (const char* name : {"mnuZaznam", "mnuPolozka", "mnuMoznosti"}) {
-        connect(a.Menu(QString::fromLatin1(name)), &QAction::triggered, this, &Form1::UpdateTools);
+    for (QAction* collapse : {a.tool3.close, a.CloseStrom}) {
+        connect(collapse, &QAction::triggered, this, [this] { OpenClose(false); });
+    }
+    connect(a.tool3.tree, &QAction::triggered, this, &Form1::ShowTreeView);
+    connect(a.tool3.listView, &QAction::triggered, this, &Form1::ShowDetailsView);
+    for (const auto& [entry, style] : {std::pair{a.listStyles.bigIcon, ViewMode::LargeIcons},
+                                       std::pair{a.listStyles.smallIcon, ViewMode::SmallIcons},
+                                       std::pair{a.listStyles.list, ViewMode::List},
+                                       std::pair{a.listStyles.details, ViewMode::Details}}) {
+        connect(entry, &QAction::triggered, this, [this, style] { ChooseListStyle(style); });
+    }
+    connect(a.tool3.quickInfo, &QAction::triggered, this, &Form1::SetInfoPanelShown);
+    connect(a.mnuQuick, &QAction::triggered, this, &Form1::SetInfoPanelShown);
+    for (QAction* toolbarSwitch : {a.mnuZaznam, a.mnuPolozka, a.mnuMoznosti}) {
+        connect(toolbarSwitch, &QAction::triggered, this, &Form1::UpdateTools);
     }
 
     // "Spustit" in a list style enters the selected folder, as a double-click does.
-    connect(a.Menu(QStringLiteral("MnuStart")), &QAction::triggered, this, [this] {
-        if (ViewMode_ != 1) {
+    connect(a.MnuStart, &QAction::triggered, this, [this] {
+        if (viewMode_ != ViewMode::Tree) {
             browser_->ListActivated();
         }
     });
 
     const auto popItemMenu = [this](const QPoint& globalPosition) {
-        actions_->ItemMenu()->popup(globalPosition);
+        actions_.mnuTreeMenu->popup(globalPosition);
     };
     connect(browser_->Strom(), &QWidget::customContextMenuRequested, this,
             [this, popItemMenu](const QPoint& pos) {
@@ -172,13 +165,13 @@ bool Form1::Start() {
                                              QStringLiteral("1")) == QStringLiteral("1");
     sendToFolder_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
                                            QStringLiteral("TempDir"), QString());
-    actions_->Menu(QStringLiteral("mnuSendToTemp"))
-        ->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <") : sendToFolder_);
+    actions_.mnuSendToTemp->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <")
+                                                            : sendToFolder_);
 
     if (savingSettings_) {
         LoadCfg();
     } else {
-        ViewMode_ = 0;
+        viewMode_ = ViewMode::None;
         UpdateTools();
         ApplyViewMode();
     }
@@ -215,36 +208,37 @@ void Form1::ShowSummary(const QString& text) {
 }
 
 void Form1::ApplyViewMode() {
-    browser_->Strom()->setVisible(ViewMode_ == 1);
-    browser_->lstManazer()->setVisible(ViewMode_ != 1);
+    browser_->Strom()->setVisible(viewMode_ == ViewMode::Tree);
+    browser_->lstManazer()->setVisible(viewMode_ != ViewMode::Tree);
     using Style = FolderListView::Style;
-    switch (ViewMode_) {
-    case 2:
+    switch (viewMode_) {
+    case ViewMode::None:
+    case ViewMode::Tree:
+        break; // the list keeps its style
+    case ViewMode::LargeIcons:
         browser_->lstManazer()->SetStyle(Style::LargeIcons);
         break;
-    case 3:
+    case ViewMode::SmallIcons:
         browser_->lstManazer()->SetStyle(Style::SmallIcons);
         break;
-    case 4:
+    case ViewMode::List:
         browser_->lstManazer()->SetStyle(Style::List);
         break;
-    case 5:
+    case ViewMode::Details:
         browser_->lstManazer()->SetStyle(Style::Details);
-        break;
-    default:
         break;
     }
 }
 
 void Form1::SetTreeCommandsEnabled(bool enabled) {
-    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("open"))->setEnabled(enabled);
-    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("close"))->setEnabled(enabled);
-    actions_->Menu(QStringLiteral("OpenStrom"))->setEnabled(enabled);
-    actions_->Menu(QStringLiteral("CloseStrom"))->setEnabled(enabled);
+    for (QAction* command :
+         {actions_.tool3.open, actions_.tool3.close, actions_.OpenStrom, actions_.CloseStrom}) {
+        command->setEnabled(enabled);
+    }
 }
 
 void Form1::ShowTreeView() {
-    ViewMode_ = 1;
+    viewMode_ = ViewMode::Tree;
     ApplyViewMode();
     SetTreeCommandsEnabled(true);
     browser_->Strom()->setFocus();
@@ -253,43 +247,36 @@ void Form1::ShowTreeView() {
 
 void Form1::ShowDetailsView() {
     SetTreeCommandsEnabled(false);
-    ViewMode_ = 5;
+    viewMode_ = ViewMode::Details;
     ApplyViewMode();
     browser_->lstManazer()->VisibleView()->setFocus();
     browser_->ListClicked();
 }
 
-void Form1::ChooseListStyle(const QString& key) {
+void Form1::ChooseListStyle(ViewMode style) {
     SetTreeCommandsEnabled(false);
     browser_->ListClicked();
-    if (key == QStringLiteral("BigIcon")) {
-        ViewMode_ = 2;
-    } else if (key == QStringLiteral("SmallIcon")) {
-        ViewMode_ = 3;
-    } else if (key == QStringLiteral("Details")) {
-        ViewMode_ = 5;
-    } else if (key == QStringLiteral("ListView")) {
-        ViewMode_ = 4;
-    }
+    viewMode_ = style;
     ApplyViewMode();
 }
 
 void Form1::SetInfoPanelShown(bool shown) {
     infoPanelShown_ = shown;
     browser_->Frame2()->setVisible(shown);
-    actions_->Menu(QStringLiteral("mnuQuick"))->setChecked(shown);
-    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->setChecked(shown);
+    actions_.mnuQuick->setChecked(shown);
+    actions_.tool3.quickInfo->setChecked(shown);
 }
 
 void Form1::UpdateTools() {
     bool anyShown = false;
-    const char* entries[3] = {"mnuZaznam", "mnuPolozka", "mnuMoznosti"};
-    for (int i = 0; i < 3; ++i) {
-        const bool shown = actions_->Menu(QString::fromLatin1(entries[i]))->isChecked();
-        actions_->Toolbar(i + 1)->parentWidget()->setVisible(shown);
+    for (const auto& [toolbarSwitch, toolbar] : {std::pair{actions_.mnuZaznam, actions_.Tool1},
+                                                 std::pair{actions_.mnuPolozka, actions_.Tool2},
+                                                 std::pair{actions_.mnuMoznosti, actions_.Tool3}}) {
+        const bool shown = toolbarSwitch->isChecked();
+        toolbar->parentWidget()->setVisible(shown); // with its caption
         anyShown = anyShown || shown;
     }
-    actions_->ToolbarRow()->setVisible(anyShown);
+    actions_.toolbarRow->setVisible(anyShown);
 }
 
 void Form1::OpenClose(bool expand) {
@@ -305,13 +292,16 @@ void Form1::LoadCfg() {
         return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
                (value.toInt() != 0);
     };
-    actions_->Menu(QStringLiteral("mnuZaznam"))->setChecked(truth(read("Tool1", "True")));
-    actions_->Menu(QStringLiteral("mnuPolozka"))->setChecked(truth(read("Tool2", "True")));
-    actions_->Menu(QStringLiteral("mnuMoznosti"))->setChecked(truth(read("Tool3", "True")));
+    actions_.mnuZaznam->setChecked(truth(read("Tool1", "True")));
+    actions_.mnuPolozka->setChecked(truth(read("Tool2", "True")));
+    actions_.mnuMoznosti->setChecked(truth(read("Tool3", "True")));
     const bool quickInfo = read("QuickInfo", "1").toInt() != 0;
-    actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->setChecked(quickInfo);
-    ViewMode_ = std::clamp(read("Layout", "1").toInt(), 0, 5);
-    SetTreeCommandsEnabled(ViewMode_ == 1);
+    actions_.tool3.quickInfo->setChecked(quickInfo);
+    // A number out of range stands for the nearest mode.
+    viewMode_ = static_cast<ViewMode>(std::clamp(read("Layout", "1").toInt(),
+                                                 static_cast<int>(ViewMode::None),
+                                                 static_cast<int>(ViewMode::Details)));
+    SetTreeCommandsEnabled(viewMode_ == ViewMode::Tree);
     ApplyViewMode();
     SetInfoPanelShown(quickInfo);
     const int state = read("WState", "0").toInt();
@@ -336,14 +326,12 @@ void Form1::SaveCfg() {
     const auto word = [](bool value) {
         return value ? QStringLiteral("True") : QStringLiteral("False");
     };
-    write("Tool1", word(actions_->Menu(QStringLiteral("mnuZaznam"))->isChecked()));
-    write("Tool2", word(actions_->Menu(QStringLiteral("mnuPolozka"))->isChecked()));
-    write("Tool3", word(actions_->Menu(QStringLiteral("mnuMoznosti"))->isChecked()));
+    write("Tool1", word(actions_.mnuZaznam->isChecked()));
+    write("Tool2", word(actions_.mnuPolozka->isChecked()));
+    write("Tool3", word(actions_.mnuMoznosti->isChecked()));
     write("QuickInfo",
-          actions_->Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"))->isChecked()
-              ? QStringLiteral("1")
-              : QStringLiteral("0"));
-    write("Layout", QString::number(ViewMode_));
+          actions_.tool3.quickInfo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    write("Layout", QString::number(static_cast<int>(viewMode_)));
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     if (state == 0) {
         write("Form1Width", QString::number(PixelsToTwips(frameGeometry().width())));
@@ -369,10 +357,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::ConnectScanCommands() {
-    connect(actions_->Menu(QStringLiteral("mnuNew")), &QAction::triggered, this,
-            &Form1::ShowNewRecordDialog);
-    connect(actions_->Button(QStringLiteral("Tool1"), QStringLiteral("new")), &QAction::triggered,
-            this, &Form1::ShowNewRecordDialog);
+    for (QAction* newRecord : {actions_.mnuNew, actions_.tool1.newRecord}) {
+        connect(newRecord, &QAction::triggered, this, &Form1::ShowNewRecordDialog);
+    }
     // The save reads the name and the switch of the new-record dialog, loading it when needed.
     saver_->SetScanDialog({[this] { return NewRecordDialog().RecordName(); },
                            [this] { return NewRecordDialog().AutoSaveChecked(); },
@@ -391,7 +378,8 @@ ScanController& Form1::Scanner() {
 
 Form2& Form1::NewRecordDialog() {
     if (Form2_.isNull() || Form2_->IsUnloaded()) {
-        Form2_ = new Form2(context_, Scanner(), [this] { saver_->SaveCd(true); }, this);
+        Form2_ = new Form2(
+            context_, Scanner(), [this] { saver_->SaveCd(true); }, this);
     }
     return *Form2_;
 }

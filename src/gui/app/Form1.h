@@ -5,6 +5,8 @@
 
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/Record.h"
+#include "gui/shared/MainActions.h"
+#include "gui/shared/ViewMode.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,7 +21,6 @@ class CatalogueController;
 class EditController;
 class Form2;
 class Form8;
-class MainActions;
 class RecordBrowser;
 class SaveController;
 class ScanController;
@@ -40,7 +41,7 @@ class Form1 final : public QMainWindow {
     void ShowStatus(const QString& text);
     // The first panel of the status bar: the summary of the record shown.
     void ShowSummary(const QString& text);
-    int ViewMode() const { return ViewMode_; }
+    ViewMode CurrentViewMode() const { return viewMode_; }
     void ApplyViewMode();
     void UpdateTools();
     void OpenClose(bool expand);
@@ -50,7 +51,7 @@ class Form1 final : public QMainWindow {
     Record& CurrentRecord() { return record_; }
     RecordBrowser& Browser() { return *browser_; }
     CatalogueController& Catalogue() { return *catalogue_; }
-    MainActions& Actions() { return *actions_; }
+    MainActions& Actions() { return actions_; }
     Form8& Progress() { return *Form8_; }
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
@@ -70,7 +71,7 @@ class Form1 final : public QMainWindow {
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
-    void ChooseListStyle(const QString& key);
+    void ChooseListStyle(ViewMode style);
     void SetInfoPanelShown(bool shown);
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
@@ -78,7 +79,7 @@ class Form1 final : public QMainWindow {
     AppContext& context_;
     Record record_;
     FileTypeTable fileTypes_;
-    MainActions* actions_;
+    MainActions actions_;
     RecordBrowser* browser_;
     Form8* Form8_;
     QComboBox* cmbCdList_;
@@ -89,7 +90,7 @@ class Form1 final : public QMainWindow {
     SaveController* saver_ = nullptr;
     QPointer<Form2> Form2_;
     ScanController* scanner_ = nullptr;
-    int ViewMode_ = 0;
+    ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;
     QString sendToFolder_;

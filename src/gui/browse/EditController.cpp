@@ -2,14 +2,14 @@
 
 #include "core/edit/DeleteItem.h"
 #include "core/edit/ItemTexts.h"
-#include "gui/shared/AppContext.h"
-#include "gui/shared/Form8.h"
-#include "gui/shared/MainActions.h"
 #include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/browse/TreeModel.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,16 +22,14 @@
 namespace kartotex {
 
 EditController::EditController(AppContext& context, Record& record, RecordBrowser& browser,
-                               MainActions& actions, Form8& progress, std::function<int()> viewMode,
-                               QWidget* window)
+                               const MainActions& actions, Form8& progress,
+                               const ViewMode& viewMode, QWidget* window)
     : QObject(window), context_(context), record_(record), browser_(browser), progress_(progress),
-      viewMode_(std::move(viewMode)), window_(window) {
-    for (QAction* rename : {actions.Menu(QStringLiteral("RenameItem")),
-                            actions.Button(QStringLiteral("Tool2"), QStringLiteral("rename"))}) {
+      viewMode_(viewMode), window_(window) {
+    for (QAction* rename : {actions.RenameItem, actions.tool2.rename}) {
         connect(rename, &QAction::triggered, this, &EditController::StartRename);
     }
-    for (QAction* remove : {actions.Menu(QStringLiteral("mnuDelete")),
-                            actions.Button(QStringLiteral("Tool2"), QStringLiteral("Delete"))}) {
+    for (QAction* remove : {actions.mnuDelete, actions.tool2.deleteItem}) {
         connect(remove, &QAction::triggered, this, &EditController::DeleteCommand);
     }
     connect(browser_.Tree(), &TreeModel::LabelEdited, this, &EditController::TreeLabelEdited);

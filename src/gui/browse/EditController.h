@@ -3,10 +3,9 @@
 // the list, deleting them, and writing or clearing the comment of the selected item.
 
 #include "core/store/Record.h"
+#include "gui/shared/ViewMode.h"
 
 #include <QObject>
-
-#include <functional>
 
 class QWidget;
 
@@ -22,9 +21,9 @@ class EditController final : public QObject {
     Q_DISABLE_COPY_MOVE(EditController)
 
   public:
-    // `viewMode` tells the main window's view mode (1 is the tree).
+    // `viewMode` is the main window's, read at each command: the tree's or the list's selection.
     EditController(AppContext& context, Record& record, RecordBrowser& browser,
-                   MainActions& actions, Form8& progress, std::function<int()> viewMode,
+                   const MainActions& actions, Form8& progress, const ViewMode& viewMode,
                    QWidget* window);
 
     // Puts the label of the selected node (tree) or list entry into edit mode.
@@ -43,7 +42,7 @@ class EditController final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool TreeMode() const { return viewMode_() == 1; }
+    bool TreeMode() const { return viewMode_ == ViewMode::Tree; }
     void TreeLabelEdited(std::size_t row, const QString& text);
     void ListLabelEdited(int position, const QString& text);
     void CommentChanged();
@@ -54,7 +53,7 @@ class EditController final : public QObject {
     Record& record_;
     RecordBrowser& browser_;
     Form8& progress_;
-    std::function<int()> viewMode_;
+    const ViewMode& viewMode_;
     QWidget* window_;
     bool bolTxtChange_ = false;
 };

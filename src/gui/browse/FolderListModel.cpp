@@ -61,12 +61,6 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole && index.column() == 0) {
         return TypePicture(entry.image);
     }
-    if (role == KeyRole) {
-        return QString::fromStdString(entry.key);
-    }
-    if (role == IsFileRole) {
-        return entry.isFile;
-    }
     return {};
 }
 

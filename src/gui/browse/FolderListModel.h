@@ -14,9 +14,6 @@ class FolderListModel final : public QAbstractTableModel {
     Q_DISABLE_COPY_MOVE(FolderListModel)
 
   public:
-    static constexpr int KeyRole = Qt::UserRole + 1;
-    static constexpr int IsFileRole = Qt::UserRole + 2; // the entry's tag
-
     explicit FolderListModel(QObject* parent = nullptr);
 
     void SetEntries(std::vector<FolderEntry> entries);

@@ -127,10 +127,11 @@ bool FolderListView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
+        // Characters from "0" to "z" are kept for the search by part of a name: the views' own
+        // type-ahead by first letters never sees them.
         const QString text = key->text();
         if (text.size() == 1 && text[0].unicode() >= 48 && text[0].unicode() <= 122 &&
             (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
-            emit QuickSearchTyped(text);
             return true;
         }
     }

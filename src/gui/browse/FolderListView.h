@@ -37,8 +37,6 @@ class FolderListView final : public QWidget {
     void EntryClicked();
     // A double-click or Enter on the selected entry.
     void EntryActivated();
-    // A character from "0" to "z" typed in the list.
-    void QuickSearchTyped(const QString& character);
     void ContextMenuRequested(const QPoint& globalPosition);
 
   protected:

@@ -24,7 +24,6 @@ RecordBrowser::RecordBrowser(Record& record, QWidget* parent)
             &RecordBrowser::TreeClicked);
     connect(lstManazer_, &FolderListView::EntryClicked, this, &RecordBrowser::ListClicked);
     connect(lstManazer_, &FolderListView::EntryActivated, this, &RecordBrowser::ListActivated);
-    connect(lstManazer_, &FolderListView::QuickSearchTyped, this, &RecordBrowser::QuickSearchTyped);
 }
 
 void RecordBrowser::BeginRebuild() {
@@ -105,11 +104,7 @@ void RecordBrowser::ListActivated() {
         return;
     }
     const FolderEntry entry = listModel_->Entries()[static_cast<std::size_t>(position)];
-    if (entry.isFile) {
-        emit FileActivated(QString::fromStdString(entry.key));
-        return;
-    }
-    if (navigation_.Enter(entry, record_.items)) {
+    if (!entry.isFile && navigation_.Enter(entry, record_.items)) {
         FillFolderList();
     }
 }

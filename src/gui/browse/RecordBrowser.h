@@ -45,7 +45,7 @@ class RecordBrowser final : public QObject {
     void TreeClicked();
     // List click: the tree selection follows the list, then the entry's item in the panel.
     void ListClicked();
-    // Double-click or Enter in the list: enters a folder or goes up.
+    // Double-click or Enter in the list: enters a folder or goes up; a file entry stays.
     void ListActivated();
     // Expands or collapses every node.
     void OpenClose(bool expand);
@@ -53,11 +53,6 @@ class RecordBrowser final : public QObject {
 
     // The key of the selected node of the tree, or empty.
     QString SelectedNodeKey() const;
-
-  signals:
-    // A file entry of the list was activated.
-    void FileActivated(const QString& key);
-    void QuickSearchTyped(const QString& character);
 
   private:
     Record& record_;

@@ -1,7 +1,5 @@
 #include "gui/scan/DriveList.h"
 
-#include "platform/Volumes.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -9,13 +7,13 @@
 
 namespace kartotex {
 
-void FillDriveList(QComboBox* driveList) {
+void FillDriveList(QComboBox* driveList, const std::vector<Volume>& volumes) {
     const QSignalBlocker quiet(driveList);
     driveList->clear();
     QStyle* style = QApplication::style();
     const QString current = VolumeOfFolder(QDir::currentPath());
     int initial = 0;
-    for (const Volume& volume : MountedVolumes()) {
+    for (const Volume& volume : volumes) {
         const QIcon icon =
             style->standardIcon(volume.removable ? QStyle::SP_DriveCDIcon : QStyle::SP_DriveHDIcon);
         if (volume.mountPoint == current) {

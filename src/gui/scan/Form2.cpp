@@ -1,9 +1,9 @@
 #include "gui/scan/Form2.h"
 
 #include "core/scan/Schemes.h"
-#include "gui/shared/Pictures.h"
-#include "gui/shared/AppContext.h"
 #include "gui/scan/DriveList.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Pictures.h"
 #include "platform/Volumes.h"
 
 #include <QCheckBox>
@@ -73,6 +73,8 @@ Form2::Form2(AppContext& context, ScanController& scanner, std::function<void()>
       lstScheme_(Named(new QListWidget(this), "lstScheme",
                        "Výpis filtru. Pravé tlačítko myši přidá novou položku")),
       ListMenu_(Named(new QMenu(this), "ListMenu")),
+      AddExe_(Named(ListMenu_->addAction(QStringLiteral("Přidat příponu")), "AddExe")),
+      DeleteExe_(Named(ListMenu_->addAction(QStringLiteral("Smazat příponu")), "DeleteExe")),
       txtName_(Named(new QLineEdit(this), "txtName", "Určuje jméno záznamu (nepovinné)")),
       chkInfo_(NewCheckBox("Připojit informace o scanování do komentáře", "chkInfo",
                            "Vloží do kořenového komentáře informace o nastavení scanu", this)),
@@ -114,8 +116,6 @@ void Form2::BuildLayout() {
     drvJednotka_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     drvJednotka_->setMinimumContentsLength(18);
     lstScheme_->setContextMenuPolicy(Qt::CustomContextMenu);
-    Named(ListMenu_->addAction(QStringLiteral("Přidat příponu")), "AddExe");
-    Named(ListMenu_->addAction(QStringLiteral("Smazat příponu")), "DeleteExe");
 
     auto* fraPlace = Named(new QGroupBox(QStringLiteral("Kde scanovat"), this), "fraPlace");
     auto* place = new QGridLayout(fraPlace);
@@ -192,10 +192,8 @@ void Form2::ConnectControls() {
     connect(lstScheme_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         ListMenu_->popup(lstScheme_->viewport()->mapToGlobal(pos));
     });
-    connect(findChild<QAction*>(QStringLiteral("AddExe")), &QAction::triggered, this,
-            &Form2::AddExtensionToScheme);
-    connect(findChild<QAction*>(QStringLiteral("DeleteExe")), &QAction::triggered, this,
-            &Form2::DeleteSelectedExtension);
+    connect(AddExe_, &QAction::triggered, this, &Form2::AddExtensionToScheme);
+    connect(DeleteExe_, &QAction::triggered, this, &Form2::DeleteSelectedExtension);
 }
 
 std::vector<Form2::Switch> Form2::Switches() const {
@@ -216,7 +214,7 @@ void Form2::Loading() {
                 QString::fromLatin1(item.fallback))));
         }
     }
-    FillDriveList(drvJednotka_);
+    FillDriveList(drvJednotka_, context_.mountedVolumes());
     ReloadSchemes();
     ApplyPlaceOption();
 }
@@ -224,7 +222,7 @@ void Form2::Loading() {
 void Form2::showEvent(QShowEvent* event) {
     // Media come and go while the dialog waits hidden; the chosen volume stays chosen.
     const QString chosen = drvJednotka_->currentData().toString();
-    FillDriveList(drvJednotka_);
+    FillDriveList(drvJednotka_, context_.mountedVolumes());
     if (const int kept = drvJednotka_->findData(chosen); kept >= 0 && !chosen.isEmpty()) {
         drvJednotka_->setCurrentIndex(kept);
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -95,6 +96,8 @@ class Form2 final : public QDialog {
     QToolButton* Command4_;
     QListWidget* lstScheme_;
     QMenu* ListMenu_;
+    QAction* AddExe_;
+    QAction* DeleteExe_;
     QLineEdit* txtName_;
     QCheckBox* chkInfo_;
     QCheckBox* chkMp3_;

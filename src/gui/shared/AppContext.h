@@ -5,8 +5,12 @@
 #include "platform/LocalPath.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
+#include "platform/Volumes.h"
 
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 namespace kartotex {
 
@@ -16,6 +20,8 @@ struct AppContext {
     QString dataHome;       // AppPath: always ends with "/"
     QString executableName; // the application name of the tip window's setting
     int splashMilliseconds = 2000;
+    // The volumes a drive scan can choose from, as they are mounted at the moment of asking.
+    std::function<std::vector<Volume>()> mountedVolumes = MountedVolumes;
 
     DataHomeFiles Files() const { return DataHomeFilesIn(LocalPath(dataHome)); }
 };

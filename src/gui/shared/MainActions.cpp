@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -12,35 +13,41 @@
 #include <QVBoxLayout>
 
 namespace kartotex {
+namespace {
 
-MainActions::MainActions(QMainWindow* window) : QObject(window) {
-    BuildMenuBar(window);
-    BuildItemMenu(window);
-    BuildToolbars(window);
-}
-
-QAction* MainActions::Menu(const QString& name) const {
-    return entries_.value(name);
-}
-
-QAction* MainActions::Button(const QString& toolbar, const QString& key) const {
-    return buttons_.value(toolbar + QLatin1Char('_') + key);
-}
-
-QToolBar* MainActions::Toolbar(int number) const {
-    return toolbars_[number - 1];
-}
-
-QAction* MainActions::AddEntry(QMenu* menu, const char* name, const QString& caption,
-                               const QKeySequence& shortcut) {
+QAction* AddEntry(QMenu* menu, const char* name, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
-    entries_.insert(action->objectName(), action);
     return action;
 }
 
-void MainActions::BuildMenuBar(QMainWindow* window) {
+QAction* AddSwitch(QMenu* menu, const char* name, const QString& caption,
+                   const QKeySequence& shortcut = {}) {
+    QAction* action = AddEntry(menu, name, caption, shortcut);
+    action->setCheckable(true);
+    action->setChecked(true);
+    return action;
+}
+
+QAction* AddButton(QToolBar* toolbar, const char* key, const char* tooltip, const char* picture) {
+    const QString text = QString::fromUtf8(tooltip);
+    QAction* action = toolbar->addAction(ToolPicture(QString::fromLatin1(picture)), text);
+    action->setObjectName(toolbar->objectName() + QLatin1Char('_') + QString::fromLatin1(key));
+    action->setToolTip(text);
+    return action;
+}
+
+} // namespace
+
+MainActions::MainActions(QMainWindow* window) {
+    QMenu* toolbarsMenu = BuildMenuBar(window);
+    BuildItemMenu(window);
+    BuildToolbars(window, toolbarsMenu);
+}
+
+QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     QMenuBar* bar = window->menuBar();
     const auto topMenu = [bar](const char* name, const QString& caption) {
         QMenu* menu = bar->addMenu(caption);
@@ -49,182 +56,164 @@ void MainActions::BuildMenuBar(QMainWindow* window) {
     };
 
     QMenu* program = topMenu("mnuProgram", QStringLiteral("&Záznam"));
-    AddEntry(program, "mnuNew", QStringLiteral("&Nový"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddEntry(program, "mnuList", QStringLiteral("Na&listovat"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuNew =
+        AddEntry(program, "mnuNew", QStringLiteral("&Nový"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuList = AddEntry(program, "mnuList", QStringLiteral("Na&listovat"),
+                       QKeySequence(Qt::CTRL | Qt::Key_O));
     program->addSeparator();
-    AddEntry(program, "mnuSave", QStringLiteral("&Uložit"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddEntry(program, "mnuRen", QStringLiteral("&Přejmenovat"),
-             QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    AddEntry(program, "mnuDel", QStringLiteral("&Smazat"),
-             QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    mnuSave =
+        AddEntry(program, "mnuSave", QStringLiteral("&Uložit"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuRen = AddEntry(program, "mnuRen", QStringLiteral("&Přejmenovat"),
+                      QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    mnuDel = AddEntry(program, "mnuDel", QStringLiteral("&Smazat"),
+                      QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     program->addSeparator();
-    AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
+    mnuAboutPrg = AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
     program->addSeparator();
-    AddEntry(program, "mnuEnd", QStringLiteral("&Konec"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuEnd =
+        AddEntry(program, "mnuEnd", QStringLiteral("&Konec"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     QMenu* tools = topMenu("mnuTools", QStringLiteral("&Nástroje"));
-    AddEntry(tools, "mnuSearch", QStringLiteral("&Najít"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddEntry(tools, "mnuSearchAgain", QStringLiteral("Najít &další"), QKeySequence(Qt::Key_F3));
+    mnuSearch =
+        AddEntry(tools, "mnuSearch", QStringLiteral("&Najít"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuSearchAgain =
+        AddEntry(tools, "mnuSearchAgain", QStringLiteral("Najít &další"), QKeySequence(Qt::Key_F3));
     tools->addSeparator();
-    AddEntry(tools, "mnuDictionary", QStringLiteral("&Rejstřík"),
-             QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuDictionary = AddEntry(tools, "mnuDictionary", QStringLiteral("&Rejstřík"),
+                             QKeySequence(Qt::CTRL | Qt::Key_L));
     tools->addSeparator();
-    AddEntry(tools, "mnuWizard", QStringLiteral("&Průvodce vytvořením záznamu"),
-             QKeySequence(Qt::Key_F5));
+    mnuWizard = AddEntry(tools, "mnuWizard", QStringLiteral("&Průvodce vytvořením záznamu"),
+                         QKeySequence(Qt::Key_F5));
 
     QMenu* options = topMenu("mnuOpt", QStringLiteral("Na&stavení"));
-    AddEntry(options, "mnuAsoc", QStringLiteral("&Typy souborů"),
-             QKeySequence(Qt::CTRL | Qt::Key_T));
-    QAction* quick = AddEntry(options, "mnuQuick", QStringLiteral("Panel &informací"),
-                              QKeySequence(Qt::CTRL | Qt::Key_I));
-    quick->setCheckable(true);
-    quick->setChecked(true);
-    mnuToolBars_ = options->addMenu(QStringLiteral("Panely nástrojů"));
-    mnuToolBars_->setObjectName(QStringLiteral("mnuToolBars"));
-    for (const auto& [name, caption] :
-         {std::pair{"mnuZaznam", QStringLiteral("Panel Záznamu")},
-          std::pair{"mnuPolozka", QStringLiteral("Panel položek")},
-          std::pair{"mnuMoznosti", QStringLiteral("Panel Možnosti")}}) {
-        QAction* toolbarEntry = AddEntry(mnuToolBars_, name, caption);
-        toolbarEntry->setCheckable(true);
-        toolbarEntry->setChecked(true);
-    }
+    mnuAsoc = AddEntry(options, "mnuAsoc", QStringLiteral("&Typy souborů"),
+                       QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuQuick = AddSwitch(options, "mnuQuick", QStringLiteral("Panel &informací"),
+                         QKeySequence(Qt::CTRL | Qt::Key_I));
+    QMenu* toolbarsMenu = options->addMenu(QStringLiteral("Panely nástrojů"));
+    toolbarsMenu->setObjectName(QStringLiteral("mnuToolBars"));
+    mnuZaznam = AddSwitch(toolbarsMenu, "mnuZaznam", QStringLiteral("Panel Záznamu"));
+    mnuPolozka = AddSwitch(toolbarsMenu, "mnuPolozka", QStringLiteral("Panel položek"));
+    mnuMoznosti = AddSwitch(toolbarsMenu, "mnuMoznosti", QStringLiteral("Panel Možnosti"));
     options->addSeparator();
-    AddEntry(options, "mnuPreference", QStringLiteral("&Možnosti"));
+    mnuPreference = AddEntry(options, "mnuPreference", QStringLiteral("&Možnosti"));
 
     QMenu* help = topMenu("mnuHelpMenu", QStringLiteral("Ná&pověda"));
-    AddEntry(help, "mnuHelp", QStringLiteral("&Nápověda k programu"), QKeySequence(Qt::Key_F1));
-    AddEntry(help, "mnuKeyShortcuts", QStringLiteral("&Klávesové zkratky"));
+    mnuHelp =
+        AddEntry(help, "mnuHelp", QStringLiteral("&Nápověda k programu"), QKeySequence(Qt::Key_F1));
+    mnuKeyShortcuts = AddEntry(help, "mnuKeyShortcuts", QStringLiteral("&Klávesové zkratky"));
     help->addSeparator();
-    AddEntry(help, "mnuTipnTricks", QStringLiteral("&Tipy a Triky k programu Kartotex"));
+    mnuTipnTricks =
+        AddEntry(help, "mnuTipnTricks", QStringLiteral("&Tipy a Triky k programu Kartotex"));
+    return toolbarsMenu;
 }
 
 void MainActions::BuildItemMenu(QMainWindow* window) {
-    mnuTreeMenu_ = new QMenu(window);
-    mnuTreeMenu_->setObjectName(QStringLiteral("mnuTreeMenu"));
-    AddEntry(mnuTreeMenu_, "MnuStart", QStringLiteral("Spustit"));
-    mnuTreeMenu_->addSeparator();
-    QMenu* sendTo = mnuTreeMenu_->addMenu(QStringLiteral("Odeslat do..."));
+    mnuTreeMenu = new QMenu(window);
+    mnuTreeMenu->setObjectName(QStringLiteral("mnuTreeMenu"));
+    MnuStart = AddEntry(mnuTreeMenu, "MnuStart", QStringLiteral("Spustit"));
+    mnuTreeMenu->addSeparator();
+    QMenu* sendTo = mnuTreeMenu->addMenu(QStringLiteral("Odeslat do..."));
     sendTo->setObjectName(QStringLiteral("mnuSendTo"));
-    AddEntry(sendTo, "mnuSendToTemp", QStringLiteral(".> Nedefinováno <"));
-    AddEntry(sendTo, "mnuListtuj", QStringLiteral("Nalistovat..."));
-    mnuTreeMenu_->addSeparator();
-    AddEntry(mnuTreeMenu_, "RenameItem", QStringLiteral("Přejmenovat"), QKeySequence(Qt::Key_F2));
-    AddEntry(mnuTreeMenu_, "mnuDelete", QStringLiteral("Smazat"), QKeySequence(Qt::Key_Delete));
-    mnuTreeMenu_->addSeparator();
-    AddEntry(mnuTreeMenu_, "OpenStrom", QStringLiteral("Rozevřít strom"),
-             QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    AddEntry(mnuTreeMenu_, "CloseStrom", QStringLiteral("Zavřít strom"),
-             QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    mnuTreeMenu_->addSeparator();
-    AddEntry(mnuTreeMenu_, "mnuProperties", QStringLiteral("Vlastnosti"),
-             QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuSendToTemp = AddEntry(sendTo, "mnuSendToTemp", QStringLiteral(".> Nedefinováno <"));
+    mnuListtuj = AddEntry(sendTo, "mnuListtuj", QStringLiteral("Nalistovat..."));
+    mnuTreeMenu->addSeparator();
+    RenameItem = AddEntry(mnuTreeMenu, "RenameItem", QStringLiteral("Přejmenovat"),
+                          QKeySequence(Qt::Key_F2));
+    mnuDelete =
+        AddEntry(mnuTreeMenu, "mnuDelete", QStringLiteral("Smazat"), QKeySequence(Qt::Key_Delete));
+    mnuTreeMenu->addSeparator();
+    OpenStrom = AddEntry(mnuTreeMenu, "OpenStrom", QStringLiteral("Rozevřít strom"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    CloseStrom = AddEntry(mnuTreeMenu, "CloseStrom", QStringLiteral("Zavřít strom"),
+                          QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    mnuTreeMenu->addSeparator();
+    mnuProperties = AddEntry(mnuTreeMenu, "mnuProperties", QStringLiteral("Vlastnosti"),
+                             QKeySequence(Qt::CTRL | Qt::Key_V));
     // The hidden menu's shortcuts work while it is closed.
-    for (QAction* action : mnuTreeMenu_->actions()) {
+    for (QAction* action : mnuTreeMenu->actions()) {
         window->addAction(action);
     }
 }
 
-QAction* MainActions::AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip,
-                                const QString& picture) {
-    QAction* action = toolbar->addAction(ToolPicture(picture), tooltip);
-    action->setObjectName(toolbar->objectName() + QLatin1Char('_') + key);
-    action->setData(key);
-    action->setToolTip(tooltip);
-    buttons_.insert(action->objectName(), action);
-    return action;
-}
-
-void MainActions::BuildToolbars(QMainWindow* window) {
-    toolbarRow_ = new QWidget(window);
-    toolbarRow_->setObjectName(QStringLiteral("ToolbarRow"));
-    auto* row = new QHBoxLayout(toolbarRow_);
+void MainActions::BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu) {
+    toolbarRow = new QWidget(window);
+    toolbarRow->setObjectName(QStringLiteral("ToolbarRow"));
+    auto* row = new QHBoxLayout(toolbarRow);
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(8);
-    const QString captions[3] = {QStringLiteral("Záznam"), QStringLiteral("Položka"),
-                                 QStringLiteral("Možnosti")};
-    for (int i = 0; i < 3; ++i) {
-        auto* column = new QWidget(toolbarRow_);
-        column->setObjectName(QStringLiteral("Tool%1Box").arg(i + 1));
+    const auto popToolbarsMenu = [toolbarsMenu](QWidget* over) {
+        QObject::connect(over, &QWidget::customContextMenuRequested, toolbarsMenu,
+                         [toolbarsMenu, over](const QPoint& pos) {
+                             toolbarsMenu->popup(over->mapToGlobal(pos));
+                         });
+        over->setContextMenuPolicy(Qt::CustomContextMenu);
+    };
+    const auto addToolbar = [this, row, &popToolbarsMenu](int number, const QString& caption) {
+        auto* column = new QWidget(toolbarRow);
+        column->setObjectName(QStringLiteral("Tool%1Box").arg(number));
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto* caption = new QLabel(captions[i], column);
-        caption->setObjectName(QStringLiteral("lblTool%1").arg(i + 1));
+        auto* label = new QLabel(caption, column);
+        label->setObjectName(QStringLiteral("lblTool%1").arg(number));
         auto* toolbar = new QToolBar(column);
-        toolbar->setObjectName(QStringLiteral("Tool%1").arg(i + 1));
+        toolbar->setObjectName(QStringLiteral("Tool%1").arg(number));
         toolbar->setIconSize(QSize(16, 16));
-        toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(
-            toolbar, &QWidget::customContextMenuRequested, this,
-            [this, toolbar](const QPoint& pos) { mnuToolBars_->popup(toolbar->mapToGlobal(pos)); });
-        layout->addWidget(caption);
+        popToolbarsMenu(toolbar);
+        layout->addWidget(label);
         layout->addWidget(toolbar);
         row->addWidget(column);
-        toolbars_[i] = toolbar;
-    }
+        return toolbar;
+    };
+    Tool1 = addToolbar(1, QStringLiteral("Záznam"));
+    Tool2 = addToolbar(2, QStringLiteral("Položka"));
+    Tool3 = addToolbar(3, QStringLiteral("Možnosti"));
     row->addStretch();
-    toolbarRow_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolbarRow_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { mnuToolBars_->popup(toolbarRow_->mapToGlobal(pos)); });
+    popToolbarsMenu(toolbarRow);
 
-    struct ButtonSpec {
-        const char* key;
-        const char* tooltip;
-        const char* picture;
-    };
-    static constexpr ButtonSpec kButtons[3][8] = {
-        {{"new", "Scanovat nový disk/složku", "new"},
-         {"rename", "Přejmenovat vybraný záznam", "rename"},
-         {"save", "Uložit aktuální záznam", "save"},
-         {"delete", "Smazat aktuální záznam", "delete"},
-         {"listing", "Nalistovat záznam", "listing"}},
-        {{"rename", "Přejmenovat", "item-rename"},
-         {"Delete", "Smaže vybranou položku", "item-delete"},
-         {"properties", "Vlastnosti", "properties"},
-         {"search", "Najít", "search"},
-         {"search again", "Najít další", "search-again"},
-         {"download", "Stáhnout soubor, nebo složku", "download"}},
-        {{"open", "Rozbalit strom", "expand"},
-         {"close", "Sbalit strom", "collapse"},
-         {"Tree", "Strukturované zobrazení (strom)", "tree"},
-         {"ListView", "Výpisové zobrazení", "list"},
-         {"QuickInfo", "Zobrazí / skryje panel informací", "info-panel"},
-         {"asociace", "Typy souborů", "file-types"},
-         {"Dictionary", "Rejstřík", "index"},
-         {"wizard", "Průvodce vytvořením nového záznamu", "wizard"}},
-    };
-    for (int toolbar = 0; toolbar < 3; ++toolbar) {
-        for (const ButtonSpec& button : kButtons[toolbar]) {
-            if (button.key != nullptr) {
-                AddButton(toolbars_[toolbar], QString::fromUtf8(button.key),
-                          QString::fromUtf8(button.tooltip), QString::fromUtf8(button.picture));
-            }
-        }
+    tool1.newRecord = AddButton(Tool1, "new", "Scanovat nový disk/složku", "new");
+    tool1.rename = AddButton(Tool1, "rename", "Přejmenovat vybraný záznam", "rename");
+    tool1.save = AddButton(Tool1, "save", "Uložit aktuální záznam", "save");
+    tool1.deleteRecord = AddButton(Tool1, "delete", "Smazat aktuální záznam", "delete");
+    tool1.listing = AddButton(Tool1, "listing", "Nalistovat záznam", "listing");
+
+    tool2.rename = AddButton(Tool2, "rename", "Přejmenovat", "item-rename");
+    tool2.deleteItem = AddButton(Tool2, "Delete", "Smaže vybranou položku", "item-delete");
+    tool2.properties = AddButton(Tool2, "properties", "Vlastnosti", "properties");
+    tool2.search = AddButton(Tool2, "search", "Najít", "search");
+    tool2.searchAgain = AddButton(Tool2, "search again", "Najít další", "search-again");
+    tool2.download = AddButton(Tool2, "download", "Stáhnout soubor, nebo složku", "download");
+
+    tool3.open = AddButton(Tool3, "open", "Rozbalit strom", "expand");
+    tool3.close = AddButton(Tool3, "close", "Sbalit strom", "collapse");
+    tool3.tree = AddButton(Tool3, "Tree", "Strukturované zobrazení (strom)", "tree");
+    tool3.listView = AddButton(Tool3, "ListView", "Výpisové zobrazení", "list");
+    tool3.quickInfo =
+        AddButton(Tool3, "QuickInfo", "Zobrazí / skryje panel informací", "info-panel");
+    tool3.quickInfo->setCheckable(true);
+    tool3.quickInfo->setChecked(true);
+    tool3.fileTypes = AddButton(Tool3, "asociace", "Typy souborů", "file-types");
+    tool3.dictionary = AddButton(Tool3, "Dictionary", "Rejstřík", "index");
+    tool3.wizard = AddButton(Tool3, "wizard", "Průvodce vytvořením nového záznamu", "wizard");
+    BuildListStyleMenu(window);
+
+    // Every button stays reachable: a toolbar is never squeezed into its overflow menu.
+    for (QToolBar* toolbar : {Tool1, Tool2, Tool3}) {
+        toolbar->setMinimumSize(toolbar->sizeHint());
     }
+}
 
-    QToolBar* tool3 = toolbars_[2];
-    QAction* listView = Button(QStringLiteral("Tool3"), QStringLiteral("ListView"));
+void MainActions::BuildListStyleMenu(QMainWindow* window) {
     auto* styles = new QMenu(window);
     styles->setObjectName(QStringLiteral("ListViewMenu"));
-    for (const auto& [key, caption] : {std::pair{"BigIcon", QStringLiteral("Velké ikony")},
-                                       std::pair{"SmallIcon", QStringLiteral("Malé ikony")},
-                                       std::pair{"ListView", QStringLiteral("Seznam")},
-                                       std::pair{"Details", QStringLiteral("Podrobnosti")}}) {
-        QAction* style = styles->addAction(caption);
-        style->setObjectName(QStringLiteral("ListView_%1").arg(QString::fromLatin1(key)));
-        style->setData(QString::fromLatin1(key));
-    }
-    listView->setMenu(styles);
-    if (auto* button = qobject_cast<QToolButton*>(tool3->widgetForAction(listView))) {
+    listStyles.bigIcon = AddEntry(styles, "ListView_BigIcon", QStringLiteral("Velké ikony"));
+    listStyles.smallIcon = AddEntry(styles, "ListView_SmallIcon", QStringLiteral("Malé ikony"));
+    listStyles.list = AddEntry(styles, "ListView_ListView", QStringLiteral("Seznam"));
+    listStyles.details = AddEntry(styles, "ListView_Details", QStringLiteral("Podrobnosti"));
+    tool3.listView->setMenu(styles);
+    if (auto* button = qobject_cast<QToolButton*>(Tool3->widgetForAction(tool3.listView))) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    QAction* quickInfo = Button(QStringLiteral("Tool3"), QStringLiteral("QuickInfo"));
-    quickInfo->setCheckable(true);
-    quickInfo->setChecked(true);
-    // Every button stays reachable: a toolbar is never squeezed into its overflow menu.
-    for (QToolBar* toolbar : toolbars_) {
-        toolbar->setMinimumSize(toolbar->sizeHint());
     }
 }
 

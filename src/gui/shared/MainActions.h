@@ -1,12 +1,9 @@
 #pragma once
-// Every command of the main window: the menu bar, the three toolbars with their captions, and
-// the item menu popped up over the tree and the list. Each action's objectName is its menu
-// entry's name; toolbar buttons are named after their toolbar and key ("Tool3_ListView").
+// Every command of the main window, built once: the menu bar, the item menu popped up over the
+// tree and the list, and the three toolbars with their captions. Each menu action's objectName
+// is its entry's name; toolbar buttons are named after their toolbar and key ("Tool3_ListView").
 
-#include <QHash>
-#include <QKeySequence>
-#include <QObject>
-#include <QString>
+#include <QtGlobal>
 
 class QAction;
 class QMainWindow;
@@ -16,36 +13,105 @@ class QWidget;
 
 namespace kartotex {
 
-class MainActions final : public QObject {
-    Q_OBJECT
+// Tool1, "Záznam": the record commands.
+struct RecordButtons {
+    QAction* newRecord = nullptr;
+    QAction* rename = nullptr;
+    QAction* save = nullptr;
+    QAction* deleteRecord = nullptr;
+    QAction* listing = nullptr;
+};
+
+// Tool2, "Položka": the commands on the selected item.
+struct ItemButtons {
+    QAction* rename = nullptr;
+    QAction* deleteItem = nullptr;
+    QAction* properties = nullptr;
+    QAction* search = nullptr;
+    QAction* searchAgain = nullptr;
+    QAction* download = nullptr;
+};
+
+// Tool3, "Možnosti": the presentation and the tools.
+struct OptionButtons {
+    QAction* open = nullptr;
+    QAction* close = nullptr;
+    QAction* tree = nullptr;
+    QAction* listView = nullptr;
+    QAction* quickInfo = nullptr;
+    QAction* fileTypes = nullptr;
+    QAction* dictionary = nullptr;
+    QAction* wizard = nullptr;
+};
+
+// The drop-down menu of the "ListView" button: the four list styles.
+struct ListStyleEntries {
+    QAction* bigIcon = nullptr;
+    QAction* smallIcon = nullptr;
+    QAction* list = nullptr;
+    QAction* details = nullptr;
+};
+
+class MainActions final {
     Q_DISABLE_COPY_MOVE(MainActions)
 
   public:
-    // Builds the menu bar of `window` and the toolbars, and registers the item menu's shortcuts.
+    // Builds the menu bar of `window`, the item menu with its shortcuts, and the toolbars.
     explicit MainActions(QMainWindow* window);
 
-    QAction* Menu(const QString& name) const;                          // e.g. "mnuSave"
-    QAction* Button(const QString& toolbar, const QString& key) const; // e.g. "Tool3", "open"
-    QToolBar* Toolbar(int number) const;                               // 1 to 3
-    QWidget* ToolbarRow() const { return toolbarRow_; }
-    QMenu* ItemMenu() const { return mnuTreeMenu_; }
-    QMenu* ToolbarsMenu() const { return mnuToolBars_; }
+    // "&Záznam"
+    QAction* mnuNew = nullptr;
+    QAction* mnuList = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuRen = nullptr;
+    QAction* mnuDel = nullptr;
+    QAction* mnuAboutPrg = nullptr;
+    QAction* mnuEnd = nullptr;
+    // "&Nástroje"
+    QAction* mnuSearch = nullptr;
+    QAction* mnuSearchAgain = nullptr;
+    QAction* mnuDictionary = nullptr;
+    QAction* mnuWizard = nullptr;
+    // "Na&stavení", with the toolbar switches of its submenu "Panely nástrojů"
+    QAction* mnuAsoc = nullptr;
+    QAction* mnuQuick = nullptr;
+    QAction* mnuZaznam = nullptr;
+    QAction* mnuPolozka = nullptr;
+    QAction* mnuMoznosti = nullptr;
+    QAction* mnuPreference = nullptr;
+    // "Ná&pověda"
+    QAction* mnuHelp = nullptr;
+    QAction* mnuKeyShortcuts = nullptr;
+    QAction* mnuTipnTricks = nullptr;
+
+    // The item menu `mnuTreeMenu`; its shortcuts work while it is closed.
+    QMenu* mnuTreeMenu = nullptr;
+    QAction* MnuStart = nullptr;
+    QAction* mnuSendToTemp = nullptr;
+    QAction* mnuListtuj = nullptr;
+    QAction* RenameItem = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* OpenStrom = nullptr;
+    QAction* CloseStrom = nullptr;
+    QAction* mnuProperties = nullptr;
+
+    // The row of the three toolbars, each in a box with its caption above it.
+    QWidget* toolbarRow = nullptr;
+    QToolBar* Tool1 = nullptr;
+    QToolBar* Tool2 = nullptr;
+    QToolBar* Tool3 = nullptr;
+    RecordButtons tool1;
+    ItemButtons tool2;
+    OptionButtons tool3;
+    ListStyleEntries listStyles;
 
   private:
-    QAction* AddEntry(QMenu* menu, const char* name, const QString& caption,
-                      const QKeySequence& shortcut = {});
-    QAction* AddButton(QToolBar* toolbar, const QString& key, const QString& tooltip,
-                       const QString& picture);
-    void BuildMenuBar(QMainWindow* window);
+    // Returns the submenu of the toolbar switches, which also pops up over the toolbars.
+    QMenu* BuildMenuBar(QMainWindow* window);
     void BuildItemMenu(QMainWindow* window);
-    void BuildToolbars(QMainWindow* window);
-
-    QHash<QString, QAction*> entries_;
-    QHash<QString, QAction*> buttons_;
-    QToolBar* toolbars_[3] = {};
-    QWidget* toolbarRow_ = nullptr;
-    QMenu* mnuTreeMenu_ = nullptr;
-    QMenu* mnuToolBars_ = nullptr;
+    void BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu);
+    // The drop-down menu of Tool3's "ListView" button.
+    void BuildListStyleMenu(QMainWindow* window);
 };
 
 } // namespace kartotex

@@ -24,8 +24,7 @@ SaveController::SaveController(AppContext& context, const Record& record,
                                Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), catalogue_(catalogue),
       progress_(progress), window_(window) {
-    for (QAction* save : {actions.Menu(QStringLiteral("mnuSave")),
-                          actions.Button(QStringLiteral("Tool1"), QStringLiteral("save"))}) {
+    for (QAction* save : {actions.mnuSave, actions.tool1.save}) {
         connect(save, &QAction::triggered, this, [this] { SaveCd(false); });
     }
 }
