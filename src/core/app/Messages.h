@@ -29,6 +29,8 @@ inline constexpr const char* kListDamaged =
 inline constexpr const char* kRecordDamaged =
     "Data záznamu v souboru data/cddata.idx jsou poškozena. Zobrazena je jen jejich nepoškozená "
     "část; soubor nebyl změněn.";
+inline constexpr const char* kFileTypesDamaged =
+    "Soubor typů souborů (Asociace.idx) je poškozen. Načteny byly jen jeho nepoškozené řádky.";
 
 // Storing and saving a record.
 inline constexpr const char* kNameInUse = "CD tohoto jména již existuje..";

@@ -57,8 +57,4 @@ bool SaveFileTypes(const std::filesystem::path& file, const FileTypeTable& table
 // Writes the sixteen defaults, the picture index as digits alone. False on failure.
 bool WriteDefaultFileTypes(const std::filesystem::path& file);
 
-// The damaged-file message shown once to the user.
-inline constexpr const char* kDamagedFileTypesMessage =
-    "Soubor typů souborů (Asociace.idx) je poškozen. Načteny byly jen jeho nepoškozené řádky.";
-
 } // namespace kartotex

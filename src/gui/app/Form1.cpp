@@ -2,6 +2,7 @@
 
 #include "core/base/TextRules.h"
 #include "core/app/CatalogueStartup.h"
+#include "core/app/Messages.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -177,10 +178,10 @@ bool Form1::Start() {
     }
 
     const FileTypesReadResult types =
-        LoadFileTypes((context_.dataHome + QStringLiteral("Asociace.idx")).toStdString());
+        LoadFileTypes(context_.Files().fileTypes);
     fileTypes_ = types.table;
     if (types.damaged) {
-        context_.prompt.Message(this, {QString::fromUtf8(kDamagedFileTypesMessage),
+        context_.prompt.Message(this, {QString::fromUtf8(messages::kFileTypesDamaged),
                                        QStringLiteral("Chyba"), QMessageBox::Warning});
     }
 

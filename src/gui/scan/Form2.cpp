@@ -1,5 +1,6 @@
 #include "gui/scan/Form2.h"
 
+#include "core/app/Messages.h"
 #include "core/scan/Schemes.h"
 #include "gui/scan/DriveList.h"
 #include "gui/shared/AppContext.h"
@@ -341,11 +342,11 @@ void Form2::Unload() {
 }
 
 std::filesystem::path Form2::SchemesFile() const {
-    return (context_.dataHome + QString::fromLatin1(kSchemesFileName)).toStdString();
+    return context_.Files().schemes;
 }
 
 void Form2::FilterFailed(int errorNumber) {
-    context_.prompt.Message(this, {QStringLiteral("Chyba progrmu... ( %1)").arg(errorNumber),
+    context_.prompt.Message(this, {QString::fromStdString(messages::SchemesError(errorNumber)),
                                    QStringLiteral("Chyba"), QMessageBox::Critical});
     Unload();
 }
