@@ -40,10 +40,7 @@ class RecordMaker final {
         }
         return folder;
     }
-    Record Take() {
-        record_.items.SetLiveItemCount(record_.items.ItemCount());
-        return std::move(record_);
-    }
+    Record Take() { return std::move(record_); }
 
   private:
     Record record_;

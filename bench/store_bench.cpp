@@ -2,6 +2,7 @@
 // saving one in place inside a catalogue of about 200 MB against a plain copy of its data file,
 // and sorting 10,000 stored records.
 
+#include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdList.h"
 #include "core/store/LoadCd.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -77,7 +79,7 @@ ItemTable GenerateRecord(std::size_t itemCount) {
         } else {
             item.parentKey = ItemKey(folderRow);
             item.isFile = true;
-            item.size = 3000000 + static_cast<double>(row);
+            item.size = 3000000 + static_cast<std::int64_t>(row);
             item.actualName = "Skladba č. " + std::to_string(row) + ".mp3";
             item.location = folderPath;
             item.mp3.Title = "Píseň " + std::to_string(row);
@@ -89,7 +91,6 @@ ItemTable GenerateRecord(std::size_t itemCount) {
         item.displayText = item.actualName;
         items.Append(std::move(item));
     }
-    items.SetLiveItemCount(items.ItemCount());
     return items;
 }
 
@@ -158,35 +159,34 @@ void BM_LoadCd(benchmark::State& state) {
             state.ResumeTiming();
             const LoadCdResult result = LoadCd(paths.dataFile, entry, types, record);
             state.PauseTiming();
-            if (result.damaged || record.items.ItemCount() != entry.itemCount) {
+            if (result.damaged ||
+                static_cast<std::int64_t>(record.items.ItemCount()) != entry.itemCount) {
                 state.SkipWithError("load failed");
             }
-            bytesPerItem =
-                1024.0 * static_cast<double>(StatusKilobytes("VmHWM:") - before) / entry.itemCount;
+            bytesPerItem = 1024.0 * static_cast<double>(StatusKilobytes("VmHWM:") - before) /
+                           static_cast<double>(entry.itemCount);
         }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_bytes_per_item"] = bytesPerItem;
-    state.counters["block_MB"] = entry.length / 1e6;
+    state.counters["block_MB"] = static_cast<double>(entry.length) / 1e6;
 }
 BENCHMARK(BM_LoadCd)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Copies a file the way cp does, in large reads and writes, and flushes it to disk as a save
 // does with its copies.
 void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const int in = ::open(from.c_str(), O_RDONLY);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const FileDescriptor in(::open(from.c_str(), O_RDONLY));
+    const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
     std::vector<char> buffer(128 * 1024);
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got <= 0 || ::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got <= 0 || ::write(out.get(), buffer.data(), static_cast<std::size_t>(got)) != got) {
             break;
         }
     }
-    ::fsync(out);
-    ::close(in);
-    ::close(out);
+    ::fsync(out.get());
 }
 
 void BM_SaveInPlace(benchmark::State& state) {
@@ -201,7 +201,7 @@ void BM_SaveInPlace(benchmark::State& state) {
     double copySeconds = 0;
     double saveSeconds = 0;
     for (auto _ : state) {
-        record[5].comment = record[5].comment == "-" ? "upraveno" : "-";
+        record.SetComment(5, record[5].comment == "-" ? "upraveno" : "-");
         const auto copyStart = std::chrono::steady_clock::now();
         PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
         const auto copyEnd = std::chrono::steady_clock::now();
@@ -233,7 +233,7 @@ std::vector<CdEntry> RecordNames(bool awkward) {
         if (awkward && i % 1000 == 0) {
             name = "(" + name + ")";
         }
-        entries.push_back({name, static_cast<double>(i), 0, 0});
+        entries.push_back({name, i, 0, 0});
     }
     return entries;
 }

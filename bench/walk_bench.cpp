@@ -1,6 +1,7 @@
 // Speed of the scan's walk over a tree of 200,000 entries, against find(1) printing the size and
 // the modification time of every entry of the same tree, in the same run.
 
+#include "core/base/FileBytes.h"
 #include "core/scan/ScanFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -41,10 +42,10 @@ class BenchTree final {
                 for (int file = 0; file < kFilesPerFolder; ++file) {
                     const std::string filePath =
                         subPath + "/track " + std::to_string(file) + (file % 2 ? ".mp3" : ".txt");
-                    const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                    if (fd >= 0) {
-                        (void)!::ftruncate(fd, 1000 + file); // sparse: sizes without writing
-                        ::close(fd);
+                    const FileDescriptor fd(
+                        ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+                    if (fd.valid()) {
+                        (void)!::ftruncate(fd.get(), 1000 + file); // sparse: sizes without writing
                     }
                 }
             }

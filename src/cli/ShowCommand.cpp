@@ -20,7 +20,7 @@ QJsonObject RowObject(const CdItem& item) {
         {QStringLiteral("parent"), text(item.parentKey)},
         {QStringLiteral("rel"), text(item.relationship)},
         {QStringLiteral("file"), item.isFile},
-        {QStringLiteral("size"), item.size},
+        {QStringLiteral("size"), static_cast<qint64>(item.size)},
         {QStringLiteral("name"), text(item.actualName)},
         {QStringLiteral("location"), text(item.location)},
         {QStringLiteral("text"), text(item.displayText)},

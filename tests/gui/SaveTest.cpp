@@ -52,7 +52,6 @@ class SaveTest : public AppFixture {
         for (const CdItem& item : items) {
             record.AddItem(item);
         }
-        record.items.SetLiveItemCount(items.size());
         window->Browser().EndRebuild();
         window->Catalogue().ForgetCurrentCd();
         window->Browser().ShowFolderRoot();
@@ -263,7 +262,7 @@ TEST_F(SaveTest, InPlaceSaveMovesTheLaterRecords) {
     catalogue.Add("A", a).Add("B", b).Add("C", c);
     Form1& form = StartWith(catalogue);
     ASSERT_EQ(form.Catalogue().CurrentCd().name, "A");
-    form.CurrentRecord().items[1].comment = "komentář"; // 10 bytes shorter
+    form.CurrentRecord().items.SetComment(1, "komentář"); // 10 bytes shorter
     const auto status = WatchStatus();
     Save();
 
@@ -310,7 +309,7 @@ TEST_P(SaveFailureTest, ReportsTheFailureAndWritesNothing) {
         ScanInto(SampleItems("/new/"));
         prompt.inputAnswers << QString::fromUtf8(f.newRecordName);
     }
-    form.CurrentRecord().items[3].comment = "změněno";
+    form.CurrentRecord().items.SetComment(3, "změněno");
     f.spoil(context.dataHome);
     const std::string list = ReadFile("data/cdlist.idx");
     const std::string data = ReadFile("data/cddata.idx");

@@ -19,7 +19,7 @@ CatalogueBuilder& CatalogueBuilder::Add(const std::string& name, const std::vect
 }
 
 CdItem MakeItem(std::size_t row, const std::string& name, const std::string& location, bool isFile,
-                const std::string& parentKey, const std::string& relationship, double size) {
+                const std::string& parentKey, const std::string& relationship, std::int64_t size) {
     CdItem item;
     item.key = ItemKey(row);
     item.actualName = name;

@@ -3,6 +3,7 @@
 
 #include "core/store/CdItem.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class CatalogueBuilder {
 
 // A folder or file row placed as the scan places it.
 CdItem MakeItem(std::size_t row, const std::string& name, const std::string& location, bool isFile,
-                const std::string& parentKey, const std::string& relationship, double size = 0);
+                const std::string& parentKey, const std::string& relationship,
+                std::int64_t size = 0);
 
 // A record root at `place`: /cd/ with the folder A (holding song.mp3) and the file readme.txt.
 std::vector<CdItem> SampleItems(const std::string& place = "/cd/");

@@ -9,6 +9,22 @@ FileDescriptor::~FileDescriptor() {
     Close();
 }
 
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 bool FileDescriptor::Close() {
     if (fd_ < 0) {
         return true;

@@ -8,21 +8,27 @@
 
 namespace kartotex {
 
-// Owns an open file descriptor and closes it.
+// Owns an open file descriptor and closes it. Every descriptor the program opens is held by
+// one, from the call that opens it; a negative number holds none.
 class FileDescriptor final {
   public:
+    FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor();
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closes now; false when closing reports a failure (a write that did not reach the file).
     bool Close();
+    // Gives the descriptor up to a new owner, which closes it.
+    int Release();
 
   private:
-    int fd_;
+    int fd_ = -1;
 };
 
 // Reads exactly `count` bytes at the current position. False when the file ends first or fails.

@@ -2,15 +2,16 @@
 
 #include "core/base/Utf8.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace kartotex {
 namespace {
+
+// 2^63, the first double beyond INT64_MAX.
+constexpr double kBeyondInt64 = 9223372036854775808.0;
 
 char32_t LowerCodePoint(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z') {
@@ -122,20 +123,22 @@ double LeadingNumber(std::string_view text) {
     return std::isfinite(value) ? value : 0;
 }
 
-std::string WholeNumberText(double value) {
+std::int64_t ClampedWholeNumber(double value) {
     if (!std::isfinite(value) || value <= 0) {
-        return "0";
+        return 0;
     }
-    const double whole = std::floor(value);
-    if (whole < 9.2e18) {
-        char digits[24];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr;
-        return std::string(digits, end);
+    return value >= kBeyondInt64 ? INT64_MAX : static_cast<std::int64_t>(std::floor(value));
+}
+
+std::optional<std::int64_t> ExactWholeNumber(double value) {
+    if (!(value >= 0 && value < kBeyondInt64) || value != std::floor(value)) {
+        return std::nullopt;
     }
-    char buffer[400];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", whole);
-    return std::string(buffer, static_cast<std::size_t>(length));
+    return static_cast<std::int64_t>(value);
+}
+
+std::string WholeNumberText(std::int64_t value) {
+    return value <= 0 ? "0" : std::to_string(value);
 }
 
 } // namespace kartotex

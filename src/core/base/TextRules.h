@@ -2,6 +2,8 @@
 // Comparisons and number reading shared by the whole program. Searches, file-type look-ups and
 // duplicate checks of names ignore letter case by turning both sides to lower case.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,16 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view head);
 // 0 when the text does not begin with a number. "12 Songs" gives 12, "1 2 3" gives 123.
 double LeadingNumber(std::string_view text);
 
-// A whole number as decimal digits, as the catalogue files store sizes and positions.
-std::string WholeNumberText(double value);
+// The whole part of a number read from a file, held within 0..INT64_MAX: a negative number gives
+// 0, a larger one INT64_MAX, NaN and the infinities 0.
+std::int64_t ClampedWholeNumber(double value);
+
+// The number itself when it is a whole number from 0 to INT64_MAX; none when it is negative,
+// has a fraction or is too large.
+std::optional<std::int64_t> ExactWholeNumber(double value);
+
+// A whole number as decimal digits, as the catalogue files store sizes and positions; a negative
+// number gives "0".
+std::string WholeNumberText(std::int64_t value);
 
 } // namespace kartotex

@@ -1,12 +1,8 @@
 #include "core/browse/FormatSize.h"
 
-#include <cmath>
-#include <cstdint>
-
 namespace kartotex {
 
-std::string FormatSize(double size) {
-    const auto bytes = static_cast<std::int64_t>(std::llround(std::isfinite(size) ? size : 0));
+std::string FormatSize(std::int64_t bytes) {
     if (bytes < 1024) {
         return std::to_string(bytes) + " byte";
     }

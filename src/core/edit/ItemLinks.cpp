@@ -74,10 +74,8 @@ void ItemLinks::Reattach(ItemTable& items, std::string_view key, const std::stri
     found->second.firstSiblings.clear();
     Links& target = byParentKey_[newParentKey]; // may rehash: `found` is not used below
     for (const std::size_t row : siblings) {
-        CdItem& item = items[row];
-        if (IsPlaced(item, key, kFirstSibling)) {
-            item.parentKey = newParentKey;
-            item.relationship = std::string(kLastChild);
+        if (IsPlaced(items[row], key, kFirstSibling)) {
+            items.Relink(row, newParentKey, kLastChild);
             target.reattached.insert(row);
         }
     }

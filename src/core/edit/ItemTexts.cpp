@@ -9,7 +9,7 @@ bool RenameItem(Record& record, std::string_view key, std::string_view displayTe
     if (!row) {
         return false;
     }
-    record.items[*row].displayText = displayText;
+    record.items.SetDisplayText(*row, std::string(displayText));
     return true;
 }
 
@@ -30,7 +30,7 @@ CommentStoreResult StoreComment(Record& record, std::string_view key, std::strin
         result.outcome = CommentStore::NoItem;
         return result;
     }
-    record.items[*row].comment = result.text;
+    record.items.SetComment(*row, result.text);
     result.outcome = CommentStore::Stored;
     return result;
 }

@@ -1,16 +1,16 @@
 #include "core/scan/ScanFolder.h"
 
+#include "core/base/DirectoryStream.h"
+#include "core/base/FileBytes.h"
+#include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/scan/FileDates.h"
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -37,38 +37,35 @@ struct DirEntry {
     unsigned char type; // d_type: DT_DIR, DT_UNKNOWN or another kind
 };
 
-// The entries of the folder open as `fd` without "." and "..", in the order the file system
+// The entries of the open `folder` without "." and "..", in the order the file system
 // lists them. A listing that fails half way keeps what it read.
-std::vector<DirEntry> ReadEntries(int fd) {
+std::vector<DirEntry> ReadEntries(const FileDescriptor& folder) {
     std::vector<DirEntry> entries;
-    const int listingFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // closedir closes its own copy
-    if (listingFd < 0) {
+    // The listing closes its own copy of the descriptor; the walk keeps using the folder's.
+    const DirectoryStream listing(FileDescriptor(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0)));
+    if (!listing.valid()) {
         return entries;
     }
-    DIR* dir = ::fdopendir(listingFd);
-    if (dir == nullptr) {
-        ::close(listingFd);
-        return entries;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
             entries.push_back({std::string(name), entry->d_type});
         }
     }
-    ::closedir(dir);
     return entries;
 }
 
-int OpenFolderAt(int dirFd, const char* name) {
-    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+FileDescriptor OpenFolderAt(const FileDescriptor& folder, const char* name) {
+    return FileDescriptor(
+        ::openat(folder.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Bytes a non-folder entry adds to the folders above it: a regular file's length, a symbolic
 // link's own length, nothing for other kinds.
-double CountedSize(const struct statx& info) {
-    return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode) ? static_cast<double>(info.stx_size)
-                                                            : 0.0;
+std::int64_t CountedSize(const struct statx& info) {
+    return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode)
+               ? static_cast<std::int64_t>(info.stx_size)
+               : 0;
 }
 
 class FolderWalker final {
@@ -77,11 +74,6 @@ class FolderWalker final {
                  const std::atomic_bool* cancel, const FolderCallback& onFolder)
         : record_(record), options_(options), filter_(options.filter), fileTypes_(fileTypes),
           cancel_(cancel), onFolder_(onFolder) {}
-    ~FolderWalker() {
-        for (const Level& level : levels_) {
-            CloseFd(level.fd);
-        }
-    }
     FolderWalker(const FolderWalker&) = delete;
     FolderWalker& operator=(const FolderWalker&) = delete;
 
@@ -89,7 +81,7 @@ class FolderWalker final {
 
   private:
     struct Level {
-        int fd = -1; // -1 when the folder could not be opened, or while given up for depth
+        FileDescriptor fd; // none when the folder could not be opened, or while given up for depth
         bool givenUp = false;
         dev_t device = 0;
         ino_t inode = 0;
@@ -103,19 +95,14 @@ class FolderWalker final {
         std::size_t firstRow = 0;
         std::size_t filesKept = 0;
         std::optional<std::size_t> ownRow; // the folder's row, whose size the level fills in
-        double size = 0;
+        std::int64_t size = 0;
     };
 
-    static void CloseFd(int fd) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
     bool Cancelled() const {
         return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
     }
 
-    void EnterLevel(int fd, std::string path, bool recording, std::string levelKey,
+    void EnterLevel(FileDescriptor fd, std::string path, bool recording, std::string levelKey,
                     std::optional<std::size_t> ownRow);
     void FinishLevel();
     void Visit(const DirEntry& entry);
@@ -144,8 +131,8 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
         path += '/';
     }
     // The place itself is what the user chose, so a link naming it is followed.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    EnterLevel(fd, std::move(path), true, {}, std::nullopt);
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EnterLevel(std::move(fd), std::move(path), true, {}, std::nullopt);
     while (!levels_.empty()) {
         if (Cancelled()) {
             result_.cancelled = true;
@@ -161,13 +148,12 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
     return std::move(result_);
 }
 
-void FolderWalker::EnterLevel(int fd, std::string path, bool recording, std::string levelKey,
-                              std::optional<std::size_t> ownRow) {
+void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recording,
+                              std::string levelKey, std::optional<std::size_t> ownRow) {
     if (onFolder_) {
         onFolder_(path);
     }
     Level level;
-    level.fd = fd;
     level.path = std::move(path);
     level.recording = recording;
     level.levelKey = std::move(levelKey);
@@ -177,9 +163,10 @@ void FolderWalker::EnterLevel(int fd, std::string path, bool recording, std::str
     if (recording) {
         level.folderKey = record_.items[level.folderRow].key;
     }
-    if (fd >= 0) {
+    if (fd.valid()) {
         level.entries = ReadEntries(fd);
     }
+    level.fd = std::move(fd);
     levels_.push_back(std::move(level));
 }
 
@@ -192,28 +179,26 @@ void FolderWalker::FinishLevel() {
         result_.EmptyFolderKeys.push_back(finished.levelKey);
     }
     if (finished.ownRow) {
-        record_.items[*finished.ownRow].size = finished.size;
+        record_.items.SetSize(*finished.ownRow, finished.size);
     }
     if (levels_.empty()) {
         result_.totalSize = finished.size;
     } else {
         Level& parent = levels_.back();
-        parent.size += finished.size;
+        parent.size = SaturatingAdd(parent.size, finished.size);
         if (parent.givenUp) {
             parent.givenUp = false;
-            const int fd = OpenFolderAt(finished.fd, "..");
+            FileDescriptor fd = OpenFolderAt(finished.fd, "..");
             struct stat info {};
-            if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_dev == parent.device &&
+            if (fd.valid() && ::fstat(fd.get(), &info) == 0 && info.st_dev == parent.device &&
                 info.st_ino == parent.inode) {
-                parent.fd = fd;
+                parent.fd = std::move(fd);
             } else {
                 // The folder moved away during the walk: the rest of it cannot be listed.
-                CloseFd(fd);
                 parent.next = parent.entries.size();
             }
         }
     }
-    CloseFd(finished.fd);
 }
 
 void FolderWalker::Visit(const DirEntry& entry) {
@@ -227,14 +212,14 @@ void FolderWalker::Visit(const DirEntry& entry) {
     // A file that gets no row needs only its size.
     const unsigned mask = STATX_TYPE | STATX_SIZE | (knownFile && !keptFile ? 0u : kDateMask);
     struct statx info {};
-    const bool statted =
-        level.fd >= 0 && ::statx(level.fd, entry.name.c_str(), kNoFollow, mask, &info) == 0;
+    const bool statted = level.fd.valid() &&
+                         ::statx(level.fd.get(), entry.name.c_str(), kNoFollow, mask, &info) == 0;
     if (statted ? S_ISDIR(info.stx_mode) : entry.type == DT_DIR) {
         VisitFolder(entry, statted ? &info : nullptr);
         return;
     }
     if (statted) {
-        levels_.back().size += CountedSize(info);
+        levels_.back().size = SaturatingAdd(levels_.back().size, CountedSize(info));
     }
     if (knownFile ? keptFile : level.recording && filter_.Passes(entry.name)) {
         AddFile(entry, statted ? &info : nullptr);
@@ -262,7 +247,8 @@ std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
 
 void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) {
     Level& level = levels_.back();
-    const int fd = level.fd >= 0 ? OpenFolderAt(level.fd, entry.name.c_str()) : -1;
+    FileDescriptor fd =
+        level.fd.valid() ? OpenFolderAt(level.fd, entry.name.c_str()) : FileDescriptor();
     std::string path = level.path + entry.name + '/';
     std::string key;
     std::optional<std::size_t> row;
@@ -277,18 +263,17 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
         row = AppendRow(std::move(item), true);
         key = record_.items[*row].key;
     }
-    if (fd >= 0 && levels_.size() >= kLevelsKeptOpen) {
+    if (fd.valid() && levels_.size() >= kLevelsKeptOpen) {
         struct stat own {};
-        if (::fstat(level.fd, &own) == 0) {
+        if (::fstat(level.fd.get(), &own) == 0) {
             level.device = own.st_dev;
             level.inode = own.st_ino;
             level.givenUp = true;
-            ::close(level.fd);
-            level.fd = -1;
+            level.fd.Close();
         }
     }
     const bool recording = level.recording && !options_.notSub;
-    EnterLevel(fd, std::move(path), recording, std::move(key), row);
+    EnterLevel(std::move(fd), std::move(path), recording, std::move(key), row);
 }
 
 void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ struct WalkOptions {
 using FolderCallback = std::function<void(std::string_view folderPath)>;
 
 struct ScanFolderResult {
-    double totalSize = 0; // every file below the place at any depth, kept or not
+    std::int64_t totalSize = 0; // bytes of every file below the place at any depth, kept or not
     // Walked folders that kept no file, deeper ones before the folders holding them and earlier
     // sub-folders before later ones. Never the place itself nor "x 1".
     std::vector<std::string> EmptyFolderKeys;

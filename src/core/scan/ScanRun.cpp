@@ -1,29 +1,22 @@
 #include "core/scan/ScanRun.h"
 
+#include "core/base/DirectoryStream.h"
 #include "core/base/Files.h"
 #include "core/edit/DeleteItem.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace kartotex {
 
 bool IsPlaceReady(const std::string& place) {
-    const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
+    const DirectoryStream listing(
+        FileDescriptor(::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    if (!listing.valid()) {
         return false;
     }
     errno = 0;
-    const bool listed = ::readdir(dir) != nullptr || errno == 0;
-    ::closedir(dir);
-    return listed;
+    return ::readdir(listing.get()) != nullptr || errno == 0;
 }
 
 std::string ScanInformationText(const ScanOptions& options, std::string_view dateText,
@@ -102,8 +95,7 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
         result.outcome = ScanOutcome::Cancelled;
         return result;
     }
-    record.items[0].size = walked.totalSize;
-    record.items.SetLiveItemCount(record.items.ItemCount());
+    record.items.SetSize(0, walked.totalSize);
 
     if (!walked.EmptyFolderKeys.empty() &&
         !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {

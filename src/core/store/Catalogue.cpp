@@ -1,16 +1,18 @@
 #include "core/store/Catalogue.h"
 
 #include "core/base/Files.h"
+#include "core/base/SaturatingAdd.h"
 #include "core/store/CdList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kartotex {
 namespace {
 
 // Whether the list file content describes exactly the data file of `dataSize` bytes: it was
 // written to its last line end, reads without damage and its last block ends where the data
-// file ends.
+// file ends. An entry whose position or length is not a whole number names no block.
 bool ListMatchesDataFile(const std::string& listBytes, std::uintmax_t dataSize) {
     if (!listBytes.empty() && listBytes.back() != '\n' && listBytes.back() != '\r') {
         return false;
@@ -19,11 +21,13 @@ bool ListMatchesDataFile(const std::string& listBytes, std::uintmax_t dataSize) 
     if (list.state != StoredFileState::Sound) {
         return false;
     }
-    double end = 0;
+    std::int64_t end = 0;
     for (const CdEntry& entry : list.entries) {
-        end = std::max(end, entry.position - 1 + entry.length);
+        if (entry.position != kNotWholeNumber && entry.length != kNotWholeNumber) {
+            end = std::max(end, SaturatingAdd(entry.position - 1, entry.length));
+        }
     }
-    return end == static_cast<double>(dataSize);
+    return static_cast<std::uintmax_t>(end) == dataSize;
 }
 
 } // namespace

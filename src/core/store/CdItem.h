@@ -23,7 +23,7 @@ struct CdItem {
     std::string key;
     std::string actualName;
     std::string location;
-    double size = 0;
+    std::int64_t size = 0; // bytes
     std::string comment;
     std::string parentKey;
     std::string relationship;

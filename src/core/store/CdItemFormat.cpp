@@ -56,7 +56,7 @@ bool ParseCdItem(std::string_view bytes, CdItem& item) {
     item.isFile = !bytes.empty() && bytes.front() == '1';
     NextField(bytes, start);
     const bool sizePresent = start != std::string_view::npos;
-    item.size = LeadingNumber(NextField(bytes, start));
+    item.size = ClampedWholeNumber(LeadingNumber(NextField(bytes, start)));
     const auto fields = TextFields(item);
     bool allPresent = sizePresent;
     for (std::size_t i = 0; i + 1 < fields.size(); ++i) {

@@ -17,6 +17,10 @@ bool HoldsDigit(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::int64_t NumberLine(std::string_view line) {
+    return ExactWholeNumber(LeadingNumber(line)).value_or(kNotWholeNumber);
+}
+
 // What the exchange rule of the record list looks at in one name. Names are UTF-8, whose byte
 // order is the order of the code points, so names compare as plain strings.
 struct SortKey {
@@ -128,8 +132,8 @@ CdListReadResult ParseCdList(std::string_view bytes) {
             !HoldsDigit(lines[line + 3])) {
             break;
         }
-        result.entries.push_back({DecodeCp1250(lines[line]), LeadingNumber(lines[line + 1]),
-                                  LeadingNumber(lines[line + 2]), LeadingNumber(lines[line + 3])});
+        result.entries.push_back({DecodeCp1250(lines[line]), NumberLine(lines[line + 1]),
+                                  NumberLine(lines[line + 2]), NumberLine(lines[line + 3])});
     }
     result.state = line != lines.size() ? StoredFileState::Damaged : StoredFileState::Sound;
     return result;

@@ -2,6 +2,7 @@
 // The list of stored records: reading the list file and sorting its entries.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,12 +10,17 @@
 
 namespace kartotex {
 
-// One stored record as the list file describes it. Position is 1-based.
+// A number line of the list file that does not hold a whole number from 0 to INT64_MAX (it is
+// negative, has a fraction or is too large). Such a number describes no block of the data file.
+inline constexpr std::int64_t kNotWholeNumber = -1;
+
+// One stored record as the list file describes it. Position is 1-based, in bytes like the
+// length; each number is kNotWholeNumber when its line holds none.
 struct CdEntry {
     std::string name;
-    double position = 0;
-    double length = 0;
-    double itemCount = 0;
+    std::int64_t position = 0;
+    std::int64_t length = 0;
+    std::int64_t itemCount = 0;
 };
 
 // What a reader found of a stored file. A missing file is an empty one, not a fault.

@@ -41,8 +41,28 @@ std::size_t ItemTable::Append(CdItem item) {
         lastFolder_.rows = &rowsByLocation_[LowerCase(item.location)];
     }
     lastFolder_.rows->push_back(row);
+    if (!item.key.empty()) {
+        ++liveItemCount_;
+    }
     rows_.push_back(std::move(item));
     return row;
+}
+
+void ItemTable::SetDisplayText(std::size_t row, std::string text) {
+    rows_[row].displayText = std::move(text);
+}
+
+void ItemTable::SetComment(std::size_t row, std::string text) {
+    rows_[row].comment = std::move(text);
+}
+
+void ItemTable::SetSize(std::size_t row, std::int64_t size) {
+    rows_[row].size = size;
+}
+
+void ItemTable::Relink(std::size_t row, std::string parentKey, std::string relationship) {
+    rows_[row].parentKey = std::move(parentKey);
+    rows_[row].relationship = std::move(relationship);
 }
 
 std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
@@ -85,9 +105,7 @@ void ItemTable::BlankRow(std::size_t row) {
     item.relationship.clear();
     item.actualName.clear();
     item.displayText.clear();
-    if (liveItemCount_ > 0) {
-        --liveItemCount_;
-    }
+    --liveItemCount_;
 }
 
 void ItemTable::Clear() {
@@ -98,11 +116,11 @@ void ItemTable::Clear() {
     lastFolder_ = LastFolder();
 }
 
-double ItemTable::CdDataLength() const {
-    double total = 0;
+std::int64_t ItemTable::CdDataLength() const {
+    std::int64_t total = 0;
     rows_.ForEach([&total](const CdItem& item) {
         if (!item.key.empty()) {
-            total += static_cast<double>(ItemDataLength(item));
+            total += static_cast<std::int64_t>(ItemDataLength(item));
         }
     });
     return total;

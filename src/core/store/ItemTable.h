@@ -1,11 +1,14 @@
 #pragma once
 // The rows of the record in memory, with the indexes every look-up goes through: keys find
 // their row through a hash index and folders find the rows they hold through a location index.
+// Rows change only through the calls below, so the indexes and the live count always agree
+// with the rows.
 
 #include "core/base/ChunkedVector.h"
 #include "core/store/CdItem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,19 +21,22 @@ class ItemTable final {
   public:
     // Rows in use, deleted rows included.
     std::size_t ItemCount() const { return rows_.size(); }
-    // Items not deleted: the item count a save stores.
+    // Rows with a key, not deleted: the item count a save stores.
     std::size_t LiveItemCount() const { return liveItemCount_; }
-    void SetLiveItemCount(std::size_t count) { liveItemCount_ = count; }
 
     const CdItem& operator[](std::size_t row) const { return rows_[row]; }
-    // For edits of the texts; the key and the location change only through the calls below.
-    CdItem& operator[](std::size_t row) { return rows_[row]; }
 
     // Room for `rows` rows, so a load of a known size does not grow the table piecewise.
     void Reserve(std::size_t rows);
 
-    // Appends a row and returns its number. Live count is the caller's business.
+    // Appends a row and returns its number. A row with a key counts as live.
     std::size_t Append(CdItem item);
+
+    void SetDisplayText(std::size_t row, std::string text);
+    void SetComment(std::size_t row, std::string text);
+    void SetSize(std::size_t row, std::int64_t size);
+    // Places the row anew relative to the row `parentKey` names.
+    void Relink(std::size_t row, std::string parentKey, std::string relationship);
 
     // The row whose key equals `key` exactly; an empty key finds nothing.
     std::optional<std::size_t> FindItemRow(std::string_view key) const;
@@ -46,7 +52,7 @@ class ItemTable final {
     void Clear();
 
     // The stored length of the record: the bytes its live rows take in the data file.
-    double CdDataLength() const;
+    std::int64_t CdDataLength() const;
 
   private:
     ChunkedVector<CdItem> rows_;

@@ -1,11 +1,10 @@
 #include "core/store/LoadCd.h"
 
+#include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
-#include "core/base/FileBytes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <fcntl.h>
 #include <string>
@@ -99,20 +98,19 @@ struct BlockRange {
     bool whole = true; // the entry's block lies inside the file as stated
 };
 
-// The part of the entry's block that the file holds.
+// The part of the entry's block that the file holds. A length that is not a whole number
+// reads nothing.
 BlockRange ReadableRange(const CdEntry& entry, std::uint64_t fileSize) {
     BlockRange range;
-    const double size = static_cast<double>(fileSize);
-    if (!(entry.position >= 1 && entry.position <= size + 1) ||
-        entry.position != std::floor(entry.position)) {
+    if (entry.position < 1 || static_cast<std::uint64_t>(entry.position) - 1 > fileSize) {
         range.whole = false;
         return range;
     }
     range.offset = static_cast<std::uint64_t>(entry.position) - 1;
-    const double available = size - static_cast<double>(range.offset);
-    const double wanted = entry.length >= 0 ? std::floor(entry.length) : 0;
-    range.whole = entry.length == wanted && wanted <= available;
-    range.length = static_cast<std::uint64_t>(std::min(wanted, available));
+    const std::uint64_t available = fileSize - range.offset;
+    const std::uint64_t wanted = entry.length >= 0 ? static_cast<std::uint64_t>(entry.length) : 0;
+    range.whole = entry.length >= 0 && wanted <= available;
+    range.length = std::min(wanted, available);
     return range;
 }
 
@@ -131,9 +129,9 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
     }
     const BlockRange range = ReadableRange(entry, static_cast<std::uint64_t>(status.st_size));
     // Every item takes at least its 18 separators, which bounds a damaged count.
-    const double stated = entry.itemCount > 0 ? entry.itemCount : 0;
-    record.items.Reserve(static_cast<std::size_t>(
-        std::min(stated, static_cast<double>(range.length / 18))));
+    const std::uint64_t stated =
+        entry.itemCount > 0 ? static_cast<std::uint64_t>(entry.itemCount) : 0;
+    record.items.Reserve(static_cast<std::size_t>(std::min(stated, range.length / 18)));
     ItemReader reader(fileTypes, record);
     const auto report = [&](std::uint64_t bytesRead) {
         if (progress) {
@@ -171,9 +169,10 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
             }
         }
     }
-    record.items.SetLiveItemCount(reader.itemsRead());
+    const bool countMatches =
+        entry.itemCount >= 0 && static_cast<std::uint64_t>(entry.itemCount) == reader.itemsRead();
     result.damaged = readFailed || !range.whole || reader.damaged() || reader.HasIncompleteItem() ||
-                     static_cast<double>(reader.itemsRead()) != entry.itemCount;
+                     !countMatches;
     return result;
 }
 

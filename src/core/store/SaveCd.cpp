@@ -1,11 +1,12 @@
 #include "core/store/SaveCd.h"
 
 #include "core/base/Cp1250.h"
+#include "core/base/FileBytes.h"
 #include "core/base/Files.h"
+#include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
-#include "core/base/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,12 @@ class PercentReporter final {
   public:
     explicit PercentReporter(const ProgressCallback& progress) : progress_(progress) {}
 
-    void operator()(double part, double whole) {
-        if (!progress_ || !(whole > 0)) {
+    void operator()(std::uint64_t part, std::uint64_t whole) {
+        if (!progress_ || whole == 0) {
             return;
         }
-        const int percent =
-            static_cast<int>(std::clamp(std::floor(part * 100 / whole), 0.0, 100.0));
+        const int percent = static_cast<int>(std::min(
+            std::floor(static_cast<double>(part) * 100 / static_cast<double>(whole)), 100.0));
         if (percent != last_) {
             last_ = percent;
             progress_(percent);
@@ -74,7 +75,7 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
 }
 
 // A number line as a record first stored writes it: a blank, the digits, a blank.
-std::string BlankedNumberLine(double value) {
+std::string BlankedNumberLine(std::int64_t value) {
     std::string line = " ";
     line += WholeNumberText(value);
     line += ' ';
@@ -111,10 +112,6 @@ std::optional<std::size_t> SavedEntryIndex(const std::vector<CdEntry>& entries,
     return found < entries.size() ? std::optional<std::size_t>(found) : std::nullopt;
 }
 
-bool IsWholeNumber(double value) {
-    return value >= 0 && value == std::floor(value);
-}
-
 bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) {
     FileDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     return out.valid() && WriteBytes(out.get(), bytes) && ::fsync(out.get()) == 0 && out.Close();
@@ -132,21 +129,21 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     if (!copy.valid() || !FileSize(data, dataSize) || offset + length > dataSize) {
         return std::nullopt;
     }
-    const auto size = static_cast<double>(dataSize);
-    const double newTotal = size - static_cast<double>(length) + items.CdDataLength();
-    const bool headCopied = CopyFileRange(data.get(), copy.get(), static_cast<double>(offset),
-                                          [&](double copied) { report(copied, newTotal); });
+    const std::uint64_t newTotal =
+        dataSize - length + static_cast<std::uint64_t>(items.CdDataLength());
+    const bool headCopied = CopyFileRange(data.get(), copy.get(), offset,
+                                          [&](std::uint64_t copied) { report(copied, newTotal); });
     const std::optional<std::uint64_t> written =
         headCopied ? WriteItems(copy.get(), items, {}) : std::nullopt;
     if (!written) {
         return std::nullopt;
     }
     const std::uint64_t rest = offset + length;
-    const double restStart = static_cast<double>(rest) + 1;
+    const std::uint64_t restStart = rest + 1;
     const bool restCopied =
         ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
-        CopyFileRange(data.get(), copy.get(), static_cast<double>(dataSize - rest),
-                      [&](double copied) { report(restStart + copied + 1, newTotal + 2); });
+        CopyFileRange(data.get(), copy.get(), dataSize - rest,
+                      [&](std::uint64_t copied) { report(restStart + copied + 1, newTotal + 2); });
     if (!restCopied || ::fsync(copy.get()) != 0 || !copy.Close()) {
         return std::nullopt;
     }
@@ -155,12 +152,13 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
 
 // The list file's lines with the saved entry's length and item count, and the positions of the
 // entries whose blocks follow it moved by the change of its length. Changed numbers are digits
-// alone; every other line stays as it was.
+// alone; every other line stays as it was, also the position of an entry that is not a whole
+// number, which names no block.
 std::string RewrittenList(const std::vector<std::string_view>& lines,
-                          const std::vector<CdEntry>& entries, std::size_t saved, double newLength,
-                          double itemCount) {
-    const double position = entries[saved].position;
-    const double moveBy = newLength - entries[saved].length;
+                          const std::vector<CdEntry>& entries, std::size_t saved,
+                          std::int64_t newLength, std::int64_t itemCount) {
+    const std::int64_t position = entries[saved].position;
+    const std::int64_t moveBy = newLength - entries[saved].length;
     std::string out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::string entryLines[4];
@@ -173,7 +171,7 @@ std::string RewrittenList(const std::vector<std::string_view>& lines,
             entryLines[2] = WholeNumberText(newLength);
             entryLines[3] = WholeNumberText(itemCount);
         } else if (follows) {
-            entryLines[1] = WholeNumberText(entries[i].position + moveBy);
+            entryLines[1] = WholeNumberText(SaturatingAdd(entries[i].position, moveBy));
         }
         for (const std::string& line : entryLines) {
             out += line;
@@ -185,12 +183,9 @@ std::string RewrittenList(const std::vector<std::string_view>& lines,
 
 } // namespace
 
-bool CopyFileRange(int sourceFd, int targetFd, double count,
-                   const std::function<void(double copied)>& beforePiece) {
-    if (!IsWholeNumber(count)) {
-        return false;
-    }
-    auto remaining = static_cast<std::uint64_t>(count);
+bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
+                   const std::function<void(std::uint64_t copied)>& beforePiece) {
+    std::uint64_t remaining = count;
     std::uint64_t copied = 0;
     std::vector<char> buffer(kLargestPiece);
     while (remaining > 0) {
@@ -205,10 +200,10 @@ bool CopyFileRange(int sourceFd, int targetFd, double count,
             // The single bytes are copied in one transfer; the progress still hears of each.
             piece = static_cast<std::size_t>(remaining);
             for (std::size_t byte = 0; beforePiece && byte < piece; ++byte) {
-                beforePiece(static_cast<double>(copied + byte));
+                beforePiece(copied + byte);
             }
         } else if (beforePiece) {
-            beforePiece(static_cast<double>(copied));
+            beforePiece(copied);
         }
         if (!ReadBytes(sourceFd, buffer.data(), piece) ||
             !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
@@ -235,11 +230,10 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
     // The block goes first: until the entry names it, the bytes behind the last block are
     // ignored by every reader, so a failure can always be undone by cutting them off again.
     PercentReporter report(progress);
-    const auto rowCount = static_cast<double>(items.ItemCount());
     const std::optional<std::uint64_t> written =
         ::lseek(data.get(), static_cast<off_t>(dataSize), SEEK_SET) >= 0
             ? WriteItems(data.get(), items,
-                         [&](std::size_t row) { report(static_cast<double>(row), rowCount); })
+                         [&](std::size_t row) { report(row, items.ItemCount()); })
             : std::nullopt;
     std::string entry;
     if (!EndsWithLineEnd(list.get(), listSize)) {
@@ -247,9 +241,9 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
     }
     entry += EncodeCp1250(name);
     entry += kLineEnd;
-    entry += BlankedNumberLine(static_cast<double>(dataSize) + 1);
-    entry += BlankedNumberLine(written ? static_cast<double>(*written) : 0);
-    entry += BlankedNumberLine(static_cast<double>(items.LiveItemCount()));
+    entry += BlankedNumberLine(static_cast<std::int64_t>(dataSize) + 1);
+    entry += BlankedNumberLine(written ? static_cast<std::int64_t>(*written) : 0);
+    entry += BlankedNumberLine(static_cast<std::int64_t>(items.LiveItemCount()));
     const bool saved = written && ::fsync(data.get()) == 0 &&
                        ::lseek(list.get(), static_cast<off_t>(listSize), SEEK_SET) >= 0 &&
                        WriteBytes(list.get(), entry) && ::fsync(list.get()) == 0;
@@ -277,7 +271,8 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
         return SaveOutcome::NotStored;
     }
     const CdEntry& entry = list.entries[*saved];
-    if (!IsWholeNumber(entry.position) || entry.position < 1 || !IsWholeNumber(entry.length)) {
+    // A position or length that is not a whole number is kNotWholeNumber, below both limits.
+    if (entry.position < 1 || entry.length < 0) {
         return SaveOutcome::CatalogueDamaged;
     }
     std::error_code error;
@@ -292,9 +287,10 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
         WriteDataCopy(paths, items, offset, length, report);
     const bool copiesWritten =
         newLength &&
-        WriteFileSynced(paths.listCopy, RewrittenList(SplitLines(listBytes), list.entries, *saved,
-                                                      static_cast<double>(*newLength),
-                                                      static_cast<double>(items.LiveItemCount())));
+        WriteFileSynced(paths.listCopy,
+                        RewrittenList(SplitLines(listBytes), list.entries, *saved,
+                                      static_cast<std::int64_t>(*newLength),
+                                      static_cast<std::int64_t>(items.LiveItemCount())));
     if (!copiesWritten || !ReplaceFileByCopy(paths.dataFile, paths.dataCopy)) {
         std::remove(paths.dataCopy.c_str());
         std::remove(paths.listCopy.c_str());

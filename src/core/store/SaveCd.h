@@ -6,6 +6,7 @@
 #include "core/store/ItemTable.h"
 #include "core/store/LoadCd.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,7 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
 // Copies `count` bytes from the source's position to the target's in pieces of 64,000, 32,000,
 // 1,000 and then single bytes (the single bytes move in one transfer). `beforePiece` is told the
 // bytes copied so far before each piece. False on a read or write failure.
-bool CopyFileRange(int sourceFd, int targetFd, double count,
-                   const std::function<void(double copied)>& beforePiece = {});
+bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
+                   const std::function<void(std::uint64_t copied)>& beforePiece = {});
 
 } // namespace kartotex

@@ -1,5 +1,5 @@
-#include "core/app/Messages.h"
 #include "core/app/RecordOperations.h"
+#include "core/app/Messages.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
@@ -14,7 +14,6 @@ ItemTable TableOf(const std::vector<CdItem>& items) {
     for (const CdItem& item : items) {
         table.Append(item);
     }
-    table.SetLiveItemCount(items.size());
     return table;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace kartotex {
 namespace {
 
@@ -10,10 +13,9 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
         const char* text;
         double value;
     } cases[] = {
-        {"12 Songs", 12}, {"1 2 3", 123},   {"CD 7", 0},    {"2.5", 2.5},  {"1,5", 1},
-        {" 1 ", 1},       {"\t42\n", 42},   {"", 0},        {"-3x", -3},   {"+7", 7},
-        {"1e3", 1000},    {"2D2", 200},     {"5e", 5},      {".5", 0.5},   {"abc", 0},
-        {"3.", 3},        {"007", 7},       {"1e999", 0},
+        {"12 Songs", 12}, {"1 2 3", 123}, {"CD 7", 0}, {"2.5", 2.5}, {"1,5", 1},    {" 1 ", 1},
+        {"\t42\n", 42},   {"", 0},        {"-3x", -3}, {"+7", 7},    {"1e3", 1000}, {"2D2", 200},
+        {"5e", 5},        {".5", 0.5},    {"abc", 0},  {"3.", 3},    {"007", 7},    {"1e999", 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
@@ -34,7 +36,59 @@ TEST(TextRules, CompareIgnoringLetterCaseInCzech) {
 TEST(TextRules, WholeNumbersAsDigits) {
     EXPECT_EQ(WholeNumberText(0), "0");
     EXPECT_EQ(WholeNumberText(4096), "4096");
-    EXPECT_EQ(WholeNumberText(5368709120.0), "5368709120");
+    EXPECT_EQ(WholeNumberText(5368709120), "5368709120");
+    EXPECT_EQ(WholeNumberText(INT64_MAX), "9223372036854775807");
+    EXPECT_EQ(WholeNumberText(-7), "0");
+}
+
+// The largest double below 2^63, and so the largest that fits in 64 bits.
+constexpr double kLargestFitting = 9223372036854774784.0;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(TextRules, ClampedWholeNumberKeepsSizesWithin64Bits) {
+    const struct {
+        double value;
+        std::int64_t whole;
+    } cases[] = {
+        {0, 0},
+        {4096, 4096},
+        {12.9, 12},
+        {-0.5, 0},
+        {-5, 0},
+        {5368709120.0, 5368709120},
+        {kLargestFitting, 9223372036854774784},
+        {9223372036854775808.0, INT64_MAX},
+        {1e300, INT64_MAX},
+        {kInfinity, 0},
+        {-kInfinity, 0},
+        {kNaN, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClampedWholeNumber(c.value), c.whole) << c.value;
+    }
+}
+
+TEST(TextRules, ExactWholeNumberRefusesWhatIsNotOne) {
+    const struct {
+        double value;
+        std::optional<std::int64_t> whole;
+    } cases[] = {
+        {0, 0},
+        {1, 1},
+        {5368709120.0, 5368709120},
+        {kLargestFitting, 9223372036854774784},
+        {1.5, std::nullopt},
+        {-1, std::nullopt},
+        {-0.5, std::nullopt},
+        {9223372036854775808.0, std::nullopt},
+        {1e300, std::nullopt},
+        {kInfinity, std::nullopt},
+        {kNaN, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExactWholeNumber(c.value), c.whole) << c.value;
+    }
 }
 
 } // namespace

@@ -21,7 +21,6 @@ Record SampleRecord(const std::string& root = "/cd/", char sep = '/') {
     record.AddItem(MakeItem(3, "c.txt", a, true, "x 2", "4"));
     record.AddItem(MakeItem(4, "B", root, false, "x 1", "0"));
     record.AddItem(MakeItem(5, "b.txt", root, true, "x 0", "4"));
-    record.items.SetLiveItemCount(6);
     return record;
 }
 
@@ -70,7 +69,6 @@ TEST(FolderNavigation, SkipsDeletedRowsAndIgnoresLetterCase) {
     Record record = SampleRecord();
     record.items.BlankRow(5);
     record.items.Append(MakeItem(6, "C.TXT", "/CD/", true, "x 0", "4"));
-    record.items.SetLiveItemCount(6);
     FolderNavigation navigation;
     navigation.ShowFolderRoot(record.items);
     EXPECT_EQ(Texts(*navigation.FillFolderList(record)),
@@ -79,7 +77,7 @@ TEST(FolderNavigation, SkipsDeletedRowsAndIgnoresLetterCase) {
 
 TEST(FolderNavigation, RenamedFolderStillListsItsChildren) {
     Record record = SampleRecord();
-    record.items[2].displayText = "Renamed";
+    record.items.SetDisplayText(2, "Renamed");
     FolderNavigation navigation;
     navigation.ShowFolderRoot(record.items);
     const auto root = navigation.FillFolderList(record);

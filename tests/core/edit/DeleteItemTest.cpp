@@ -16,7 +16,6 @@ class RecordBuilder {
         root.key = ItemKey(0);
         root.displayText = "root";
         record.AddItem(root);
-        record.items.SetLiveItemCount(1);
     }
     std::size_t Add(std::size_t relativeRow, const char* relationship, bool isFile,
                     const std::string& name) {
@@ -27,7 +26,6 @@ class RecordBuilder {
         item.isFile = isFile;
         item.actualName = item.displayText = name;
         EXPECT_TRUE(record.AddItem(item)) << name;
-        record.items.SetLiveItemCount(record.items.LiveItemCount() + 1);
         return record.items.ItemCount() - 1;
     }
     std::size_t Folder(std::size_t relativeRow, const char* relationship, const std::string& name) {
@@ -251,7 +249,7 @@ TEST(DeleteItemTest, DamagedLinksInACircleEnd) {
     RecordBuilder b;
     b.Folder(0, kLastChild, "A");
     b.Folder(1, kLastChild, "B");
-    b.record.items[1].parentKey = "x 2"; // A names B, B names A
+    b.record.items.Relink(1, "x 2", kLastChild); // A names B, B names A
     EXPECT_TRUE(IsEmptyFolder(b.record, "x 1"));
     bool confirmed = false;
     EXPECT_TRUE(DeleteItem(b.record, "x 1", DeleteMode::User, confirmed, [] { return true; }));

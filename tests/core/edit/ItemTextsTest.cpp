@@ -63,7 +63,7 @@ TEST(StoreCommentTest, LengthLimitCountsCharacters) {
 
 TEST(StoreCommentTest, EmptyStoresDashAndUnknownKeyStoresNothing) {
     Record r = OneFileRecord();
-    r.items[1].comment = "old";
+    r.items.SetComment(1, "old");
     CommentStoreResult result = StoreComment(r, "x 1", "");
     EXPECT_EQ(result.outcome, CommentStore::Stored);
     EXPECT_EQ(result.text, "-");

@@ -1,11 +1,12 @@
 #pragma once
 // A temporary folder for the walk's tests, with helpers to lay out a small tree in it.
 
+#include "core/base/DirectoryStream.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -54,15 +55,13 @@ class ScanTestFolder {
     // The names in the folder in the order the file system lists them.
     std::vector<std::string> ListingOrder(const std::string& relative) const {
         std::vector<std::string> names;
-        DIR* dir = ::opendir((folder_.path() / relative).c_str());
-        while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+        const DirectoryStream listing(FileDescriptor(
+            ::open((folder_.path() / relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+        while (const dirent* entry = listing.valid() ? ::readdir(listing.get()) : nullptr) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") {
                 names.push_back(name);
             }
-        }
-        if (dir != nullptr) {
-            ::closedir(dir);
         }
         return names;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace kartotex {
 namespace {
 
@@ -108,7 +110,7 @@ TEST(ParseCdItem, ToleratesItemsOfTheWrongShape) {
         std::string bytes;
         bool wellFormed;
         bool isFile;
-        double size;
+        std::int64_t size;
         std::string year;
     } cases[] = {
         {"1" + seventeenSeparators, true, true, 0, ""}, // the size field holds nothing
@@ -132,6 +134,27 @@ TEST(ParseCdItem, ToleratesItemsOfTheWrongShape) {
         EXPECT_EQ(item.isFile, c.isFile) << c.bytes.size();
         EXPECT_EQ(item.size, c.size) << c.bytes.size();
         EXPECT_EQ(item.mp3.Year, c.year) << c.bytes.size();
+    }
+}
+
+TEST(ParseCdItem, SizeIsAWholeNumberOfBytes) {
+    const struct {
+        const char* field;
+        std::int64_t size;
+    } cases[] = {
+        {"5368709120", 5368709120},
+        {" 12 Songs", 12},
+        {"12.7", 12},
+        {"-5", 0},
+        {"1e30", INT64_MAX},
+        {"", 0},
+        {"1e999", 0},
+        {"9223372036854775807", INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        CdItem item;
+        EXPECT_TRUE(ParseCdItem("1\xFF"s + c.field + std::string(16, '\xFF'), item)) << c.field;
+        EXPECT_EQ(item.size, c.size) << c.field;
     }
 }
 

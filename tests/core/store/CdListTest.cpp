@@ -15,7 +15,7 @@ using namespace std::string_literals;
 std::vector<CdEntry> EntriesNamed(const std::vector<std::string>& names) {
     std::vector<CdEntry> entries;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        entries.push_back({names[i], static_cast<double>(i + 1), 0, 0});
+        entries.push_back({names[i], static_cast<std::int64_t>(i + 1), 0, 0});
     }
     return entries;
 }
@@ -202,6 +202,20 @@ TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
         EXPECT_EQ(list.state == StoredFileState::Damaged, c.damaged) << c.bytes;
         EXPECT_EQ(test::FileBytes(file), c.bytes);
     }
+}
+
+TEST(ParseCdList, NumbersThatAreNotWholeAreMarkedNotDamage) {
+    // Each line holds a digit, so the list reads on; the numbers describe no block.
+    const CdListReadResult list = ParseCdList("B\r\n 1.5 \r\n -10 \r\n 1e30 \r\n"
+                                              "A\r\n 0 \r\n 2.0 \r\n 9007199254740992 \r\n");
+    EXPECT_EQ(list.state, StoredFileState::Sound);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].position, kNotWholeNumber);
+    EXPECT_EQ(list.entries[0].length, kNotWholeNumber);
+    EXPECT_EQ(list.entries[0].itemCount, kNotWholeNumber);
+    EXPECT_EQ(list.entries[1].position, 0);
+    EXPECT_EQ(list.entries[1].length, 2);
+    EXPECT_EQ(list.entries[1].itemCount, 9007199254740992);
 }
 
 TEST(ParseCdList, KeepsTheOrderOfTheFile) {

@@ -36,12 +36,27 @@ TEST(ItemTable, DuplicateKeysFindTheFirstRowAndBlankRowsVanish) {
     items.Append(Keyed("x 2"));
     items.Append(Keyed("x 1"));
     items.Append(Keyed("x 2")); // names its own row, but row 0 came first
-    items.SetLiveItemCount(3);
     EXPECT_EQ(items.FindItemRow("x 2"), 0u);
     items.BlankRow(1);
     EXPECT_FALSE(items.FindItemRow("x 1"));
     EXPECT_EQ(items.LiveItemCount(), 2u);
     EXPECT_EQ(items.RowsAt("/CD/").size(), 3u); // a blank row keeps its location
+}
+
+TEST(ItemTable, CountsTheRowsWithAKeyAsLive) {
+    ItemTable items;
+    items.Append(Keyed("x 0"));
+    items.Append(Keyed("")); // a deleted row, as a table of rows in use may hold
+    items.Append(Keyed("x 2"));
+    EXPECT_EQ(items.ItemCount(), 3u);
+    EXPECT_EQ(items.LiveItemCount(), 2u);
+    items.BlankRow(2);
+    items.BlankRow(2); // already deleted
+    items.BlankRow(1); // never live
+    EXPECT_EQ(items.LiveItemCount(), 1u);
+    EXPECT_EQ(items.ItemCount(), 3u);
+    items.Clear();
+    EXPECT_EQ(items.LiveItemCount(), 0u);
 }
 
 TEST(ItemTable, ACopyIndexesItsOwnRows) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 namespace kartotex {
@@ -34,13 +35,14 @@ struct Loaded {
 
 // Writes `before`, the block and `after` into a data file and loads the block with `entry`
 // (position and length default to the block's place).
-Loaded LoadBlock(const std::string& block, double itemCount, const std::string& before = "",
+Loaded LoadBlock(const std::string& block, std::int64_t itemCount, const std::string& before = "",
                  const std::string& after = "", std::optional<CdEntry> entry = std::nullopt) {
     test::TempFolder folder;
     const auto file = folder.path() / "cddata.idx";
     test::WriteFile(file, before + block + after);
-    const CdEntry stated = entry.value_or(CdEntry{"Hudba", static_cast<double>(before.size() + 1),
-                                                  static_cast<double>(block.size()), itemCount});
+    const CdEntry stated =
+        entry.value_or(CdEntry{"Hudba", static_cast<std::int64_t>(before.size() + 1),
+                               static_cast<std::int64_t>(block.size()), itemCount});
     Loaded loaded;
     loaded.result = LoadCd(file, stated, MusicTypes(), loaded.record,
                            [&](int percent) { loaded.progress.push_back(percent); });
@@ -88,7 +90,7 @@ TEST(LoadCd, ReadsItemsWithTheirPicturesAndTree) {
     EXPECT_EQ(items[2].size, 4096);
     EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::size_t>{2, 3}));
     EXPECT_EQ(loaded.record.tree.NodeCount(), 4u);
-    EXPECT_EQ(items.CdDataLength(), static_cast<double>(BlockOf(MusicRecord()).size()));
+    EXPECT_EQ(items.CdDataLength(), static_cast<std::int64_t>(BlockOf(MusicRecord()).size()));
 }
 
 TEST(LoadCd, ReadsInPiecesOfTheStatedSizes) {
@@ -120,20 +122,20 @@ TEST(LoadCd, DamagedBlocksLoadTheirSoundPart) {
     keyless[3].key.clear();
     std::vector<CdItem> twice = MusicRecord();
     twice[3].key = "x 2";
-    const double size = static_cast<double>(block.size());
+    const auto size = static_cast<std::int64_t>(block.size());
     const struct {
         const char* what;
         std::string block;
-        double count;
+        std::int64_t count;
         std::optional<CdEntry> entry;
         std::size_t items;
     } cases[] = {
         {"position beyond the file", block, 4, CdEntry{"H", size + 5, size, 4}, 0},
         {"position 0", block, 4, CdEntry{"H", 0, size, 4}, 0},
-        {"negative position", block, 4, CdEntry{"H", -3, size, 4}, 0},
-        {"fractional position", block, 4, CdEntry{"H", 1.5, size, 4}, 0},
+        {"position not a whole number", block, 4, CdEntry{"H", kNotWholeNumber, size, 4}, 0},
         {"length beyond the file", block, 4, CdEntry{"H", 1, size + 100, 4}, 4},
-        {"negative length", block, 4, CdEntry{"H", 1, -1, 4}, 0},
+        {"length not a whole number", block, 4, CdEntry{"H", 1, kNotWholeNumber, 4}, 0},
+        {"count not a whole number", block, kNotWholeNumber, std::nullopt, 4},
         {"length inside the last item", block, 4, CdEntry{"H", 1, size - 3, 4}, 3},
         {"no final separator",
          block + "0\xFF"
@@ -199,8 +201,8 @@ TEST(LoadCd, AnyBytesLoadWithoutHarm) {
                 break;
             }
         }
-        const double position = static_cast<double>(random() % 30);
-        const double length = static_cast<double>(random() % (bytes.size() + 30));
+        const auto position = static_cast<std::int64_t>(random() % 30);
+        const auto length = static_cast<std::int64_t>(random() % (bytes.size() + 30));
         const Loaded loaded = LoadBlock("", 0, bytes, "", CdEntry{"H", position, length, 8});
         EXPECT_EQ(loaded.record.tree.NodeCount(), loaded.record.items.ItemCount());
         for (const int percent : loaded.progress) {

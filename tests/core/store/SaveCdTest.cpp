@@ -1,4 +1,5 @@
 #include "core/store/SaveCd.h"
+#include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
@@ -61,7 +62,7 @@ TEST_F(SaveCdTest, NewRecordIntoAnEmptyCatalogue) {
         StoreNewRecord(paths_, "Hudba", items, [&](int percent) { progress.push_back(percent); }),
         SaveOutcome::Saved);
     const std::string block = BlockOf(items);
-    EXPECT_EQ(static_cast<double>(block.size()), items.CdDataLength());
+    EXPECT_EQ(static_cast<std::int64_t>(block.size()), items.CdDataLength());
     EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(block.size()) + " \r\n 4 \r\n");
     EXPECT_EQ(Data(), block);
     EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
@@ -137,7 +138,7 @@ class SavedCatalogue : public SaveCdTest {
 
 TEST_F(SavedCatalogue, InPlaceSaveMovesTheLaterRecords) {
     Record loaded = Load("B");
-    loaded.items[3].comment = "KLM"; // 10 bytes shorter
+    loaded.items.SetComment(3, "KLM"); // 10 bytes shorter
     ASSERT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::Saved);
     ExpectNoCopies();
 
@@ -154,7 +155,7 @@ TEST_F(SavedCatalogue, InPlaceSaveMovesTheLaterRecords) {
 
 TEST_F(SavedCatalogue, InPlaceSaveOfTheLastRecordCopiesNothingAfterIt) {
     Record loaded = Load("C");
-    loaded.items[2].comment = "delší komentář poslední položky";
+    loaded.items.SetComment(2, "delší komentář poslední položky");
     std::vector<int> progress;
     ASSERT_EQ(
         SaveInPlace(paths_, "c", loaded.items, [&](int percent) { progress.push_back(percent); }),
@@ -185,14 +186,15 @@ TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
     // A list file edited by hand may hold two names that differ in case only.
     ASSERT_EQ(StoreNewRecord(paths_, "a", test::SampleRecord(4)), SaveOutcome::Saved);
     Record loaded = Load("A");
-    loaded.items[2].comment = "jiný";
+    loaded.items.SetComment(2, "jiný");
     ASSERT_EQ(SaveInPlace(paths_, "a", test::SampleRecord(5)), SaveOutcome::Saved);
     ASSERT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::Saved);
     const CdListReadResult list = ReadCdList(paths_.listFile);
     for (const CdEntry& entry : list.entries) {
         Record record;
         EXPECT_FALSE(LoadCd(paths_.dataFile, entry, FileTypeTable{}, record).damaged) << entry.name;
-        EXPECT_EQ(record.items.ItemCount(), entry.name == "a" ? 7u : entry.itemCount);
+        EXPECT_EQ(static_cast<std::int64_t>(record.items.ItemCount()),
+                  entry.name == "a" ? 7 : entry.itemCount);
     }
     EXPECT_EQ(Load("A").items[2].comment, "jiný");
 }
@@ -206,10 +208,29 @@ TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
     EXPECT_EQ(SaveInPlace(paths_, "B", items), SaveOutcome::CatalogueDamaged);
     EXPECT_EQ(List(), list_ + "D\r\n");
 
-    test::WriteFile(paths_.listFile, list_ + "D\r\n 1 \r\n 999999 \r\n 1 \r\n");
-    EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::CatalogueDamaged);
-    EXPECT_EQ(Data(), data_);
-    ExpectNoCopies();
+    // Entries whose block is not where the list says, or that say it in no whole numbers.
+    for (const char* entry : {"D\r\n 1 \r\n 999999 \r\n 1 \r\n", "D\r\n 0 \r\n 10 \r\n 1 \r\n",
+                              "D\r\n 1.5 \r\n 10 \r\n 1 \r\n", "D\r\n 1 \r\n 10.5 \r\n 1 \r\n",
+                              "D\r\n 1 \r\n -10 \r\n 1 \r\n", "D\r\n 1 \r\n 1e30 \r\n 1 \r\n"}) {
+        test::WriteFile(paths_.listFile, list_ + entry);
+        EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::CatalogueDamaged) << entry;
+        EXPECT_EQ(List(), list_ + entry);
+        EXPECT_EQ(Data(), data_);
+        ExpectNoCopies();
+    }
+}
+
+TEST_F(SavedCatalogue, InPlaceSaveLeavesPositionsThatNameNoBlock) {
+    // A position that is not a whole number stays as it was; one at the 64-bit limit stays there.
+    const std::string odd =
+        "X\r\n 2.5 \r\n 1 \r\n 1 \r\nY\r\n 9223372036854774784 \r\n 1 \r\n 1 \r\n";
+    test::WriteFile(paths_.listFile, list_ + odd);
+    Record loaded = Load("B");
+    loaded.items.SetComment(3, std::string(2000, 'k')); // the block grows by 1987 bytes
+    ASSERT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::Saved);
+    const std::string list = List();
+    EXPECT_NE(list.find("X\r\n 2.5 \r\n 1 \r\n 1 \r\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("Y\r\n9223372036854775807\r\n 1 \r\n 1 \r\n"), std::string::npos) << list;
 }
 
 TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
@@ -255,7 +276,7 @@ class FileSizeLimit final {
 TEST_F(SavedCatalogue, FullDiskLeavesTheCatalogueUnchanged) {
     const ItemTable big = test::SampleRecord(2000);
     Record loaded = Load("A");
-    loaded.items[2].comment = std::string(100000, 'k');
+    loaded.items.SetComment(2, std::string(100000, 'k'));
     {
         const FileSizeLimit limit(data_.size() + 70000);
         EXPECT_EQ(StoreNewRecord(paths_, "Velký", big), SaveOutcome::WriteFailed);
@@ -271,17 +292,19 @@ TEST(CopyFileRange, CopiesInPiecesFromTheCurrentPositions) {
         source[i] = static_cast<char>(i * 7 % 251);
     }
     test::WriteFile(folder.path() / "source", source);
-    const int in = ::open((folder.path() / "source").c_str(), O_RDONLY);
-    const int out = ::open((folder.path() / "target").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(in, 0);
-    ASSERT_GE(out, 0);
-    ASSERT_EQ(::lseek(in, 4000, SEEK_SET), 4000);
-    ASSERT_EQ(::write(out, "head", 4), 4);
-    std::vector<double> pieces;
-    EXPECT_TRUE(CopyFileRange(in, out, 65500, [&](double copied) { pieces.push_back(copied); }));
-    EXPECT_FALSE(CopyFileRange(in, out, 1000)); // the source has only 500 bytes left
-    ::close(in);
-    ::close(out);
+    std::vector<std::uint64_t> pieces;
+    {
+        const FileDescriptor in(::open((folder.path() / "source").c_str(), O_RDONLY));
+        const FileDescriptor out(
+            ::open((folder.path() / "target").c_str(), O_WRONLY | O_CREAT, 0644));
+        ASSERT_TRUE(in.valid());
+        ASSERT_TRUE(out.valid());
+        ASSERT_EQ(::lseek(in.get(), 4000, SEEK_SET), 4000);
+        ASSERT_EQ(::write(out.get(), "head", 4), 4);
+        EXPECT_TRUE(CopyFileRange(in.get(), out.get(), 65500,
+                                  [&](std::uint64_t copied) { pieces.push_back(copied); }));
+        EXPECT_FALSE(CopyFileRange(in.get(), out.get(), 1000)); // only 500 bytes are left
+    }
     EXPECT_EQ(test::FileBytes(folder.path() / "target").substr(0, 65504),
               "head" + source.substr(4000, 65500));
     // 64,000, 1,000 and 500 single bytes.

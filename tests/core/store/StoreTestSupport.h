@@ -6,6 +6,7 @@
 #include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kartotex::test {
@@ -15,7 +16,7 @@ inline CdItem RootItem(const std::string& path) {
 }
 
 inline CdItem ChildItem(std::size_t row, std::size_t parentRow, const std::string& name,
-                        const std::string& location, bool isFile, double size = 0) {
+                        const std::string& location, bool isFile, std::int64_t size = 0) {
     return MakeItem(row, name, location, isFile, ItemKey(parentRow), kLastChild, size);
 }
 
@@ -24,7 +25,7 @@ inline CdItem ChildItem(std::size_t row, std::size_t parentRow, const std::strin
 inline ItemTable SampleRecord(std::size_t files, const std::string& comment = "-") {
     ItemTable table;
     table.Append(RootItem("D:\\"));
-    table.Append(ChildItem(1, 0, "Hudba", "D:\\", false, 4096.0 * static_cast<double>(files)));
+    table.Append(ChildItem(1, 0, "Hudba", "D:\\", false, 4096 * static_cast<std::int64_t>(files)));
     for (std::size_t i = 0; i < files; ++i) {
         CdItem file =
             ChildItem(2 + i, 1, "píseň " + std::to_string(i) + ".mp3", "D:\\Hudba\\", true, 4096);
@@ -36,7 +37,6 @@ inline ItemTable SampleRecord(std::size_t files, const std::string& comment = "-
         file.mp3.Artist = "Žlutý kůň";
         table.Append(file);
     }
-    table.SetLiveItemCount(table.ItemCount());
     return table;
 }
 
