@@ -6,9 +6,9 @@
 #include "gui/shared/MainActions.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QLabel>
 #include <QTreeView>
 

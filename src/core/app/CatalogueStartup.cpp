@@ -36,8 +36,8 @@ Outcome PrepareCatalogue(const CataloguePaths& paths) {
         outcome.severity = std::max(outcome.severity, severity);
     };
     if (const char* text = RecoveryMessage(recovery)) {
-        tell(text, recovery == ReplacementRecovery::Finished ? Severity::Information
-                                                              : Severity::Warning);
+        tell(text,
+             recovery == ReplacementRecovery::Finished ? Severity::Information : Severity::Warning);
     }
     if (creation == DataFilesCreation::FilesFailed) {
         tell(messages::kDataFilesFailed, Severity::Error);

@@ -56,8 +56,8 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
     return {};
 }
 
-Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name,
-                      const ItemTable& items, const ProgressCallback& progress) {
+Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
+                      const ProgressCallback& progress) {
     const NameCheck check = CheckNewRecordName(paths, name);
     if (check.verdict != NameVerdict::Free) {
         return Outcome::Failure(check.message, check.verdict == NameVerdict::InUse

@@ -43,8 +43,8 @@ struct NameCheck {
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name);
 
 // Stores the record as a new one named `name`, the name checked again first.
-Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name,
-                      const ItemTable& items, const ProgressCallback& progress = {});
+Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
+                      const ProgressCallback& progress = {});
 
 // Writes the loaded record named `name` back in place of its stored block.
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,

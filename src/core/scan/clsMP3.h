@@ -12,7 +12,7 @@ namespace kartotex {
 const std::array<const char*, 148>& GenreNames();
 
 class clsMP3 final {
-public:
+  public:
     // Reads the tag of the file. Only a regular file whose name does not begin with "." (a
     // hidden file) is opened; symbolic links are not followed.
     void SetFilename(const std::filesystem::path& file);
@@ -27,7 +27,7 @@ public:
     // The four-character year exactly as stored; four blanks without a tag.
     std::string Year() const;
 
-private:
+  private:
     std::filesystem::path filename_;
     std::string title_, artist_, album_, year_, comment_, genre_;
 };

@@ -1,6 +1,5 @@
 #include "core/store/ItemTree.h"
 
-
 namespace kartotex {
 
 void ItemTree::Clear() {

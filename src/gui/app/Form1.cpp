@@ -1,8 +1,8 @@
 #include "gui/app/Form1.h"
 
-#include "core/base/TextRules.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
+#include "core/base/TextRules.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -177,8 +177,7 @@ bool Form1::Start() {
         ApplyViewMode();
     }
 
-    const FileTypesReadResult types =
-        LoadFileTypes(context_.Files().fileTypes);
+    const FileTypesReadResult types = LoadFileTypes(context_.Files().fileTypes);
     fileTypes_ = types.table;
     if (types.damaged) {
         context_.prompt.Message(this, {QString::fromUtf8(messages::kFileTypesDamaged),

@@ -1,5 +1,5 @@
-#include "core/app/Messages.h"
 #include "core/app/ScanFilters.h"
+#include "core/app/Messages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -45,8 +45,7 @@ TEST(Cp1250, DecodesEveryByteAsIconvDoes) {
 }
 
 TEST(Cp1250, EncodesCzechTextAndReplacesWhatItCannotHold) {
-    EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"),
-              "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
+    EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"), "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     EXPECT_EQ(EncodeCp1250("日本"), "??");
     // The separators of the data file never come out of a text.
     EXPECT_EQ(EncodeCp1250("ţ˙"), "??");
