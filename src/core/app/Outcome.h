@@ -3,6 +3,7 @@
 // The window shows the text in a message box, the command line prints it on standard error.
 
 #include <string>
+#include <utility>
 
 namespace kartotex {
 
