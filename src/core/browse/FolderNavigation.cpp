@@ -32,6 +32,7 @@ FolderEntry EntryOf(const CdItem& item, std::size_t row) {
     entry.image = item.image;
     entry.isFile = item.isFile;
     entry.row = row;
+    entry.bytes = item.size;
     entry.size = FormatSize(item.size);
     entry.created = item.created;
     entry.accessed = item.accessed;

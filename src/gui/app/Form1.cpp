@@ -304,6 +304,7 @@ void Form1::LoadCfg() {
     SetTreeCommandsEnabled(viewMode_ == ViewMode::Tree);
     ApplyViewMode();
     SetInfoPanelShown(quickInfo);
+    browser_->lstManazer()->RestoreColumnWidths(context_.settings);
     const int state = read("WState", "0").toInt();
     configuredState_ = state == 1   ? Qt::WindowMinimized
                        : state == 2 ? Qt::WindowMaximized
@@ -332,6 +333,7 @@ void Form1::SaveCfg() {
     write("QuickInfo",
           actions_.tool3.quickInfo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     write("Layout", QString::number(static_cast<int>(viewMode_)));
+    browser_->lstManazer()->StoreColumnWidths(context_.settings);
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     if (state == 0) {
         write("Form1Width", QString::number(PixelsToTwips(frameGeometry().width())));

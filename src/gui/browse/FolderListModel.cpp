@@ -1,6 +1,9 @@
 #include "gui/browse/FolderListModel.h"
 
+#include "core/browse/FolderOrder.h"
 #include "gui/shared/Pictures.h"
+
+#include <QCollatorSortKey>
 
 #include <array>
 
@@ -13,12 +16,65 @@ const std::array<QString, 5> kColumnTitles = {
 
 } // namespace
 
-FolderListModel::FolderListModel(QObject* parent) : QAbstractTableModel(parent) {}
+FolderListModel::FolderListModel(QObject* parent)
+    : QAbstractTableModel(parent), collator_(QLocale(QLocale::Czech, QLocale::CzechRepublic)) {
+    // "foto 9" before "foto 10", as people count.
+    collator_.setNumericMode(true);
+}
 
 void FolderListModel::SetEntries(std::vector<FolderEntry> entries) {
     beginResetModel();
     entries_ = std::move(entries);
+    if (sortColumn_ >= 0) {
+        Reorder(SortedOrder());
+    }
     endResetModel();
+}
+
+void FolderListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<std::size_t> sorted = SortedOrder();
+    std::vector<int> newPosition(sorted.size());
+    for (std::size_t position = 0; position < sorted.size(); ++position) {
+        newPosition[sorted[position]] = static_cast<int>(position);
+    }
+    Reorder(sorted);
+    // The selection and an open label editor follow their entries.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        after << index(newPosition[static_cast<std::size_t>(old.row())], old.column());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<std::size_t> FolderListModel::SortedOrder() const {
+    std::vector<QCollatorSortKey> names;
+    names.reserve(entries_.size());
+    for (const FolderEntry& entry : entries_) {
+        names.push_back(collator_.sortKey(QString::fromStdString(entry.text)));
+    }
+    const auto nameLess = [&names](std::size_t a, std::size_t b) {
+        return names[a].compare(names[b]) < 0;
+    };
+    return FolderListOrder(entries_, static_cast<FolderColumn>(sortColumn_),
+                           sortOrder_ == Qt::DescendingOrder, nameLess);
+}
+
+void FolderListModel::Reorder(const std::vector<std::size_t>& order) {
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries_.size());
+    for (const std::size_t position : order) {
+        sorted.push_back(std::move(entries_[position]));
+    }
+    entries_ = std::move(sorted);
 }
 
 void FolderListModel::SetEntryText(int position, const QString& text) {

@@ -1,5 +1,8 @@
 #include "gui/browse/FolderListView.h"
 
+#include "gui/browse/FolderListDelegate.h"
+#include "platform/SettingsStore.h"
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,7 +10,29 @@
 #include <QStackedLayout>
 #include <QTreeView>
 
+#include <algorithm>
+#include <array>
+
 namespace kartotex {
+namespace {
+
+const QString kPreferenceSection = QStringLiteral("Preference");
+const QString kColumnWidthsKey = QStringLiteral("ColumnWidths");
+// A stored width above this is damage, not a choice.
+constexpr int kWidestColumn = 10000;
+constexpr int kLargeIcon = 32;
+constexpr int kSmallIcon = 16;
+// Room between the names of the small-icon and list styles, which are as wide as their texts.
+constexpr int kNameSpacing = 4;
+
+// What each details column usually holds: a name of a few words, a size in megabytes, a date
+// with its time.
+const std::array<QString, 5> kColumnSamples = {
+    QStringLiteral("Fotografie z dovolené 2026.jpg"), QStringLiteral("9999 Mb 1023 Kb"),
+    QStringLiteral("13.12.2026 02:04:05"), QStringLiteral("13.12.2026 02:04:05"),
+    QStringLiteral("13.12.2026 02:04:05")};
+
+} // namespace
 
 FolderListView::FolderListView(QAbstractItemModel* model, QWidget* parent)
     : QWidget(parent), model_(model), iconView_(new QListView(this)),
@@ -26,19 +51,12 @@ FolderListView::FolderListView(QAbstractItemModel* model, QWidget* parent)
         Watch(view);
         stack_->addWidget(view);
     }
-    iconView_->setUniformItemSizes(true);
+    // Names differ in length, so every entry is measured: the delegate does it cheaply.
+    iconView_->setItemDelegate(new FolderListDelegate(iconView_));
+    iconView_->setUniformItemSizes(false);
     iconView_->setResizeMode(QListView::Adjust);
     iconView_->setWrapping(true);
-    detailsView_->setRootIsDecorated(false);
-    detailsView_->setUniformRowHeights(true);
-    detailsView_->setItemsExpandable(false);
-    detailsView_->setAllColumnsShowFocus(true);
-    detailsView_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    detailsView_->header()->setStretchLastSection(false);
-    detailsView_->setColumnWidth(0, 220);
-    for (int column = 1; column < 5; ++column) {
-        detailsView_->setColumnWidth(column, 130);
-    }
+    SetUpDetails();
     connect(selection_, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) {
@@ -57,14 +75,88 @@ void FolderListView::Watch(QAbstractItemView* view) {
     });
 }
 
+void FolderListView::SetUpDetails() {
+    detailsView_->setRootIsDecorated(false);
+    detailsView_->setUniformRowHeights(true);
+    detailsView_->setItemsExpandable(false);
+    detailsView_->setAllColumnsShowFocus(true);
+    QHeaderView* header = detailsView_->header();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    // The folder's own order until the user clicks a column; a second click reverses.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    detailsView_->setSortingEnabled(true);
+    const QList<int> widths = DefaultColumnWidths();
+    for (int column = 0; column < widths.size(); ++column) {
+        detailsView_->setColumnWidth(column, widths[column]);
+    }
+}
+
+QList<int> FolderListView::DefaultColumnWidths() const {
+    const QFontMetrics metrics(detailsView_->font());
+    const QStyle* style = detailsView_->style();
+    // The style's margins on both sides of a cell's text, and a little air.
+    const int padding =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + metrics.averageCharWidth();
+    const int picture = style->pixelMetric(QStyle::PM_SmallIconSize) +
+                        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QList<int> widths;
+    const int columns = std::min(model_->columnCount(), static_cast<int>(kColumnSamples.size()));
+    for (int column = 0; column < columns; ++column) {
+        int content = metrics.horizontalAdvance(kColumnSamples[static_cast<std::size_t>(column)]) +
+                      padding + (column == 0 ? picture : 0);
+        widths << std::max(content, detailsView_->header()->sectionSizeHint(column));
+    }
+    return widths;
+}
+
+QList<int> FolderListView::ColumnWidths() const {
+    QList<int> widths;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        widths << detailsView_->columnWidth(column);
+    }
+    return widths;
+}
+
+void FolderListView::RestoreColumnWidths(const SettingsStore& settings) {
+    const QStringList stored =
+        settings.Read(kSettingsApplication, kPreferenceSection, kColumnWidthsKey, QString())
+            .split(QLatin1Char(','));
+    const QList<int> defaults = DefaultColumnWidths();
+    const int narrowest = detailsView_->header()->minimumSectionSize();
+    for (int column = 0; column < defaults.size(); ++column) {
+        bool isNumber = false;
+        const int width = column < stored.size() ? stored[column].trimmed().toInt(&isNumber) : 0;
+        const bool usable = isNumber && width >= narrowest && width <= kWidestColumn;
+        detailsView_->setColumnWidth(column, usable ? width : defaults[column]);
+    }
+}
+
+void FolderListView::StoreColumnWidths(SettingsStore& settings) const {
+    QStringList widths;
+    for (const int width : ColumnWidths()) {
+        widths << QString::number(width);
+    }
+    settings.Write(kSettingsApplication, kPreferenceSection, kColumnWidthsKey,
+                   widths.join(QLatin1Char(',')));
+}
+
+QSize FolderListView::LargeIconCell() const {
+    // About fifteen characters a line, and room for two lines under the picture.
+    const QFontMetrics metrics(iconView_->font());
+    return {std::max(3 * kLargeIcon, 15 * metrics.averageCharWidth()),
+            kLargeIcon + 2 * metrics.lineSpacing() + 16};
+}
+
 void FolderListView::SetStyle(Style style) {
     style_ = style;
     switch (style) {
     case Style::LargeIcons:
         iconView_->setViewMode(QListView::IconMode);
         iconView_->setFlow(QListView::LeftToRight);
-        iconView_->setIconSize(QSize(32, 32));
-        iconView_->setGridSize(QSize(96, 72));
+        iconView_->setIconSize(QSize(kLargeIcon, kLargeIcon));
+        iconView_->setGridSize(LargeIconCell());
+        iconView_->setSpacing(0);
         iconView_->setMovement(QListView::Static);
         iconView_->setWordWrap(true);
         stack_->setCurrentWidget(iconView_);
@@ -74,10 +166,10 @@ void FolderListView::SetStyle(Style style) {
         iconView_->setViewMode(QListView::ListMode);
         iconView_->setFlow(style == Style::SmallIcons ? QListView::LeftToRight
                                                       : QListView::TopToBottom);
-        iconView_->setIconSize(QSize(16, 16));
-        iconView_->setGridSize(style == Style::SmallIcons ? QSize(170, 20) : QSize());
+        iconView_->setIconSize(QSize(kSmallIcon, kSmallIcon));
+        iconView_->setGridSize(QSize());
+        iconView_->setSpacing(kNameSpacing);
         iconView_->setWordWrap(false);
-        iconView_->setWrapping(true);
         stack_->setCurrentWidget(iconView_);
         break;
     case Style::Details:

@@ -2,6 +2,7 @@
 // The main list `lstManazer`: the entries of one folder in four styles (large icons, small
 // icons, list, details), all views of one model sharing one selection.
 
+#include <QList>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -12,6 +13,8 @@ class QStackedLayout;
 class QTreeView;
 
 namespace kartotex {
+
+class SettingsStore;
 
 class FolderListView final : public QWidget {
     Q_OBJECT
@@ -32,6 +35,14 @@ class FolderListView final : public QWidget {
     void EditSelected();
     QAbstractItemView* VisibleView() const;
 
+    // The widths of the details columns, in pixels: wide enough for a usual name, size and
+    // date in the list's font; the user may change them.
+    QList<int> DefaultColumnWidths() const;
+    QList<int> ColumnWidths() const;
+    // Takes the widths kept in the settings; a width that cannot be used stays at its default.
+    void RestoreColumnWidths(const SettingsStore& settings);
+    void StoreColumnWidths(SettingsStore& settings) const;
+
   signals:
     // A mouse click on an entry, or the keyboard moving the selection.
     void EntryClicked();
@@ -44,6 +55,9 @@ class FolderListView final : public QWidget {
 
   private:
     void Watch(QAbstractItemView* view);
+    void SetUpDetails();
+    // The cell of the large-icon grid in the list's font.
+    QSize LargeIconCell() const;
 
     QAbstractItemModel* model_;
     QListView* iconView_;
