@@ -22,8 +22,9 @@ const QString kColumnWidthsKey = QStringLiteral("ColumnWidths");
 constexpr int kWidestColumn = 10000;
 constexpr int kLargeIcon = 32;
 constexpr int kSmallIcon = 16;
-// Room between the names of the small-icon and list styles, which are as wide as their texts.
-constexpr int kNameSpacing = 4;
+// Room around each name of the small-icon style, which packs names of any width into rows; the
+// list style's columns are as wide as their longest name and need none.
+constexpr int kSmallIconSpacing = 3;
 
 // What each details column usually holds: a name of a few words, a size in megabytes, a date
 // with its time.
@@ -142,9 +143,9 @@ void FolderListView::StoreColumnWidths(SettingsStore& settings) const {
 }
 
 QSize FolderListView::LargeIconCell() const {
-    // About fifteen characters a line, and room for two lines under the picture.
+    // About eighteen characters a line, and room for two lines under the picture.
     const QFontMetrics metrics(iconView_->font());
-    return {std::max(3 * kLargeIcon, 15 * metrics.averageCharWidth()),
+    return {std::max(3 * kLargeIcon, 18 * metrics.averageCharWidth()),
             kLargeIcon + 2 * metrics.lineSpacing() + 16};
 }
 
@@ -168,7 +169,7 @@ void FolderListView::SetStyle(Style style) {
                                                       : QListView::TopToBottom);
         iconView_->setIconSize(QSize(kSmallIcon, kSmallIcon));
         iconView_->setGridSize(QSize());
-        iconView_->setSpacing(kNameSpacing);
+        iconView_->setSpacing(style == Style::SmallIcons ? kSmallIconSpacing : 0);
         iconView_->setWordWrap(false);
         stack_->setCurrentWidget(iconView_);
         break;
