@@ -6,9 +6,12 @@
 #include "gui/browse/FolderListView.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QListView>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <string>
@@ -114,6 +117,22 @@ TEST_F(FolderListTest, LargeIconsPutALongNameOnTwoLines) {
     EXPECT_EQ(label.count(QChar(QChar::LineSeparator)), 1) << label.toStdString();
     EXPECT_FALSE(label.contains(QChar(0x2026))) << label.toStdString();
     EXPECT_EQ(QString(label).remove(QChar(QChar::LineSeparator)), name);
+}
+
+TEST_F(FolderListTest, ALargeIconNameCutOffShowsWholeAsATooltip) {
+    Show({Entry("a.txt", true), Entry(kLongName.toStdString(), true)});
+    list.SetStyle(FolderListView::Style::LargeIcons);
+    const auto hover = [this](int position) {
+        const QPoint point = IconView()->visualRect(model.index(position, 0)).center();
+        QHelpEvent event(QEvent::ToolTip, point, IconView()->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(IconView()->viewport(), &event);
+    };
+    hover(0);
+    EXPECT_FALSE(QToolTip::isVisible());
+    hover(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), kLongName);
+    QToolTip::hideText();
 }
 
 TEST_F(FolderListTest, TwoLineLabelsBreakLongWordsAndCutWhatIsLeft) {

@@ -1,8 +1,11 @@
 #include "gui/browse/FolderListDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -52,6 +55,20 @@ void FolderListDelegate::initStyleOption(QStyleOptionViewItem* option,
         option->text = TwoLineLabel(option->text, option->font, option->rect.width() - 2 * margin);
         option->features |= QStyleOptionViewItem::WrapText;
     }
+}
+
+bool FolderListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && IsLargeIcon(option) && index.isValid()) {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (shown.text.remove(QChar(QChar::LineSeparator)) != name) {
+            QToolTip::showText(event->globalPos(), name, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize FolderListDelegate::sizeHint(const QStyleOptionViewItem& option,

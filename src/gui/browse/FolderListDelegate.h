@@ -17,6 +17,9 @@ class FolderListDelegate final : public QStyledItemDelegate {
     explicit FolderListDelegate(QObject* parent = nullptr);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A large icon whose name is cut off shows the whole name as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The name as a large icon shows it: what does not fit into `width` goes onto a second line
     // (broken between words where it can, else anywhere), and what does not fit there either is
