@@ -78,6 +78,7 @@ TEST_F(BrowseTest, StartFromTheItemMenuEntersAFolderInAListStyle) {
 }
 
 TEST_F(BrowseTest, ListClickFillsThePanelAndSelectsTheNode) {
+    settings.Write("Kartotex", "Preference", "Layout", "5");
     StartOnSample();
     Activate(1); // into A
     window->Browser().lstManazer()->SelectPosition(1);
@@ -93,15 +94,6 @@ TEST_F(BrowseTest, ListClickFillsThePanelAndSelectsTheNode) {
     EXPECT_EQ(Find<QLabel>("capFileName")->text(), "/cd/");
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Jméno složky:");
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 0");
-}
-
-TEST_F(BrowseTest, LoadingAnotherRecordClearsThePanel) {
-    StartOnSample();
-    window->Browser().lstManazer()->SelectPosition(2);
-    EXPECT_EQ(Find<QLabel>("capFileName")->text(), "readme.txt");
-    window->Catalogue().LoadCd();
-    EXPECT_EQ(Find<QLabel>("capFileName")->text(), "");
-    EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->toPlainText(), "");
 }
 
 TEST_F(BrowseTest, ViewCommandsSwitchPresentationAndTreeCommands) {

@@ -217,6 +217,9 @@ TEST_F(EditTest, DeletingAFolderRemovesEverythingBelowIt) {
     const QPersistentModelIndex deepFile(browser().Tree()->IndexOfRow(6));
     const QPersistentModelIndex kept(browser().Tree()->IndexOfRow(9));
     SelectNode(1);
+    prompt.whileAsking = [this] {
+        EXPECT_FALSE(window->Progress().isVisible()) << "asked under the progress window";
+    };
     actions().mnuDelete->trigger();
 
     EXPECT_FALSE(deepFile.isValid());

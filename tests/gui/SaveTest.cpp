@@ -162,8 +162,14 @@ TEST_F(SaveTest, NameInUseInAnotherLetterCaseIsAskedAgain) {
     proposedName = "Návrh";
     prompt.inputAnswers << "HUDBA"
                         << "Nová";
+    int asked = 0;
+    prompt.whileAsking = [&] {
+        ++asked;
+        EXPECT_FALSE(window->Progress().isVisible()) << "asked under the progress window";
+    };
     Save();
 
+    EXPECT_EQ(asked, 3);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text, "CD tohoto jména již existuje..");
     EXPECT_EQ(prompt.messages[0].title, "Chyba");

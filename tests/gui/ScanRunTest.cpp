@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace kartotex {
 namespace {
@@ -29,6 +30,8 @@ class ShowWatcher final : public QObject {
     }
     int shown = 0;
     QString textWhenShown;
+    // The window a window manager keeps it above.
+    const QWindow* ownerWhenShown = nullptr;
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -40,6 +43,7 @@ class ShowWatcher final : public QObject {
                 return false;
             }
             textWhenShown = label->text();
+            ownerWhenShown = watched_->windowHandle()->transientParent();
         }
         return false;
     }
@@ -156,6 +160,11 @@ TEST_F(ScanRunTest, EmptyFoldersArePrunedUnderTheProgressWindow) {
     EXPECT_EQ(window->CurrentRecord().tree.NodeCount(), 3u); // root, full, song.mp3
     EXPECT_EQ(progress.shown, 1);
     EXPECT_EQ(progress.textWhenShown, "Odstraňují prázdné složky...");
+    // The busy window is still up while the pruning runs: the progress window stands above it.
+    const auto* busy = window->findChild<Form3*>();
+    ASSERT_NE(busy, nullptr);
+    ASSERT_NE(busy->windowHandle(), nullptr);
+    EXPECT_EQ(progress.ownerWhenShown, busy->windowHandle());
     EXPECT_FALSE(window->Progress().isVisible());
     EXPECT_EQ(Status(), "Scan dokončen...");
 }

@@ -2,6 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/store/CdItemFormat.h"
+#include "gui/app/frmSplash.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/shared/MainActions.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTreeView>
 
 namespace kartotex {
@@ -139,6 +141,34 @@ TEST_F(StartupTest, FirstStartShowsTheTreeAndStoresTheWindowOnExit) {
     EXPECT_EQ(settings.values.value("Kartotex/Preference/Tool1"), "True");
     EXPECT_EQ(settings.values.value("Kartotex/Preference/Layout"), "1");
     EXPECT_EQ(settings.values.value("Kartotex/Preference/WState"), "0");
+}
+
+TEST_F(StartupTest, TheSplashStandsInTheMiddleOfTheScreen) {
+    Form1 form(context); // not shown yet, as while the program starts
+    form.move(20, 20);
+    frmSplash splash(&form);
+    splash.show();
+    const QPoint middle = splash.screen()->availableGeometry().center();
+    EXPECT_LE((splash.frameGeometry().center() - middle).manhattanLength(), 2)
+        << splash.frameGeometry().center().x() << "," << splash.frameGeometry().center().y();
+}
+
+// "Form1Width" and "Form1Height" are the outer size, frame included; the offscreen platform frames
+// its windows, so a size restored as the inner one grows by the frame at every start.
+TEST_F(StartupTest, StartExitStartKeepsTheWindowSize) {
+    const QString width = "Kartotex/Preference/Form1Width";
+    const QString height = "Kartotex/Preference/Form1Height";
+    settings.values.insert(width, "10500"); // 700 × 550 pixels at 96 dpi
+    settings.values.insert(height, "8250");
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        Form1& form = StartWindow();
+        form.ShowAsConfigured();
+        ASSERT_NE(form.frameGeometry().size(), form.size()) << "the platform draws no frame";
+        form.close();
+        EXPECT_EQ(settings.values.value(width), "10500");
+        EXPECT_EQ(settings.values.value(height), "8250");
+    }
 }
 
 TEST_F(StartupTest, StoredLayoutChoosesThePresentationAndIsStoredBackAsRead) {

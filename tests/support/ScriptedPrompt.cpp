@@ -4,6 +4,9 @@ namespace kartotex {
 
 QMessageBox::StandardButton ScriptedPrompt::Message(QWidget*, const MessageRequest& request) {
     messages.append(request);
+    if (whileAsking) {
+        whileAsking();
+    }
     if (!messageAnswers.isEmpty()) {
         return messageAnswers.dequeue();
     }
@@ -19,6 +22,9 @@ QMessageBox::StandardButton ScriptedPrompt::Message(QWidget*, const MessageReque
 QString ScriptedPrompt::Input(QWidget*, const QString& prompt, const QString& title,
                               const QString& defaultText) {
     inputs.append({prompt, title, defaultText});
+    if (whileAsking) {
+        whileAsking();
+    }
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 

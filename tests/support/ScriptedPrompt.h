@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QVector>
 
+#include <functional>
+
 namespace kartotex {
 
 struct AskedMessage {
@@ -27,6 +29,8 @@ class ScriptedPrompt final : public Prompt {
     QQueue<QString> inputAnswers;
     QQueue<QString> folderAnswers;
     bool openSucceeds = true;
+    // Runs as each message or input box is asked, to look at the windows while it would be up.
+    std::function<void()> whileAsking;
 
     QVector<MessageRequest> messages;
     QVector<AskedInput> inputs;

@@ -29,6 +29,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace kartotex {
 namespace {
 
@@ -59,12 +62,14 @@ Form1::Form1(AppContext& context, QWidget* parent)
 
 Form1::~Form1() = default;
 
+// Both conversions round, so a size in pixels comes back unchanged from its twips.
 int Form1::TwipsToPixels(int twips) const {
-    return twips * logicalDpiX() / 1440;
+    return (twips * logicalDpiX() + 720) / 1440;
 }
 
 int Form1::PixelsToTwips(int pixels) const {
-    return pixels * 1440 / std::max(1, logicalDpiX());
+    const int dpi = std::max(1, logicalDpiX());
+    return (pixels * 1440 + dpi / 2) / dpi;
 }
 
 void Form1::BuildLayout() {
@@ -124,6 +129,17 @@ void Form1::ConnectCommands() {
                                        std::pair{a.listStyles.list, ViewMode::List},
                                        std::pair{a.listStyles.details, ViewMode::Details}}) {
         connect(entry, &QAction::triggered, this, [this, style] { ChooseListStyle(style); });
+    }
+    // The view menu is the keyboard's way to the views: the list shown takes the focus.
+    connect(a.views.tree, &QAction::triggered, this, &Form1::ShowTreeView);
+    connect(a.views.details, &QAction::triggered, this, &Form1::ShowDetailsView);
+    for (const auto& [entry, style] : {std::pair{a.views.bigIcon, ViewMode::LargeIcons},
+                                       std::pair{a.views.smallIcon, ViewMode::SmallIcons},
+                                       std::pair{a.views.list, ViewMode::List}}) {
+        connect(entry, &QAction::triggered, this, [this, style] {
+            ChooseListStyle(style);
+            browser_->lstManazer()->VisibleView()->setFocus();
+        });
     }
     connect(a.tool3.quickInfo, &QAction::triggered, this, &Form1::SetInfoPanelShown);
     connect(a.mnuQuick, &QAction::triggered, this, &Form1::SetInfoPanelShown);
@@ -228,6 +244,25 @@ void Form1::ApplyViewMode() {
         browser_->lstManazer()->SetStyle(Style::Details);
         break;
     }
+    MarkShownView();
+}
+
+void Form1::MarkShownView() {
+    const ViewEntries& views = actions_.views;
+    const ListStyleEntries& styles = actions_.listStyles;
+    views.tree->setChecked(viewMode_ == ViewMode::Tree);
+    const bool listShown = viewMode_ != ViewMode::Tree;
+    using Style = FolderListView::Style;
+    const Style style = browser_->lstManazer()->CurrentStyle();
+    for (const auto& [view, dropDown, entryStyle] :
+         {std::tuple{views.bigIcon, styles.bigIcon, Style::LargeIcons},
+          std::tuple{views.smallIcon, styles.smallIcon, Style::SmallIcons},
+          std::tuple{views.list, styles.list, Style::List},
+          std::tuple{views.details, styles.details, Style::Details}}) {
+        const bool shown = listShown && style == entryStyle;
+        view->setChecked(shown);
+        dropDown->setChecked(shown);
+    }
 }
 
 void Form1::SetTreeCommandsEnabled(bool enabled) {
@@ -314,9 +349,41 @@ void Form1::LoadCfg() {
             TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Width", "").toStdString())));
         const int height =
             TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Height", "").toStdString())));
-        resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+        outerSizeToRestore_ = QSize(width, height);
+        FitOuterSize();
     }
     UpdateTools();
+}
+
+void Form1::FitOuterSize() {
+    if (!outerSizeToRestore_) {
+        return;
+    }
+    const QSize frame = frameGeometry().size() - size();
+    if (frame == frameFittedTo_) {
+        return;
+    }
+    // Below the minimum the window stays at its minimum.
+    resize(*outerSizeToRestore_ - frame);
+    frameFittedTo_ = frame;
+    if (!frame.isNull()) {
+        outerSizeToRestore_.reset(); // the frame is known: the window has its stored outer size
+    }
+}
+
+bool Form1::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        // The window system frames the window once it is shown, at the latest when it moves it
+        // into its frame or activates it.
+        FitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
 }
 
 void Form1::SaveCfg() {

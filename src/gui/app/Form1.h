@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 
@@ -61,6 +63,7 @@ class Form1 final : public QMainWindow {
     ScanController& Scanner();
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -73,6 +76,11 @@ class Form1 final : public QMainWindow {
     void ShowDetailsView();
     void ChooseListStyle(ViewMode style);
     void SetInfoPanelShown(bool shown);
+    // Checks the entries of the view menu and of the list-style drop-down that name what is shown.
+    void MarkShownView();
+    // Gives the window the stored outer size: the inner size is what the window system's frame
+    // leaves of it, known only once the window is framed.
+    void FitOuterSize();
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
 
@@ -95,6 +103,9 @@ class Form1 final : public QMainWindow {
     bool infoPanelShown_ = true;
     QString sendToFolder_;
     Qt::WindowStates configuredState_ = Qt::WindowNoState;
+    // The outer size "Form1Width" and "Form1Height" ask for, until the frame is known.
+    std::optional<QSize> outerSizeToRestore_;
+    QSize frameFittedTo_; // invalid until the first fit
 };
 
 } // namespace kartotex

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +40,9 @@ frmSplash::frmSplash(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     setFixedSize(360, 260);
+    // In the middle of the screen: the main window it belongs to is not shown yet.
+    const QRect screenArea = screen()->availableGeometry();
+    move(screenArea.center() - rect().center());
 }
 
 void frmSplash::ShowFor(int milliseconds, QWidget* parent) {

@@ -129,10 +129,14 @@ void EditController::DeleteCommand() {
     ItemRemover remover(record_, {[model](std::size_t row) { model->BeginRemoveNode(row); },
                                   [model] { model->EndRemoveNode(); }});
     remover.DeleteItem(key, DeleteMode::User, deleteConfirmed, [this] {
-        return context_.prompt.Message(
-                   window_, {QString::fromUtf8(kNonEmptyFolderQuestion),
-                             QString::fromUtf8(kNonEmptyFolderTitle), QMessageBox::Question,
-                             QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        progress_.SetAside([&] {
+            answer = context_.prompt.Message(window_, {QString::fromUtf8(kNonEmptyFolderQuestion),
+                                                       QString::fromUtf8(kNonEmptyFolderTitle),
+                                                       QMessageBox::Question,
+                                                       QMessageBox::Yes | QMessageBox::No});
+        });
+        return answer == QMessageBox::Yes;
     });
     progress_.End();
 

@@ -2,6 +2,7 @@
 
 #include "core/browse/FormatSize.h"
 #include "core/store/CdItem.h"
+#include "gui/browse/ElidedLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 namespace kartotex {
 namespace {
 
-QLabel* Named(QLabel* label, const char* name) {
+template <typename Label> Label* Named(Label* label, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -22,9 +23,10 @@ QLabel* Named(QLabel* label, const char* name) {
 InfoPanel::InfoPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Informace"), parent),
       Label1_(Named(new QLabel(QStringLiteral("Jméno souboru:"), this), "Label1")),
-      capFileName_(Named(new QLabel(this), "capFileName")),
-      capPath_(Named(new QLabel(this), "capPath")), capSize_(Named(new QLabel(this), "capSize")),
-      txtComment_(new QPlainTextEdit(this)), lblZnaky_(Named(new QLabel(this), "lblZnaky")),
+      capFileName_(Named(new ElidedLabel(this), "capFileName")),
+      capPath_(Named(new ElidedLabel(this), "capPath")),
+      capSize_(Named(new ElidedLabel(this), "capSize")), txtComment_(new QPlainTextEdit(this)),
+      lblZnaky_(Named(new QLabel(this), "lblZnaky")),
       Command3_(new QPushButton(QStringLiteral("Smazat"), this)),
       Command1_(new QPushButton(QStringLiteral("Uložit"), this)) {
     setObjectName(QStringLiteral("Frame2"));
@@ -34,11 +36,12 @@ InfoPanel::InfoPanel(QWidget* parent)
     txtComment_->setObjectName(QStringLiteral("txtComment"));
     txtComment_->setToolTip(QStringLiteral("Komentář k vybranému souboru/ložce"));
     txtComment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the buttons, so the keyboard never stays trapped in the comment.
+    txtComment_->setTabChangesFocus(true);
     Command3_->setObjectName(QStringLiteral("Command3"));
     Command1_->setObjectName(QStringLiteral("Command1"));
     for (QLabel* value : {capFileName_, capPath_, capSize_}) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(1);
     }
 
     auto* grid = new QGridLayout(this);
@@ -59,29 +62,24 @@ InfoPanel::InfoPanel(QWidget* parent)
     grid->setRowStretch(7, 1);
 }
 
-void InfoPanel::SetCaption(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->setToolTip(text);
-}
-
 void InfoPanel::ClearItemInfo() {
-    for (QLabel* caption : {capFileName_, capPath_, capSize_}) {
-        SetCaption(caption, QString());
+    for (ElidedLabel* caption : {capFileName_, capPath_, capSize_}) {
+        caption->SetWholeText(QString());
     }
     txtComment_->setPlainText(QString());
 }
 
 void InfoPanel::ShowItemInfo(const CdItem* item) {
     if (item == nullptr) {
-        SetCaption(capFileName_, QStringLiteral("Info není k dispozici"));
-        SetCaption(capSize_, QString());
-        SetCaption(capPath_, QString());
+        capFileName_->SetWholeText(QStringLiteral("Info není k dispozici"));
+        capSize_->SetWholeText(QString());
+        capPath_->SetWholeText(QString());
         txtComment_->setPlainText(QString());
         return;
     }
-    SetCaption(capFileName_, QString::fromStdString(item->actualName));
-    SetCaption(capSize_, QString::fromStdString(FormatSize(item->size)));
-    SetCaption(capPath_, QString::fromStdString(item->location));
+    capFileName_->SetWholeText(QString::fromStdString(item->actualName));
+    capSize_->SetWholeText(QString::fromStdString(FormatSize(item->size)));
+    capPath_->SetWholeText(QString::fromStdString(item->location));
     // Comments keep the CR LF line ends of the catalogue; the box shows plain line feeds.
     txtComment_->setPlainText(QString::fromStdString(item->comment)
                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -1,6 +1,6 @@
 #pragma once
 // The information panel `Frame2` beside the tree and the list: the name, location, size and
-// comment of the item last clicked.
+// comment of the selected item.
 
 #include <QGroupBox>
 
@@ -11,6 +11,7 @@ class QPushButton;
 namespace kartotex {
 
 struct CdItem;
+class ElidedLabel;
 
 class InfoPanel final : public QGroupBox {
     Q_OBJECT
@@ -21,7 +22,7 @@ class InfoPanel final : public QGroupBox {
 
     // Shows the item, or "Info není k dispozici" when there is none.
     void ShowItemInfo(const CdItem* item);
-    // Empties every caption and the comment, as before the first click.
+    // Empties every caption and the comment, as when nothing is selected.
     void ClearItemInfo();
 
     QPlainTextEdit* CommentBox() const { return txtComment_; }
@@ -30,12 +31,10 @@ class InfoPanel final : public QGroupBox {
     QPushButton* ClearButton() const { return Command3_; }
 
   private:
-    void SetCaption(QLabel* label, const QString& text);
-
     QLabel* Label1_;
-    QLabel* capFileName_;
-    QLabel* capPath_;
-    QLabel* capSize_;
+    ElidedLabel* capFileName_;
+    ElidedLabel* capPath_;
+    ElidedLabel* capSize_;
     QPlainTextEdit* txtComment_;
     QLabel* lblZnaky_;
     QPushButton* Command3_;

@@ -19,10 +19,18 @@ RecordBrowser::RecordBrowser(Record& record, QWidget* parent)
     Strom_->setUniformRowHeights(true);
     Strom_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Strom_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Strom_, &QTreeView::clicked, this, &RecordBrowser::TreeClicked);
-    connect(Strom_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &RecordBrowser::TreeClicked);
-    connect(lstManazer_, &FolderListView::EntryClicked, this, &RecordBrowser::ListClicked);
+    // The panel follows the selection of the presentation shown, however it changed: by the
+    // mouse, the keyboard or the program.
+    QItemSelectionModel* treeSelection = Strom_->selectionModel();
+    connect(treeSelection, &QItemSelectionModel::currentChanged, this,
+            &RecordBrowser::TreeSelectionChanged);
+    connect(treeSelection, &QItemSelectionModel::selectionChanged, this,
+            &RecordBrowser::TreeSelectionChanged);
+    QItemSelectionModel* listSelection = lstManazer_->VisibleView()->selectionModel();
+    connect(listSelection, &QItemSelectionModel::currentChanged, this,
+            &RecordBrowser::ListSelectionChanged);
+    connect(listSelection, &QItemSelectionModel::selectionChanged, this,
+            &RecordBrowser::ListSelectionChanged);
     connect(lstManazer_, &FolderListView::EntryActivated, this, &RecordBrowser::ListActivated);
 }
 
@@ -40,6 +48,11 @@ void RecordBrowser::ReplaceRecord(Record&& next) {
     BeginRebuild();
     record_ = std::move(next);
     EndRebuild();
+    // A new record starts with its root chosen in the tree, as the list starts on its first entry.
+    const QModelIndex root = treeModel_->index(0, 0);
+    if (root.isValid()) {
+        Strom_->setCurrentIndex(root);
+    }
     ShowFolderRoot();
 }
 
@@ -54,9 +67,10 @@ void RecordBrowser::FillFolderList() {
         return;
     }
     listModel_->SetEntries(std::move(*entries));
-    if (!listModel_->Entries().empty()) {
-        QSignalBlocker quiet(lstManazer_);
-        lstManazer_->SelectPosition(0);
+    lstManazer_->SelectPosition(0);
+    // An empty list selects nothing, so no selection signal tells the panel.
+    if (listModel_->Entries().empty()) {
+        ListSelectionChanged();
     }
 }
 
@@ -68,19 +82,35 @@ QString RecordBrowser::SelectedNodeKey() const {
     return current.data(TreeModel::KeyRole).toString();
 }
 
+bool RecordBrowser::TreeShown() const {
+    return !Strom_->isHidden();
+}
+
+void RecordBrowser::TreeSelectionChanged() {
+    if (TreeShown()) {
+        TreeClicked();
+    }
+}
+
+void RecordBrowser::ListSelectionChanged() {
+    if (!TreeShown()) {
+        ListClicked();
+    }
+}
+
 void RecordBrowser::TreeClicked() {
-    if (record_.tree.NodeCount() == 0) {
+    const QString key = SelectedNodeKey();
+    if (record_.tree.NodeCount() == 0 || key.isEmpty()) {
+        Frame2_->ClearItemInfo();
         return;
     }
-    const QModelIndex current = Strom_->currentIndex();
-    if (current.isValid()) {
-        ShowItemInfo(current.data(TreeModel::KeyRole).toString());
-    }
+    ShowItemInfo(key);
 }
 
 void RecordBrowser::ListClicked() {
     const int position = lstManazer_->SelectedPosition();
     if (listModel_->Entries().empty() || position < 0) {
+        Frame2_->ClearItemInfo();
         return;
     }
     const QString key =
@@ -88,11 +118,11 @@ void RecordBrowser::ListClicked() {
     if (const auto row = record_.items.FindItemRow(key.toStdString())) {
         const QModelIndex node = treeModel_->IndexOfRow(*row);
         if (node.isValid()) {
-            QSignalBlocker quiet(Strom_->selectionModel());
             Strom_->setCurrentIndex(node);
         }
     }
     if (record_.tree.NodeCount() == 0) {
+        Frame2_->ClearItemInfo();
         return;
     }
     ShowItemInfo(key);

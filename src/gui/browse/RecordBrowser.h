@@ -1,6 +1,7 @@
 #pragma once
 // The two presentations of the record in memory and the information panel beside them: the tree
-// `Strom`, the folder list `lstManazer` and `Frame2`, kept in step as the user clicks.
+// `Strom`, the folder list `lstManazer` and `Frame2`. The panel shows the entry selected in the
+// presentation shown, and is empty when nothing is selected there.
 
 #include "core/browse/FolderNavigation.h"
 #include "core/store/Record.h"
@@ -34,16 +35,17 @@ class RecordBrowser final : public QObject {
     // Call around replacing the record in memory (a load or a scan).
     void BeginRebuild();
     void EndRebuild();
-    // Puts `next` in place of the record in memory and shows its root folder.
+    // Puts `next` in place of the record in memory, selects its root in the tree and shows its
+    // root folder in the list.
     void ReplaceRecord(Record&& next);
 
     // The list shows the record root with an empty history.
     void ShowFolderRoot();
     // Refills the list for the current folder and selects its first entry.
     void FillFolderList();
-    // Tree click: the selected node's item in the panel.
+    // The selected node's item in the panel.
     void TreeClicked();
-    // List click: the tree selection follows the list, then the entry's item in the panel.
+    // The tree selection follows the list, then the selected entry's item in the panel.
     void ListClicked();
     // Double-click or Enter in the list: enters a folder or goes up; a file entry stays.
     void ListActivated();
@@ -55,6 +57,10 @@ class RecordBrowser final : public QObject {
     QString SelectedNodeKey() const;
 
   private:
+    bool TreeShown() const;
+    void TreeSelectionChanged();
+    void ListSelectionChanged();
+
     Record& record_;
     TreeModel* treeModel_;
     FolderListModel* listModel_;

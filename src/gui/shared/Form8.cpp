@@ -2,9 +2,11 @@
 
 #include "gui/shared/LargeText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -34,9 +36,33 @@ void Form8::Begin(const QString& text, bool showBar) {
     lblText_->setText(text);
     pb_->setValue(0);
     pb_->setVisible(showBar);
+    StandAboveTopWindow();
     show();
     raise();
     repaint();
+}
+
+void Form8::StandAboveTopWindow() {
+    // A window manager keeps a window above the one it is transient for; a modal window that is
+    // up (the scan's busy window) would otherwise be free to cover this one.
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top == this) {
+        top = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    }
+    winId(); // creates the window handle the transient parent is set on
+    windowHandle()->setTransientParent(top != nullptr ? top->windowHandle() : nullptr);
+}
+
+void Form8::SetAside(const std::function<void()>& ask) {
+    if (!isVisible()) {
+        ask();
+        return;
+    }
+    hide();
+    ask();
+    StandAboveTopWindow();
+    show();
+    raise();
 }
 
 void Form8::SetProgress(int percent) {

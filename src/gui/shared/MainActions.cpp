@@ -3,6 +3,7 @@
 #include "gui/shared/Pictures.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace kartotex {
 namespace {
@@ -29,6 +32,17 @@ QAction* AddSwitch(QMenu* menu, const char* name, const QString& caption,
     action->setCheckable(true);
     action->setChecked(true);
     return action;
+}
+
+// The entries become checkable members of one group, of which at most one is checked.
+QActionGroup* MakeExclusive(QObject* owner, std::initializer_list<QAction*> entries) {
+    auto* group = new QActionGroup(owner);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* entry : entries) {
+        entry->setCheckable(true);
+        group->addAction(entry);
+    }
+    return group;
 }
 
 QAction* AddButton(QToolBar* toolbar, const char* key, const char* tooltip, const char* picture) {
@@ -95,6 +109,7 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuZaznam = AddSwitch(toolbarsMenu, "mnuZaznam", QStringLiteral("Panel Záznamu"));
     mnuPolozka = AddSwitch(toolbarsMenu, "mnuPolozka", QStringLiteral("Panel položek"));
     mnuMoznosti = AddSwitch(toolbarsMenu, "mnuMoznosti", QStringLiteral("Panel Možnosti"));
+    BuildViewMenu(options);
     options->addSeparator();
     mnuPreference = AddEntry(options, "mnuPreference", QStringLiteral("&Možnosti"));
 
@@ -106,6 +121,22 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuTipnTricks =
         AddEntry(help, "mnuTipnTricks", QStringLiteral("&Tipy a Triky k programu Kartotex"));
     return toolbarsMenu;
+}
+
+void MainActions::BuildViewMenu(QMenu* options) {
+    QMenu* menu = options->addMenu(QStringLiteral("&Zobrazení"));
+    menu->setObjectName(QStringLiteral("mnuView"));
+    const auto entry = [menu](const char* name, const QString& caption, Qt::Key digit) {
+        return AddEntry(menu, name, caption, QKeySequence(Qt::CTRL | digit));
+    };
+    views.tree =
+        entry("mnuViewTree", QStringLiteral("&Strukturované zobrazení (strom)"), Qt::Key_1);
+    views.bigIcon = entry("mnuViewBigIcon", QStringLiteral("&Velké ikony"), Qt::Key_2);
+    views.smallIcon = entry("mnuViewSmallIcon", QStringLiteral("&Malé ikony"), Qt::Key_3);
+    views.list = entry("mnuViewList", QStringLiteral("S&eznam"), Qt::Key_4);
+    views.details = entry("mnuViewDetails", QStringLiteral("&Podrobnosti"), Qt::Key_5);
+    views.group = MakeExclusive(
+        menu, {views.tree, views.bigIcon, views.smallIcon, views.list, views.details});
 }
 
 void MainActions::BuildItemMenu(QMainWindow* window) {
@@ -211,6 +242,8 @@ void MainActions::BuildListStyleMenu(QMainWindow* window) {
     listStyles.smallIcon = AddEntry(styles, "ListView_SmallIcon", QStringLiteral("Malé ikony"));
     listStyles.list = AddEntry(styles, "ListView_ListView", QStringLiteral("Seznam"));
     listStyles.details = AddEntry(styles, "ListView_Details", QStringLiteral("Podrobnosti"));
+    listStyles.group = MakeExclusive(
+        styles, {listStyles.bigIcon, listStyles.smallIcon, listStyles.list, listStyles.details});
     tool3.listView->setMenu(styles);
     if (auto* button = qobject_cast<QToolButton*>(Tool3->widgetForAction(tool3.listView))) {
         button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class QAction;
+class QActionGroup;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -44,12 +45,24 @@ struct OptionButtons {
     QAction* wizard = nullptr;
 };
 
-// The drop-down menu of the "ListView" button: the four list styles.
+// The drop-down menu of the "ListView" button: the four list styles, the shown one checked.
 struct ListStyleEntries {
     QAction* bigIcon = nullptr;
     QAction* smallIcon = nullptr;
     QAction* list = nullptr;
     QAction* details = nullptr;
+    QActionGroup* group = nullptr;
+};
+
+// The submenu "Zobrazení" of "Na&stavení": the five views with Ctrl+1 … Ctrl+5, so the keyboard
+// reaches what the toolbar offers; the shown one checked.
+struct ViewEntries {
+    QAction* tree = nullptr;
+    QAction* bigIcon = nullptr;
+    QAction* smallIcon = nullptr;
+    QAction* list = nullptr;
+    QAction* details = nullptr;
+    QActionGroup* group = nullptr;
 };
 
 class MainActions final {
@@ -79,6 +92,7 @@ class MainActions final {
     QAction* mnuPolozka = nullptr;
     QAction* mnuMoznosti = nullptr;
     QAction* mnuPreference = nullptr;
+    ViewEntries views;
     // "Ná&pověda"
     QAction* mnuHelp = nullptr;
     QAction* mnuKeyShortcuts = nullptr;
@@ -108,6 +122,7 @@ class MainActions final {
   private:
     // Returns the submenu of the toolbar switches, which also pops up over the toolbars.
     QMenu* BuildMenuBar(QMainWindow* window);
+    void BuildViewMenu(QMenu* options);
     void BuildItemMenu(QMainWindow* window);
     void BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu);
     // The drop-down menu of Tool3's "ListView" button.

@@ -59,8 +59,6 @@ void SaveController::StoreNewRecord(bool afterScan) {
             return;
         }
     }
-    progress_.Begin(QStringLiteral("Ukládám..."));
-
     for (;;) {
         const NameCheck check = CheckNewRecordName(catalogue_.Paths(), name.toStdString());
         if (check.verdict == NameVerdict::Free) {
@@ -85,6 +83,8 @@ void SaveController::StoreNewRecord(bool afterScan) {
         }
     }
 
+    // Shown once the name is settled, so it never stands over the questions about the name.
+    progress_.Begin(QStringLiteral("Ukládám..."));
     const std::string chosen = name.toStdString();
     Finish([&](const ProgressCallback& report) {
         return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report);
