@@ -7,10 +7,12 @@
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/shared/MainActions.h"
+#include "gui/store/CatalogueController.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
@@ -101,6 +103,22 @@ TEST_F(ViewMenuTest, TheShownViewIsCheckedWhateverChoseIt) {
 
     actions().views.details->trigger(); // the checked entry again stays checked
     EXPECT_EQ(CheckedView(), actions().views.details);
+}
+
+TEST_F(ViewMenuTest, TheKeyboardStaysWithTheMainWindowAfterEveryLoad) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Alba", SampleItems("/a/")).Add("Hudba", SampleItems("/h/"));
+    WriteFile("data/cdlist.idx", catalogue.listBytes);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    Form1& form = StartWindow(); // loads the first record before the window shows
+    form.ShowAsConfigured();
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+
+    auto* records = Find<QComboBox>("cmbCdList");
+    records->setCurrentIndex(1);
+    emit records->activated(1); // a load under the progress window, while the window is active
+    EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
 }
 
 } // namespace

@@ -213,6 +213,9 @@ void Form1::ShowAsConfigured() {
     } else {
         show();
     }
+    // The first record loaded under the progress window before the window showed; the keyboard
+    // belongs here now, not to the hidden progress window.
+    activateWindow();
 }
 
 void Form1::ShowStatus(const QString& text) {
