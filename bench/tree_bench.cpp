@@ -58,7 +58,7 @@ class RecordGenerator final {
     void AddFolder(std::size_t parentRow, const std::string& parentLocation, int depth) {
         const std::size_t folder = Add(parentRow, parentLocation, false);
         const std::string location = parentLocation + record_.items[folder].actualName + "/";
-        const std::size_t files = percent_(random_) < 3 ? fewHundred_(random_) : few_(random_);
+        const std::size_t files = percent_(random_) < 1 ? fewHundred_(random_) : few_(random_);
         for (std::size_t i = 0; i < files && !Full(); ++i) {
             Add(folder, location, true);
         }
@@ -76,8 +76,8 @@ class RecordGenerator final {
     Record record_;
     std::mt19937 random_{20260613};
     std::uniform_int_distribution<int> percent_{0, 99};
-    std::uniform_int_distribution<std::size_t> few_{0, 24};
-    std::uniform_int_distribution<std::size_t> fewHundred_{100, 900};
+    std::uniform_int_distribution<std::size_t> few_{0, 12};
+    std::uniform_int_distribution<std::size_t> fewHundred_{100, 500};
     std::uniform_int_distribution<std::size_t> branches_{0, 3};
 };
 
