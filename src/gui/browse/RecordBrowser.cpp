@@ -5,6 +5,8 @@
 #include "gui/browse/InfoPanel.h"
 #include "gui/browse/TreeModel.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTreeView>
 
 namespace kartotex {
@@ -143,6 +145,8 @@ void RecordBrowser::OpenClose(bool expand) {
     if (record_.items.LiveItemCount() == 0 || record_.tree.NodeCount() == 0) {
         return;
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     if (expand) {
         Strom_->expandAll();
     } else {

@@ -25,7 +25,7 @@ class TreeModel final : public QAbstractItemModel {
     void EndRemoveNode() { endRemoveRows(); }
 
     QModelIndex IndexOfRow(std::size_t row) const;
-    std::size_t RowOf(const QModelIndex& index) const { return index.internalId(); }
+    std::size_t RowOf(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -40,6 +40,7 @@ class TreeModel final : public QAbstractItemModel {
     void LabelEdited(std::size_t row, const QString& text);
 
   private:
+    QModelIndex NodeIndex(std::size_t indexInParent, std::size_t row) const;
     std::size_t ParentRowOf(const QModelIndex& index) const;
 
     const Record& record_;
