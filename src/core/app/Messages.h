@@ -57,6 +57,10 @@ inline constexpr const char* kAutoSaveFailed =
 inline constexpr const char* kPlaceNotReady = "Zařízení není připraveno...";
 inline constexpr const char* kNoFilterEntries = "Vyberte schéma přípon..";
 
+// The command line.
+inline constexpr const char* kOutputFailed =
+    "Výstup se nepodařilo celý zapsat (například je plný disk).";
+
 // Status bar texts.
 inline constexpr const char* kStatusSaved = "Záznam uložen...";
 inline constexpr const char* kStatusLoaded = "Záznam načten...";

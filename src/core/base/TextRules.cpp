@@ -133,8 +133,9 @@ std::int64_t ClampedWholeNumber(double value) {
 std::uint64_t SizeFieldValue(std::string_view field) {
     const std::size_t first = field.find_first_not_of(" \t");
     const std::size_t last = field.find_last_not_of(" \t");
-    const std::string_view digits =
-        first == std::string_view::npos ? field.substr(0, 0) : field.substr(first, last - first + 1);
+    const std::string_view digits = first == std::string_view::npos
+                                        ? field.substr(0, 0)
+                                        : field.substr(first, last - first + 1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
         return static_cast<std::uint64_t>(ClampedWholeNumber(LeadingNumber(field)));
     }

@@ -35,8 +35,8 @@ constexpr unsigned kDateMask = STATX_BTIME | STATX_ATIME | STATX_MTIME;
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
 struct DirEntry {
-    std::string bytes; // the name as the file system holds it
-    std::string name;  // the name as text
+    std::string bytes;  // the name as the file system holds it
+    std::string name;   // the name as text
     unsigned char type; // d_type: DT_DIR, DT_UNKNOWN or another kind
 };
 

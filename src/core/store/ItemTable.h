@@ -61,7 +61,7 @@ class ItemTable final {
 
     ChunkedVector<CdItem> rows_;
     std::size_t liveItemCount_ = 0;
-    bool locationsIgnoreCase_ = false; // decided by the root row
+    bool locationsIgnoreCase_ = false;                      // decided by the root row
     std::unordered_map<std::string, std::size_t> rowByKey_; // keys that do not name their own row
     std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
     // The folder of the last appended row. A copy of the table starts without it, since it

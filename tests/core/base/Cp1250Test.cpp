@@ -60,9 +60,9 @@ TEST(Cp1250, TellsWhetherATextIsHeldExactly) {
         const char* text;
         bool held;
     } cases[] = {
-        {"", true},           {"Žluťoučký kůň", true}, {"ţ˙€", true},  {"\xC2\x81", true},
-        {"Ωmega", false},     {"日本", false},          {"a\xC3", false}, {"\xE8", false},
-        {"\xED\xA0\x80", false}, // a surrogate
+        {"", true},         {"Žluťoučký kůň", true}, {"ţ˙€", true},
+        {"\xC2\x81", true}, {"Ωmega", false},        {"日本", false},
+        {"a\xC3", false},   {"\xE8", false},         {"\xED\xA0\x80", false}, // a surrogate
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1250HoldsExactly(c.text), c.held) << c.text;
