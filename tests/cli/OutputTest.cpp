@@ -105,13 +105,16 @@ TEST_F(OutputTest, OutputThatCannotBeWrittenFailsTheCommand) {
 // Paths are bytes: an argument that is not UTF-8 names the very folder it names in the shell.
 TEST_F(OutputTest, ArgumentBytesThatAreNotUtf8NameTheirOwnFolders) {
     scantest::ScanTestFolder place;
-    place.File("m\xE9dia/ko\xE8ka.txt");
-    place.File("m\xE9dia/\xCE\xA9.txt"); // "Ω", which the catalogue cannot hold
+    place.File("m\xE9"
+               "dia/ko\xE8ka.txt");
+    place.File("m\xE9"
+               "dia/\xCE\xA9.txt"); // "Ω", which the catalogue cannot hold
     const std::string homeBytes = home.path().toStdString() + "/dom\xE9";
-    const std::string placeBytes = place.Path() + "/m\xE9dia";
+    const std::string placeBytes = place.Path() + "/m\xE9"
+                                                  "dia";
     const ParsedArguments parsed =
         ParseArguments({"kartotex", "--home", LocalText(homeBytes), "scan", LocalText(placeBytes),
-                        "--filter", "Standartní"});
+                        "--filter", "Dokumenty"});
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     EXPECT_EQ(RunCommand(parsed, QString(), QString(), outStream, errStream), 0);
@@ -122,6 +125,8 @@ TEST_F(OutputTest, ArgumentBytesThatAreNotUtf8NameTheirOwnFolders) {
     EXPECT_TRUE(lines.contains("  kočka.txt"));
     EXPECT_TRUE(lines.contains("  Ω.txt")); // in memory as it is; stored with "?"
     EXPECT_EQ(err, "Jména se znaky mimo kódování Windows-1250, uložená s \"?\": 1\n");
+    // Qt's own removal of the temporary home cannot name a folder that is not UTF-8.
+    std::filesystem::remove_all(homeBytes);
 }
 
 } // namespace

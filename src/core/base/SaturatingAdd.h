@@ -1,6 +1,6 @@
 #pragma once
 // Sums of byte counts read from files: sparse files and damaged list lines can claim sizes near
-// INT64_MAX, and their sums stop at the limit instead of wrapping around.
+// the limit of their type, and their sums stop at the limit instead of wrapping around.
 
 #include <concepts>
 #include <cstdint>

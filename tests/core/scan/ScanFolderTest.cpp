@@ -293,7 +293,7 @@ TEST(ScanFolderTest, NamesThatAreNotUtf8ReadAsTheCataloguesCodePage) {
     place.File("slo\xB9ka/ko\xE9ka.txt");
     place.File("Ωa.txt"); // UTF-8, but not in the code page
     place.File("Ψa.txt");
-    place.File("\xFE.txt");      // "ţ": one of the data file's separators
+    place.File("\xFE.txt"); // "ţ": one of the data file's separators
     const Walked walked = Walk(place.Path(), Filter({"*"}));
     const Record& r = walked.record;
     const CdItem& cat = r.items[RowOf(r, "kočka.mp3")];
