@@ -4,6 +4,7 @@
 #include "gui/app/Form1.h"
 #include "gui/shared/AppContext.h"
 #include "platform/DataHome.h"
+#include "platform/LocalPath.h"
 #include "platform/QtPrompt.h"
 #include "platform/SettingsStore.h"
 
@@ -18,7 +19,7 @@
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(kartotex::LocalText(argv[i]));
     }
     const kartotex::ParsedArguments parsed = kartotex::ParseArguments(arguments);
     if (parsed.usageError || !parsed.command.isEmpty()) {

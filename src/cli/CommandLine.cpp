@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/ListCommand.h"
+#include "cli/PrintedText.h"
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
 #include "platform/DataHome.h"
@@ -42,8 +43,10 @@ QString UsageText() {
         "                                            s --save ho uloží pod jménem JMÉNO\n");
 }
 
-int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
-               const QString& version, QTextStream& out, QTextStream& err) {
+namespace {
+
+int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder,
+                  const QString& version, QTextStream& out, QTextStream& err) {
     if (parsed.usageError || parsed.command.isEmpty()) {
         err << UsageText();
         return 2;
@@ -77,6 +80,15 @@ int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
     }
     err << UsageText();
     return 2;
+}
+
+} // namespace
+
+int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
+               const QString& version, QTextStream& out, QTextStream& err) {
+    const int status = RunOneCommand(parsed, executableFolder, version, out, err);
+    // Output that did not reach its file is a failure, whatever the command did.
+    return OutputWritten(out, err) ? status : 1;
 }
 
 } // namespace kartotex

@@ -1,5 +1,6 @@
 #include "cli/ListCommand.h"
 
+#include "cli/PrintedText.h"
 #include "core/app/RecordOperations.h"
 #include "platform/LocalPath.h"
 
@@ -10,7 +11,7 @@ namespace kartotex {
 int ListCommand(const QString& dataHome, QTextStream& out, QTextStream& err) {
     const RecordListRead list = ReadRecordList(CataloguePathsIn(LocalPath(dataHome)));
     for (const CdEntry& entry : list.entries) {
-        out << QString::fromStdString(entry.name) << '\n';
+        out << PrintedText(entry.name) << '\n';
     }
     if (!list.problem.empty()) {
         err << QString::fromStdString(list.problem) << '\n';

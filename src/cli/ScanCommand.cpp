@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <filesystem>
+#include <system_error>
+
 namespace kartotex {
 namespace {
 
@@ -31,7 +34,7 @@ bool CanStoreAs(const CataloguePaths& paths, const QString& name, QTextStream& e
     if (!prepared.ok) {
         return false;
     }
-    const NameCheck check = CheckNewRecordName(paths, name.toStdString());
+    const NameCheck check = CheckNewRecordName(paths, LocalBytes(name));
     Tell(err, check.message);
     return check.verdict == NameVerdict::Free;
 }
@@ -76,9 +79,10 @@ std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
 
 int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextStream& out,
                 QTextStream& err) {
-    QDir().mkpath(dataHome);
+    std::error_code ignored; // a home that cannot be made is told by the steps that need it
+    std::filesystem::create_directories(LocalPath(dataHome), ignored);
     const DataHomeFiles files = DataHomeFilesIn(LocalPath(dataHome));
-    const FilterChoice filter = FindScanFilter(files.schemes, arguments.filter.toStdString());
+    const FilterChoice filter = FindScanFilter(files.schemes, LocalBytes(arguments.filter));
     if (!filter.outcome.ok) {
         Tell(err, filter.outcome.message);
         return 1;
@@ -100,12 +104,16 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     options.mp3 = arguments.mp3;
     options.notSub = arguments.notSub;
     options.ignoreEmpty = arguments.ignoreEmpty;
-    options.name = arguments.name.toStdString();
+    options.name = LocalBytes(arguments.name);
     // Pictures are neither printed nor stored, so the file type table is not read.
     const FileTypeTable noTypes;
     const ScanMoment moment = CurrentScanMoment();
     const ScanResult scanned = RunScanCore(place, options, noTypes, moment.date, moment.time);
     WriteTree(scanned.record, out);
+    for (const std::string& note :
+         messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders)) {
+        Tell(err, note);
+    }
 
     if (!arguments.save) {
         return 0;

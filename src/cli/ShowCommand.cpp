@@ -1,40 +1,42 @@
 #include "cli/ShowCommand.h"
 
+#include "cli/PrintedText.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordOperations.h"
 #include "core/browse/TreeOrder.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "platform/LocalPath.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
+
+#include <utility>
 
 namespace kartotex {
 namespace {
 
-QJsonObject RowObject(const CdItem& item) {
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    return QJsonObject{
-        {QStringLiteral("key"), text(item.key)},
-        {QStringLiteral("parent"), text(item.parentKey)},
-        {QStringLiteral("rel"), text(item.relationship)},
-        {QStringLiteral("file"), item.isFile},
-        {QStringLiteral("size"), static_cast<qint64>(item.size)},
-        {QStringLiteral("name"), text(item.actualName)},
-        {QStringLiteral("location"), text(item.location)},
-        {QStringLiteral("text"), text(item.displayText)},
-        {QStringLiteral("comment"), text(item.comment)},
-        {QStringLiteral("created"), text(item.created)},
-        {QStringLiteral("accessed"), text(item.accessed)},
-        {QStringLiteral("modified"), text(item.modified)},
-        {QStringLiteral("title"), text(item.mp3.Title)},
-        {QStringLiteral("artist"), text(item.mp3.Artist)},
-        {QStringLiteral("album"), text(item.mp3.Album)},
-        {QStringLiteral("tagComment"), text(item.mp3.Comment)},
-        {QStringLiteral("year"), text(item.mp3.Year)},
-        {QStringLiteral("genre"), text(item.mp3.Genre)},
+// One live row as a JSON object on one line. Sizes are written as exact digits, which a
+// double-based JSON writer would round from 2^53 on.
+QString RowJson(const CdItem& item) {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"name", &item.actualName},        {"location", &item.location},
+        {"text", &item.displayText},       {"comment", &item.comment},
+        {"created", &item.created},        {"accessed", &item.accessed},
+        {"modified", &item.modified},      {"title", &item.mp3.Title},
+        {"artist", &item.mp3.Artist},      {"album", &item.mp3.Album},
+        {"tagComment", &item.mp3.Comment}, {"year", &item.mp3.Year},
+        {"genre", &item.mp3.Genre},
     };
+    QString json = QStringLiteral("{\"key\":") + JsonString(item.key) +
+                   QStringLiteral(",\"parent\":") + JsonString(item.parentKey) +
+                   QStringLiteral(",\"rel\":") + JsonString(item.relationship) +
+                   QStringLiteral(",\"file\":") +
+                   (item.isFile ? QStringLiteral("true") : QStringLiteral("false")) +
+                   QStringLiteral(",\"size\":") + QString::number(item.size);
+    for (const auto& [member, value] : texts) {
+        json += QStringLiteral(",\"") + QLatin1String(member) + QStringLiteral("\":") +
+                JsonString(*value);
+    }
+    return json + QLatin1Char('}');
 }
 
 } // namespace
@@ -42,7 +44,7 @@ QJsonObject RowObject(const CdItem& item) {
 void WriteTree(const Record& record, QTextStream& out) {
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
         out << QString(static_cast<qsizetype>(depth * 2), QLatin1Char(' '))
-            << QString::fromStdString(record.items[row].displayText) << '\n';
+            << PrintedText(record.items[row].displayText) << '\n';
     });
 }
 
@@ -53,9 +55,10 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     if (!list.problem.empty()) {
         err << QString::fromStdString(list.problem) << '\n';
     }
-    const std::size_t found = FindCdEntry(list.entries, name.toStdString());
+    const std::string wanted = LocalBytes(name);
+    const std::size_t found = FindCdEntry(list.entries, wanted);
     if (found >= list.entries.size()) {
-        err << QString::fromStdString(messages::RecordNotFound(name.toStdString())) << '\n';
+        err << PrintedText(messages::RecordNotFound(wanted)) << '\n';
         return 1;
     }
     // Pictures play no part in the output, so the file type table is not read.
@@ -65,8 +68,7 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     if (json) {
         for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
             if (!record.items[row].key.empty()) {
-                out << QJsonDocument(RowObject(record.items[row])).toJson(QJsonDocument::Compact)
-                    << '\n';
+                out << RowJson(record.items[row]) << '\n';
             }
         }
     } else {

@@ -2,6 +2,27 @@
 
 namespace kartotex::messages {
 
+std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders) {
+    std::vector<std::string> notes;
+    if (changedNames > 0) {
+        notes.push_back("Jména se znaky mimo kódování Windows-1250, uložená s \"?\": " +
+                        std::to_string(changedNames));
+    }
+    if (unreadableFolders > 0) {
+        notes.push_back("Složky, jejichž obsah nelze přečíst: " +
+                        std::to_string(unreadableFolders));
+    }
+    return notes;
+}
+
+std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders) {
+    std::string status = kStatusScanCompleted;
+    for (const std::string& note : ScanNotes(changedNames, unreadableFolders)) {
+        status += " " + note + ".";
+    }
+    return status;
+}
+
 std::string RecordNotFound(std::string_view name) {
     return "Záznam '" + std::string(name) + "' neexistuje.";
 }

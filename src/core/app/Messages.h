@@ -2,8 +2,10 @@
 // The texts the program tells its user, shared by the window and the command line, so that a
 // refusal reads the same wherever it happens.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kartotex::messages {
 
@@ -37,6 +39,9 @@ inline constexpr const char* kNameInUse = "CD tohoto jména již existuje..";
 inline constexpr const char* kNameInUseAskAgain =
     "CD Vámi zadaného jména již existuje. Vložte prosím nové jméno";
 inline constexpr const char* kNameHasLineBreak = "Jméno záznamu nesmí obsahovat konec řádku.";
+inline constexpr const char* kNameNotStorable =
+    "Jméno záznamu obsahuje znaky, které katalog neumí uložit (uložit lze jen znaky kódování "
+    "Windows-1250). Zvolte prosím jiné jméno.";
 inline constexpr const char* kCatalogueDamaged =
     "Katalog (data/cdlist.idx, data/cddata.idx) je poškozen, záznam do něj nelze uložit. Soubory "
     "nebyly změněny.";
@@ -52,6 +57,10 @@ inline constexpr const char* kAutoSaveFailed =
 inline constexpr const char* kPlaceNotReady = "Zařízení není připraveno...";
 inline constexpr const char* kNoFilterEntries = "Vyberte schéma přípon..";
 
+// The command line.
+inline constexpr const char* kOutputFailed =
+    "Výstup se nepodařilo celý zapsat (například je plný disk).";
+
 // Status bar texts.
 inline constexpr const char* kStatusSaved = "Záznam uložen...";
 inline constexpr const char* kStatusLoaded = "Záznam načten...";
@@ -59,6 +68,11 @@ inline constexpr const char* kStatusPlaceNotReady = "Zařízení není připrave
 inline constexpr const char* kStatusScanCancelled = "Scan přerušen...";
 inline constexpr const char* kStatusScanCompleted = "Scan dokončen...";
 inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
+
+// The status after a scan, with what the scan could not keep as it found it.
+std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders);
+// The same notes alone, for the command line; none when the scan kept everything.
+std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders);
 
 std::string RecordNotFound(std::string_view name);
 std::string FilterNotFound(std::string_view name);

@@ -1,6 +1,7 @@
 #include "core/app/RecordOperations.h"
 
 #include "core/app/Messages.h"
+#include "core/base/Cp1250.h"
 #include "core/store/SaveCd.h"
 
 namespace kartotex {
@@ -45,6 +46,9 @@ RecordListRead ReadRecordList(const CataloguePaths& paths) {
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name) {
     if (name.find_first_of("\r\n") != std::string_view::npos) {
         return {NameVerdict::Refused, messages::kNameHasLineBreak};
+    }
+    if (!Cp1250HoldsExactly(name)) {
+        return {NameVerdict::Refused, messages::kNameNotStorable};
     }
     const CdListReadResult list = ReadCdList(paths.listFile);
     if (list.Unusable()) {

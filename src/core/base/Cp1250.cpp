@@ -31,18 +31,20 @@ char32_t CodePointOf(unsigned char byte) {
 }
 
 // The byte of every code point up to the highest one the code page holds (U+2122); "?" where
-// it holds none. The data file's separators never come from a text.
+// it holds none.
 constexpr char32_t kHighestMapped = 0x2122;
+constexpr char kReplacement = '?';
+// The bytes that end a field and an item of the data file (the letters U+02D9 and U+0163).
+constexpr char kFieldEndByte = static_cast<char>(0xFF);
+constexpr char kItemEndByte = static_cast<char>(0xFE);
 
 const std::array<char, kHighestMapped + 1>& EncodingTable() {
     static const auto table = [] {
         std::array<char, kHighestMapped + 1> bytes;
-        bytes.fill('?');
+        bytes.fill(kReplacement);
         for (int byte = 0; byte <= 0xFF; ++byte) {
             bytes[CodePointOf(static_cast<unsigned char>(byte))] = static_cast<char>(byte);
         }
-        bytes[CodePointOf(0xFE)] = '?';
-        bytes[CodePointOf(0xFF)] = '?';
         return bytes;
     }();
     return table;
@@ -57,6 +59,34 @@ std::size_t AppendAsciiRun(std::string& out, std::string_view text, std::size_t 
     }
     out.append(text.substr(pos, end - pos));
     return end;
+}
+
+// The byte of a code point that is not ASCII; kReplacement where the code page has none.
+char ByteOf(char32_t cp) {
+    return cp <= kHighestMapped ? EncodingTable()[cp] : kReplacement;
+}
+
+bool IsSeparator(char byte) {
+    return byte == kFieldEndByte || byte == kItemEndByte;
+}
+
+bool HeldExactly(std::string_view utf8, bool separatorsReplaced) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const char32_t cp = NextCodePoint(utf8, pos);
+        if (cp == kInvalidCodePoint) {
+            return false;
+        }
+        const char byte = ByteOf(cp);
+        if (byte == kReplacement || (separatorsReplaced && IsSeparator(byte))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -74,23 +104,46 @@ std::string DecodeCp1250(std::string_view bytes) {
     return out;
 }
 
-void AppendCp1250(std::string& out, std::string_view utf8) {
-    const auto& table = EncodingTable();
+std::string EncodeCp1250(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         pos = AppendAsciiRun(out, utf8, pos);
         if (pos < utf8.size()) {
-            const char32_t cp = NextCodePoint(utf8, pos);
-            out.push_back(cp <= kHighestMapped ? table[cp] : '?');
+            out.push_back(ByteOf(NextCodePoint(utf8, pos)));
+        }
+    }
+    return out;
+}
+
+void AppendCp1250Field(std::string& out, std::string_view utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        pos = AppendAsciiRun(out, utf8, pos);
+        if (pos < utf8.size()) {
+            const char byte = ByteOf(NextCodePoint(utf8, pos));
+            out.push_back(IsSeparator(byte) ? kReplacement : byte);
         }
     }
 }
 
-std::string EncodeCp1250(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    AppendCp1250(out, utf8);
-    return out;
+bool Cp1250HoldsExactly(std::string_view utf8) {
+    return HeldExactly(utf8, false);
+}
+
+bool Cp1250FieldHoldsExactly(std::string_view utf8) {
+    return HeldExactly(utf8, true);
+}
+
+std::string Utf8OrCp1250(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (NextCodePoint(bytes, pos) == kInvalidCodePoint) {
+            return DecodeCp1250(bytes);
+        }
+    }
+    return std::string(bytes);
 }
 
 std::size_t Cp1250Length(std::string_view utf8) {

@@ -12,15 +12,26 @@ namespace kartotex {
 // undefined become the C1 control characters of the same value, so they survive a round trip.
 std::string DecodeCp1250(std::string_view bytes);
 
-// UTF-8 to bytes of the code page. A character the code page lacks becomes "?", and so do the
-// two letters whose bytes separate the fields of the data file (U+0163 and U+02D9), so no text
-// can break an item. Malformed UTF-8 bytes also become "?".
+// UTF-8 to bytes of the code page. A character the code page lacks becomes "?", and so do
+// malformed UTF-8 bytes.
 std::string EncodeCp1250(std::string_view utf8);
 
-// EncodeCp1250 appending to `out`, for writers of large files.
-void AppendCp1250(std::string& out, std::string_view utf8);
+// A field of the data file appended to `out`: EncodeCp1250, except that the two letters whose
+// bytes separate the fields (U+0163 and U+02D9) become "?" too, so no text can break an item.
+void AppendCp1250Field(std::string& out, std::string_view utf8);
 
 // The number of bytes EncodeCp1250 gives for the text, without building it.
 std::size_t Cp1250Length(std::string_view utf8);
+
+// Whether the text is well-formed UTF-8 that the code page holds character for character, so
+// that it reads back exactly as it was written.
+bool Cp1250HoldsExactly(std::string_view utf8);
+
+// The same for a field of the data file, which cannot hold the two separator letters either.
+bool Cp1250FieldHoldsExactly(std::string_view utf8);
+
+// Bytes that are not UTF-8 taken as bytes of the code page; UTF-8 as it is. Names made on
+// systems that wrote them in the code page read as their authors wrote them.
+std::string Utf8OrCp1250(std::string_view bytes);
 
 } // namespace kartotex

@@ -130,6 +130,25 @@ std::int64_t ClampedWholeNumber(double value) {
     return value >= kBeyondInt64 ? INT64_MAX : static_cast<std::int64_t>(std::floor(value));
 }
 
+std::uint64_t SizeFieldValue(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    const std::size_t last = field.find_last_not_of(" \t");
+    const std::string_view digits = first == std::string_view::npos
+                                        ? field.substr(0, 0)
+                                        : field.substr(first, last - first + 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return static_cast<std::uint64_t>(ClampedWholeNumber(LeadingNumber(field)));
+    }
+    std::uint64_t value = 0;
+    for (const char digit : digits) {
+        if (__builtin_mul_overflow(value, 10u, &value) ||
+            __builtin_add_overflow(value, static_cast<unsigned>(digit - '0'), &value)) {
+            return UINT64_MAX;
+        }
+    }
+    return value;
+}
+
 std::optional<std::int64_t> ExactWholeNumber(double value) {
     if (!(value >= 0 && value < kBeyondInt64) || value != std::floor(value)) {
         return std::nullopt;

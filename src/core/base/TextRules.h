@@ -29,6 +29,11 @@ double LeadingNumber(std::string_view text);
 // 0, a larger one INT64_MAX, NaN and the infinities 0.
 std::int64_t ClampedWholeNumber(double value);
 
+// The byte count a size field of the data file holds. Decimal digits alone (blanks around them
+// ignored) are read exactly, stopping at UINT64_MAX; any other form is read as LeadingNumber
+// reads it and kept within 0..INT64_MAX.
+std::uint64_t SizeFieldValue(std::string_view field);
+
 // The number itself when it is a whole number from 0 to INT64_MAX; none when it is negative,
 // has a fraction or is too large.
 std::optional<std::int64_t> ExactWholeNumber(double value);

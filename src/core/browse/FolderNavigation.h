@@ -19,7 +19,7 @@ struct FolderEntry {
     bool isFile = false;
     bool isUp = false; // the ".." entry
     std::size_t row = 0;
-    std::int64_t bytes = 0; // the size the size text shows
+    std::uint64_t bytes = 0; // the size the size text shows
     std::string size, created, accessed, modified;
 };
 

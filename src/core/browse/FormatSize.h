@@ -6,7 +6,6 @@
 
 namespace kartotex {
 
-// Sizes of 2 GiB and more are computed in 64 bits, so today's media show their real size.
-std::string FormatSize(std::int64_t bytes);
+std::string FormatSize(std::uint64_t bytes);
 
 } // namespace kartotex

@@ -1,5 +1,6 @@
 #include "core/scan/ScanFolder.h"
 
+#include "core/base/Cp1250.h"
 #include "core/base/DirectoryStream.h"
 #include "core/base/FileBytes.h"
 #include "core/base/SaturatingAdd.h"
@@ -8,6 +9,7 @@
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -33,26 +35,36 @@ constexpr unsigned kDateMask = STATX_BTIME | STATX_ATIME | STATX_MTIME;
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
 struct DirEntry {
-    std::string name;
+    std::string bytes;  // the name as the file system holds it
+    std::string name;   // the name as text
     unsigned char type; // d_type: DT_DIR, DT_UNKNOWN or another kind
+};
+
+struct Listing {
+    std::vector<DirEntry> entries;
+    bool complete = true;
 };
 
 // The entries of the open `folder` without "." and "..", in the order the file system
 // lists them. A listing that fails half way keeps what it read.
-std::vector<DirEntry> ReadEntries(const FileDescriptor& folder) {
-    std::vector<DirEntry> entries;
+Listing ReadEntries(const FileDescriptor& folder) {
+    Listing listed;
     // The listing closes its own copy of the descriptor; the walk keeps using the folder's.
     const DirectoryStream listing(FileDescriptor(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0)));
     if (!listing.valid()) {
-        return entries;
+        listed.complete = false;
+        return listed;
     }
+    errno = 0;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
-            entries.push_back({std::string(name), entry->d_type});
+            listed.entries.push_back({std::string(name), Utf8OrCp1250(name), entry->d_type});
         }
+        errno = 0;
     }
-    return entries;
+    listed.complete = errno == 0;
+    return listed;
 }
 
 FileDescriptor OpenFolderAt(const FileDescriptor& folder, const char* name) {
@@ -62,10 +74,8 @@ FileDescriptor OpenFolderAt(const FileDescriptor& folder, const char* name) {
 
 // Bytes a non-folder entry adds to the folders above it: a regular file's length, a symbolic
 // link's own length, nothing for other kinds.
-std::int64_t CountedSize(const struct statx& info) {
-    return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode)
-               ? static_cast<std::int64_t>(info.stx_size)
-               : 0;
+std::uint64_t CountedSize(const struct statx& info) {
+    return S_ISREG(info.stx_mode) || S_ISLNK(info.stx_mode) ? info.stx_size : 0;
 }
 
 class FolderWalker final {
@@ -85,7 +95,7 @@ class FolderWalker final {
         bool givenUp = false;
         dev_t device = 0;
         ino_t inode = 0;
-        std::string path; // ends with "/"
+        std::string path; // the folder's location, as text; ends with "/"
         std::vector<DirEntry> entries;
         std::size_t next = 0;
         bool recording = true; // rows are made; false below a folder kept out by notSub
@@ -95,7 +105,7 @@ class FolderWalker final {
         std::size_t firstRow = 0;
         std::size_t filesKept = 0;
         std::optional<std::size_t> ownRow; // the folder's row, whose size the level fills in
-        std::int64_t size = 0;
+        std::uint64_t size = 0;
     };
 
     bool Cancelled() const {
@@ -126,12 +136,12 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
     if (place.empty()) {
         return std::move(result_); // never taken for "/"
     }
-    std::string path(place);
+    // The place itself is what the user chose, so a link naming it is followed.
+    FileDescriptor fd(::open(std::string(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string path = Utf8OrCp1250(place);
     if (!path.ends_with('/')) {
         path += '/';
     }
-    // The place itself is what the user chose, so a link naming it is followed.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     EnterLevel(std::move(fd), std::move(path), true, {}, std::nullopt);
     while (!levels_.empty()) {
         if (Cancelled()) {
@@ -163,9 +173,12 @@ void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recordin
     if (recording) {
         level.folderKey = record_.items[level.folderRow].key;
     }
-    if (fd.valid()) {
-        level.entries = ReadEntries(fd);
+    // Only a folder in the record can be missed; below a folder kept out, only sizes are lost.
+    Listing listed = fd.valid() ? ReadEntries(fd) : Listing{{}, false};
+    if (!listed.complete && recording) {
+        ++result_.unreadableFolders;
     }
+    level.entries = std::move(listed.entries);
     level.fd = std::move(fd);
     levels_.push_back(std::move(level));
 }
@@ -213,7 +226,7 @@ void FolderWalker::Visit(const DirEntry& entry) {
     const unsigned mask = STATX_TYPE | STATX_SIZE | (knownFile && !keptFile ? 0u : kDateMask);
     struct statx info {};
     const bool statted = level.fd.valid() &&
-                         ::statx(level.fd.get(), entry.name.c_str(), kNoFollow, mask, &info) == 0;
+                         ::statx(level.fd.get(), entry.bytes.c_str(), kNoFollow, mask, &info) == 0;
     if (statted ? S_ISDIR(info.stx_mode) : entry.type == DT_DIR) {
         VisitFolder(entry, statted ? &info : nullptr);
         return;
@@ -236,6 +249,9 @@ std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
     item.parentKey = placement.firstSibling ? ItemKey(placement.relativeRow) : level.folderKey;
     item.location = level.path;
     item.comment = std::string("-");
+    if (!Cp1250FieldHoldsExactly(item.actualName)) {
+        ++result_.changedNames;
+    }
     record_.items.Append(std::move(item));
     if (placement.firstSibling) {
         record_.tree.AddFirstSibling(row, placement.relativeRow);
@@ -248,7 +264,7 @@ std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
 void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) {
     Level& level = levels_.back();
     FileDescriptor fd =
-        level.fd.valid() ? OpenFolderAt(level.fd, entry.name.c_str()) : FileDescriptor();
+        level.fd.valid() ? OpenFolderAt(level.fd, entry.bytes.c_str()) : FileDescriptor();
     std::string path = level.path + entry.name + '/';
     std::string key;
     std::optional<std::size_t> row;
@@ -286,7 +302,7 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
         SetFileDates(item, *info, timeTexts_);
     }
     if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
-        tagReader_.SetFilename(level.path + entry.name);
+        tagReader_.SetFileIn(level.fd.get(), entry.bytes, level.path + entry.name);
         item.mp3 = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
                     tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
     }

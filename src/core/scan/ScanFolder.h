@@ -23,14 +23,19 @@ struct WalkOptions {
     bool ignoreEmpty = true;         // note folders without kept files for pruning
 };
 
-// Told the path of every folder as its walk begins (ending with "/").
+// Told the location of every folder as its walk begins (ending with "/").
 using FolderCallback = std::function<void(std::string_view folderPath)>;
 
 struct ScanFolderResult {
-    std::int64_t totalSize = 0; // bytes of every file below the place at any depth, kept or not
+    std::uint64_t totalSize = 0; // bytes of every file below the place at any depth, kept or not
     // Walked folders that kept no file, deeper ones before the folders holding them and earlier
     // sub-folders before later ones. Never the place itself nor "x 1".
     std::vector<std::string> EmptyFolderKeys;
+    // Recorded names the catalogue cannot hold as they read (characters the code page lacks,
+    // or the separator letters ţ and ˙), so they are stored with "?".
+    std::size_t changedNames = 0;
+    // Folders, the place included, whose entries could not be listed, in or below the record.
+    std::size_t unreadableFolders = 0;
     bool cancelled = false;
 };
 
@@ -53,10 +58,12 @@ class LevelPlacement final {
     std::size_t firstRow_;
 };
 
-// Walks `place` below the record's last row (the root row the scan run made). Entries follow in
-// the order the file system lists them; symbolic links are never followed and count as files of
-// their own size; a folder that cannot be listed keeps its row without children. `cancel` is
-// read between entries; a cancelled walk leaves the record half built.
+// Walks `place` (the bytes of its path) below the record's last row (the root row the scan run
+// made). Entries follow in the order the file system lists them; symbolic links are never
+// followed and count as files of their own size; a folder that cannot be listed keeps its row
+// without children. Names and locations are UTF-8: a name that is not UTF-8 reads as the code
+// page of the catalogue (Utf8OrCp1250), so it is stored with the bytes it has on the medium.
+// `cancel` is read between entries; a cancelled walk leaves the record half built.
 ScanFolderResult ScanFolder(Record& record, std::string_view place, const WalkOptions& options,
                             const FileTypeTable& fileTypes,
                             const std::atomic_bool* cancel = nullptr,

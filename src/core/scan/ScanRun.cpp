@@ -1,5 +1,6 @@
 #include "core/scan/ScanRun.h"
 
+#include "core/base/Cp1250.h"
 #include "core/base/DirectoryStream.h"
 #include "core/base/Files.h"
 #include "core/edit/DeleteItem.h"
@@ -83,9 +84,10 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     Record& record = result.record;
     CdItem root;
     root.key = ItemKey(0);
-    root.displayText = options.name.empty() ? place : options.name;
+    const std::string placeText = Utf8OrCp1250(place);
+    root.displayText = options.name.empty() ? placeText : options.name;
     root.image = root.selectedImage = kRecordRootImage;
-    root.actualName = root.location = place;
+    root.actualName = root.location = placeText;
     root.comment = options.info ? ScanInformationText(options, dateText, timeText) : "-";
     record.AddItem(std::move(root));
 
@@ -96,6 +98,8 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
         return result;
     }
     record.items.SetSize(0, walked.totalSize);
+    result.changedNames = walked.changedNames;
+    result.unreadableFolders = walked.unreadableFolders;
 
     if (!walked.EmptyFolderKeys.empty() &&
         !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {

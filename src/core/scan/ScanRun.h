@@ -39,12 +39,14 @@ enum class ScanOutcome { Completed, Cancelled };
 
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::Completed;
-    Record record; // complete only when the run completed
+    Record record;                     // complete only when the run completed
+    std::size_t changedNames = 0;      // as the walk counted them
+    std::size_t unreadableFolders = 0; // as the walk counted them
 };
 
-// Scans `place` ("/" as separator) into a new record: row 0 is the root ("x 0"), the walk adds
-// the rest, and with `ignoreEmpty` the folders without a file below them are removed again.
-// `cancel` is read during the walk and the pruning.
+// Scans `place` (the bytes of its path, "/" as separator) into a new record: row 0 is the root ("x
+// 0"), the walk adds the rest, and with `ignoreEmpty` the folders without a file below them are
+// removed again. `cancel` is read during the walk and the pruning.
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
                        const FileTypeTable& fileTypes, std::string_view dateText,
                        std::string_view timeText, const std::atomic_bool* cancel = nullptr,

@@ -20,26 +20,37 @@ constexpr std::size_t kTextWidth = 30, kYearWidth = 4, kGenreAt = 127;
 
 const std::string kBlankYear(kYearWidth, ' ');
 
-std::string WithoutTrailingBlanksAndNuls(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(last == std::string_view::npos ? std::string_view()
-                                                      : text.substr(0, last + 1));
+// A text field as ID3v1 readers take it: up to the first NUL, control bytes and the bytes the
+// code page leaves undefined as blanks, trailing blanks cut.
+std::string TagText(std::string_view field) {
+    std::string bytes(field.substr(0, field.find('\0')));
+    for (char& byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x20 || value == 0x7F || value == 0x81 || value == 0x83 || value == 0x88 ||
+            value == 0x90 || value == 0x98) {
+            byte = ' ';
+        }
+    }
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    return DecodeCp1250(bytes);
 }
 
 // Hidden files are invisible to the plain file search the tag reader relies on.
-bool IsHiddenName(const std::filesystem::path& file) {
-    return file.filename().native().starts_with('.');
+bool IsHiddenName(std::string_view name) {
+    return name.starts_with('.');
 }
 
-// The last 128 bytes of a regular file that is not a symbolic link, or an empty text.
-std::string ReadTagBlock(const std::filesystem::path& file) {
+// The last 128 bytes of the regular file `name` in the folder `folderFd` (AT_FDCWD for a path),
+// not through a symbolic link; an empty text when there is none.
+std::string ReadTagBlock(int folderFd, const char* name) {
     struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
         return {};
     }
     // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
     // for a link or a pipe after the first look.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd(
+        ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size < static_cast<off_t>(kTagSize)) {
         return {};
@@ -105,6 +116,14 @@ const std::array<const char*, 148>& GenreNames() {
 }
 
 void clsMP3::SetFilename(const std::filesystem::path& file) {
+    ReadTag(AT_FDCWD, file.native(), file);
+}
+
+void clsMP3::SetFileIn(int folderFd, const std::string& name, const std::filesystem::path& file) {
+    ReadTag(folderFd, name, file);
+}
+
+void clsMP3::ReadTag(int folderFd, const std::string& name, const std::filesystem::path& file) {
     filename_ = file;
     title_.clear();
     artist_.clear();
@@ -113,38 +132,38 @@ void clsMP3::SetFilename(const std::filesystem::path& file) {
     genre_.clear();
     year_.clear();
 
-    if (IsHiddenName(file)) {
+    if (IsHiddenName(file.filename().native())) {
         return;
     }
-    const std::string block = ReadTagBlock(file);
+    const std::string block = ReadTagBlock(folderFd, name.c_str());
     if (block.size() != kTagSize || !std::string_view(block).starts_with("TAG")) {
         return;
     }
     const std::string_view bytes = block;
-    title_ = DecodeCp1250(bytes.substr(kTitleAt, kTextWidth));
-    artist_ = DecodeCp1250(bytes.substr(kArtistAt, kTextWidth));
-    album_ = DecodeCp1250(bytes.substr(kAlbumAt, kTextWidth));
+    title_ = TagText(bytes.substr(kTitleAt, kTextWidth));
+    artist_ = TagText(bytes.substr(kArtistAt, kTextWidth));
+    album_ = TagText(bytes.substr(kAlbumAt, kTextWidth));
     year_ = DecodeCp1250(bytes.substr(kYearAt, kYearWidth));
-    comment_ = DecodeCp1250(bytes.substr(kCommentAt, kTextWidth));
+    comment_ = TagText(bytes.substr(kCommentAt, kTextWidth));
     const auto genre = static_cast<unsigned char>(bytes[kGenreAt]);
     if (genre < GenreNames().size()) {
         genre_ = GenreNames()[genre];
     }
 }
 
+// The texts were cleaned as they were read; genre names carry no trailing blanks.
 std::string clsMP3::Title() const {
-    return WithoutTrailingBlanksAndNuls(title_);
+    return title_;
 }
 std::string clsMP3::Artist() const {
-    return WithoutTrailingBlanksAndNuls(artist_);
+    return artist_;
 }
 std::string clsMP3::Album() const {
-    return WithoutTrailingBlanksAndNuls(album_);
+    return album_;
 }
 std::string clsMP3::Comment() const {
-    return WithoutTrailingBlanksAndNuls(comment_);
+    return comment_;
 }
-// Genre names carry no trailing blanks, so the name is returned as it is.
 std::string clsMP3::Genre() const {
     return genre_;
 }

@@ -16,9 +16,13 @@ class clsMP3 final {
     // Reads the tag of the file. Only a regular file whose name does not begin with "." (a
     // hidden file) is opened; symbolic links are not followed.
     void SetFilename(const std::filesystem::path& file);
+    // The same for the file `name` of the open folder `folderFd`, so a path of any length can be
+    // read; `file` is what Filename() then gives.
+    void SetFileIn(int folderFd, const std::string& name, const std::filesystem::path& file);
     const std::filesystem::path& Filename() const { return filename_; }
 
-    // The fields without trailing blanks and NULs (Genre: without trailing blanks).
+    // The fields up to their first NUL, without trailing blanks; a control byte reads as a
+    // blank, so no tag text holds one.
     std::string Title() const;
     std::string Artist() const;
     std::string Album() const;
@@ -28,6 +32,8 @@ class clsMP3 final {
     std::string Year() const;
 
   private:
+    void ReadTag(int folderFd, const std::string& name, const std::filesystem::path& file);
+
     std::filesystem::path filename_;
     std::string title_, artist_, album_, year_, comment_, genre_;
 };

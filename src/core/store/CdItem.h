@@ -23,7 +23,7 @@ struct CdItem {
     std::string key;
     std::string actualName;
     std::string location;
-    std::int64_t size = 0; // bytes
+    std::uint64_t size = 0; // bytes
     std::string comment;
     std::string parentKey;
     std::string relationship;

@@ -32,7 +32,7 @@ std::string_view NextField(std::string_view bytes, std::size_t& start) {
 } // namespace
 
 std::size_t ItemDataLength(const CdItem& item) {
-    std::size_t length = 18 + 1 + WholeNumberText(item.size).size();
+    std::size_t length = 18 + 1 + std::to_string(item.size).size();
     for (const std::string* field : TextFields(item)) {
         length += Cp1250Length(*field);
     }
@@ -42,11 +42,11 @@ std::size_t ItemDataLength(const CdItem& item) {
 void WriteCdItem(std::string& out, const CdItem& item) {
     out += item.isFile ? '1' : '0';
     out += kFieldSeparator;
-    out += WholeNumberText(item.size);
+    out += std::to_string(item.size);
     out += kFieldSeparator;
     const auto fields = TextFields(item);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        AppendCp1250(out, *fields[i]);
+        AppendCp1250Field(out, *fields[i]);
         out += i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
     }
 }
@@ -56,7 +56,7 @@ bool ParseCdItem(std::string_view bytes, CdItem& item) {
     item.isFile = !bytes.empty() && bytes.front() == '1';
     NextField(bytes, start);
     const bool sizePresent = start != std::string_view::npos;
-    item.size = ClampedWholeNumber(LeadingNumber(NextField(bytes, start)));
+    item.size = SizeFieldValue(NextField(bytes, start));
     const auto fields = TextFields(item);
     bool allPresent = sizePresent;
     for (std::size_t i = 0; i + 1 < fields.size(); ++i) {

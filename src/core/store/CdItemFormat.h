@@ -20,9 +20,8 @@ void WriteCdItem(std::string& out, const CdItem& item);
 
 // Reads one item from its bytes in the data file, the final 0xFE left off, into `item` (whose
 // pictures are left as they are). The is-file flag is the first byte being "1", the size the
-// LeadingNumber of its field as a whole number from 0 up (ClampedWholeNumber). False when the bytes
-// do not hold exactly 18 fields: missing fields are then empty, and separators beyond the 17th
-// belong to the Year.
+// SizeFieldValue of its field. False when the bytes do not hold exactly 18 fields: missing fields
+// are then empty, and separators beyond the 17th belong to the Year.
 bool ParseCdItem(std::string_view bytes, CdItem& item);
 
 } // namespace kartotex

@@ -35,10 +35,13 @@ std::size_t ItemTable::Append(CdItem item) {
     if (!item.key.empty() && NumberOfKey(item.key) != row) {
         rowByKey_.try_emplace(item.key, row);
     }
+    if (row == 0) {
+        locationsIgnoreCase_ = item.location.find('\\') != std::string::npos;
+    }
     // Rows of one folder come one after another in a scan and a load: reuse the last folder.
     if (lastFolder_.rows == nullptr || item.location != lastFolder_.location) {
         lastFolder_.location = item.location;
-        lastFolder_.rows = &rowsByLocation_[LowerCase(item.location)];
+        lastFolder_.rows = &rowsByLocation_[LocationKey(item.location)];
     }
     lastFolder_.rows->push_back(row);
     if (!item.key.empty()) {
@@ -56,7 +59,7 @@ void ItemTable::SetComment(std::size_t row, std::string text) {
     rows_[row].comment = std::move(text);
 }
 
-void ItemTable::SetSize(std::size_t row, std::int64_t size) {
+void ItemTable::SetSize(std::size_t row, std::uint64_t size) {
     rows_[row].size = size;
 }
 
@@ -88,8 +91,12 @@ std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
 
 const std::vector<std::size_t>& ItemTable::RowsAt(std::string_view location) const {
     static const std::vector<std::size_t> kNone;
-    const auto found = rowsByLocation_.find(LowerCase(location));
+    const auto found = rowsByLocation_.find(LocationKey(location));
     return found == rowsByLocation_.end() ? kNone : found->second;
+}
+
+std::string ItemTable::LocationKey(std::string_view location) const {
+    return locationsIgnoreCase_ ? LowerCase(location) : std::string(location);
 }
 
 void ItemTable::BlankRow(std::size_t row) {
@@ -111,6 +118,7 @@ void ItemTable::BlankRow(std::size_t row) {
 void ItemTable::Clear() {
     rows_.clear();
     liveItemCount_ = 0;
+    locationsIgnoreCase_ = false;
     rowByKey_.clear();
     rowsByLocation_.clear();
     lastFolder_ = LastFolder();

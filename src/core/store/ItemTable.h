@@ -34,15 +34,16 @@ class ItemTable final {
 
     void SetDisplayText(std::size_t row, std::string text);
     void SetComment(std::size_t row, std::string text);
-    void SetSize(std::size_t row, std::int64_t size);
+    void SetSize(std::size_t row, std::uint64_t size);
     // Places the row anew relative to the row `parentKey` names.
     void Relink(std::size_t row, std::string parentKey, std::string relationship);
 
     // The row whose key equals `key` exactly; an empty key finds nothing.
     std::optional<std::size_t> FindItemRow(std::string_view key) const;
 
-    // Rows whose location equals `location` ignoring letter case, in row order, deleted rows
-    // included.
+    // Rows whose location equals `location`, in row order, deleted rows included. Locations
+    // compare exactly, except in a record whose root location uses "\\" (one made where file
+    // names ignore letter case), where they compare ignoring case.
     const std::vector<std::size_t>& RowsAt(std::string_view location) const;
 
     // Marks the row deleted: key, relationship, actual name and display text become empty, and
@@ -55,8 +56,12 @@ class ItemTable final {
     std::int64_t CdDataLength() const;
 
   private:
+    // The location index's key of a location.
+    std::string LocationKey(std::string_view location) const;
+
     ChunkedVector<CdItem> rows_;
     std::size_t liveItemCount_ = 0;
+    bool locationsIgnoreCase_ = false;                      // decided by the root row
     std::unordered_map<std::string, std::size_t> rowByKey_; // keys that do not name their own row
     std::unordered_map<std::string, std::vector<std::size_t>> rowsByLocation_;
     // The folder of the last appended row. A copy of the table starts without it, since it

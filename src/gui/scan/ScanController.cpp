@@ -35,7 +35,7 @@ void ScanController::RunScan(const ScanRequest& request) {
         emit StatusChanged(QString::fromUtf8(messages::kStatusScanCancelled));
         return;
     }
-    ShowNewRecord(std::move(result.record));
+    ShowNewRecord(std::move(result));
 }
 
 bool ScanController::WaitUntilReady(const ScanRequest& request) {
@@ -115,16 +115,17 @@ void ScanController::HideBusyWindow() {
     }
 }
 
-void ScanController::ShowNewRecord(Record&& record) {
-    const QString summary = RecordSummary(record);
-    browser_.ReplaceRecord(std::move(record));
+void ScanController::ShowNewRecord(ScanResult&& result) {
+    const QString summary = RecordSummary(result.record);
+    browser_.ReplaceRecord(std::move(result.record));
     {
         const QSignalBlocker quiet(cmbCdList_);
         cmbCdList_->setCurrentIndex(-1);
     }
     catalogue_.ForgetCurrentCd();
     emit SummaryChanged(summary);
-    emit StatusChanged(QString::fromUtf8(messages::kStatusScanCompleted));
+    emit StatusChanged(QString::fromStdString(
+        messages::ScanCompleted(result.changedNames, result.unreadableFolders)));
 }
 
 } // namespace kartotex

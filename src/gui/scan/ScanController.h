@@ -58,7 +58,7 @@ class ScanController final : public QObject {
   private:
     bool WaitUntilReady(const ScanRequest& request);
     ScanResult WalkOnWorker(const ScanRequest& request);
-    void ShowNewRecord(Record&& record);
+    void ShowNewRecord(ScanResult&& result);
 
     AppContext& context_;
     const FileTypeTable& fileTypes_;

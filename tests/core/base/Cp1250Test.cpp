@@ -37,9 +37,7 @@ TEST(Cp1250, DecodesEveryByteAsIconvDoes) {
             continue;
         }
         EXPECT_EQ(decoded, expected) << "byte " << byte;
-        if (byte != 0xFE && byte != 0xFF) {
-            EXPECT_EQ(EncodeCp1250(decoded), std::string(1, static_cast<char>(byte))) << byte;
-        }
+        EXPECT_EQ(EncodeCp1250(decoded), std::string(1, static_cast<char>(byte))) << byte;
     }
     EXPECT_EQ(undefined, 5);
 }
@@ -47,9 +45,36 @@ TEST(Cp1250, DecodesEveryByteAsIconvDoes) {
 TEST(Cp1250, EncodesCzechTextAndReplacesWhatItCannotHold) {
     EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"), "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     EXPECT_EQ(EncodeCp1250("日本"), "??");
-    // The separators of the data file never come out of a text.
-    EXPECT_EQ(EncodeCp1250("ţ˙"), "??");
+    EXPECT_EQ(EncodeCp1250("ţ˙"), "\xFE\xFF");
     EXPECT_EQ(EncodeCp1250("a\xC3"), "a?"); // a cut UTF-8 sequence
+}
+
+TEST(Cp1250, DataFileFieldsNeverHoldTheSeparators) {
+    std::string field = "x";
+    AppendCp1250Field(field, "ţ˙ čΩ");
+    EXPECT_EQ(field, "x?? \xE8?");
+}
+
+TEST(Cp1250, TellsWhetherATextIsHeldExactly) {
+    const struct {
+        const char* text;
+        bool held;
+    } cases[] = {
+        {"", true},         {"Žluťoučký kůň", true}, {"ţ˙€", true},
+        {"\xC2\x81", true}, {"Ωmega", false},        {"日本", false},
+        {"a\xC3", false},   {"\xE8", false},         {"\xED\xA0\x80", false}, // a surrogate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cp1250HoldsExactly(c.text), c.held) << c.text;
+    }
+}
+
+TEST(Cp1250, ReadsBytesThatAreNotUtf8AsTheCodePage) {
+    EXPECT_EQ(Utf8OrCp1250("ko\xE8ka"), "kočka");
+    EXPECT_EQ(Utf8OrCp1250("kočka"), "kočka");
+    // One stray byte makes the whole name the code page's, so "č" already in UTF-8 is not mixed.
+    EXPECT_EQ(Utf8OrCp1250("\xC4\x8D\xE8"), "ÄŤč");
+    EXPECT_EQ(Utf8OrCp1250(""), "");
 }
 
 TEST(Cp1250, LengthCountsBytesOfTheCodePage) {

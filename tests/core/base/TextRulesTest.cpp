@@ -41,6 +41,29 @@ TEST(TextRules, WholeNumbersAsDigits) {
     EXPECT_EQ(WholeNumberText(-7), "0");
 }
 
+TEST(TextRules, SizeFieldsAreReadExactly) {
+    const struct {
+        const char* field;
+        std::uint64_t value;
+    } cases[] = {
+        {"4096", 4096},
+        {" 4096 ", 4096},
+        {"9007199254740993", 9007199254740993u}, // 2^53 + 1, beyond a double's digits
+        {"9223372036854775808", 9223372036854775808u},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX},
+        {"99999999999999999999999", UINT64_MAX},
+        {"", 0},
+        {"-5", 0},
+        {"12.9", 12},
+        {"1e3", 1000},
+        {"abc", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SizeFieldValue(c.field), c.value) << c.field;
+    }
+}
+
 // The largest double below 2^63, and so the largest that fits in 64 bits.
 constexpr double kLargestFitting = 9223372036854774784.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

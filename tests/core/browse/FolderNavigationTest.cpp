@@ -65,14 +65,16 @@ TEST(FolderNavigation, ListsFoldersInReverseThenFilesAndNavigates) {
     EXPECT_EQ(Texts(*navigation.FillFolderList(record)), (std::vector<std::string>{".."}));
 }
 
-TEST(FolderNavigation, SkipsDeletedRowsAndIgnoresLetterCase) {
+// A record scanned here keeps "/cd/" and "/CD/" apart, as the file system did.
+TEST(FolderNavigation, SkipsDeletedRowsAndComparesLocationsExactly) {
     Record record = SampleRecord();
     record.items.BlankRow(5);
     record.items.Append(MakeItem(6, "C.TXT", "/CD/", true, "x 0", "4"));
+    record.items.Append(MakeItem(7, "d.txt", "/cd/", true, "x 0", "4"));
     FolderNavigation navigation;
     navigation.ShowFolderRoot(record.items);
     EXPECT_EQ(Texts(*navigation.FillFolderList(record)),
-              (std::vector<std::string>{"B", "A", "a.txt", "C.TXT"}));
+              (std::vector<std::string>{"B", "A", "a.txt", "d.txt"}));
 }
 
 TEST(FolderNavigation, RenamedFolderStillListsItsChildren) {

@@ -9,7 +9,7 @@ namespace {
 
 TEST(FormatSize, UnitsAndTheirBlanks) {
     const struct {
-        std::int64_t size;
+        std::uint64_t size;
         const char* text;
     } cases[] = {
         {0, "0 byte"},
@@ -21,6 +21,8 @@ TEST(FormatSize, UnitsAndTheirBlanks) {
         {5368709120, "5120 Mb 0 Kb"},        // 5 GiB: past the 32-bit range
         {2147483648 + 3072, "2048 Mb 3 Kb"}, // just past 2 GiB
         {INT64_MAX, "8796093022207 Mb 1023 Kb"},
+        {9223372036854775808u, "8796093022208 Mb 0 Kb"}, // 2^63 is no negative number
+        {UINT64_MAX, "17592186044415 Mb 1023 Kb"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatSize(c.size), c.text) << c.size;

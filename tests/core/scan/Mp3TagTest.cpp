@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -99,7 +102,7 @@ TEST_F(Mp3TagTest, GenreByteIndexesTheGenreNames) {
     EXPECT_STREQ(GenreNames()[140], "Comteporary Christian");
 }
 
-TEST_F(Mp3TagTest, TextFieldsLoseTrailingNulsAndBlanksOnly) {
+TEST_F(Mp3TagTest, TextFieldsEndAtTheirFirstNulAndLoseTrailingBlanks) {
     const clsMP3 nulPadded = Read(WriteTagged("a.mp3", {"Song", " The Band", "A  B", "2001", "x"}));
     EXPECT_EQ(nulPadded.Title(), "Song");
     EXPECT_EQ(nulPadded.Artist(), " The Band");
@@ -113,13 +116,39 @@ TEST_F(Mp3TagTest, TextFieldsLoseTrailingNulsAndBlanksOnly) {
     EXPECT_EQ(blankPadded.Album(), "");
     EXPECT_EQ(blankPadded.Comment(), "Comment");
 
-    // Only trailing filler goes: a NUL inside a field stays.
+    // ID3v1.1 keeps the track number in the comment's last byte, behind a NUL.
     const std::string full(30, 'z');
-    const clsMP3 inner =
-        Read(WriteTagged("c.mp3", {std::string_view("Ab\0cd", 5), full, full, "", full}));
-    EXPECT_EQ(inner.Title(), std::string("Ab\0cd", 5));
-    EXPECT_EQ(inner.Artist(), full);
-    EXPECT_EQ(inner.Comment(), full);
+    const clsMP3 v11 = Read(WriteTagged(
+        "c.mp3", {std::string_view("Ab \0cd", 6), full, full, "",
+                  std::string_view("v1 comment\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x03", 30)}));
+    EXPECT_EQ(v11.Title(), "Ab");
+    EXPECT_EQ(v11.Artist(), full);
+    EXPECT_EQ(v11.Comment(), "v1 comment");
+    const std::string emptyComment = std::string(29, '\0') + '\x02';
+    const clsMP3 noComment = Read(WriteTagged("d.mp3", {.title = "T", .comment = emptyComment}));
+    EXPECT_EQ(noComment.Comment(), "");
+}
+
+TEST_F(Mp3TagTest, NoControlByteReachesATagText) {
+    const clsMP3 reader = Read(WriteTagged(
+        "e.mp3", {"\x1B]0;owned\x07", "a\nb\tc\x7F", "\x81\x83x\x88\x90\x98", "1999", "\x1B"}));
+    EXPECT_EQ(reader.Title(), " ]0;owned");
+    EXPECT_EQ(reader.Artist(), "a b c");
+    EXPECT_EQ(reader.Album(), "  x");
+    EXPECT_EQ(reader.Comment(), "");
+}
+
+TEST_F(Mp3TagTest, ReadsAFileOfAnOpenFolderByItsName) {
+    WriteTagged("song.mp3", {"Title", "Artist", "Album", "2000", "Comment", 17});
+    const int folderFd = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    clsMP3 reader;
+    reader.SetFileIn(folderFd, "song.mp3", "/shown/song.mp3");
+    EXPECT_EQ(reader.Title(), "Title");
+    EXPECT_EQ(reader.Filename(), "/shown/song.mp3");
+    reader.SetFileIn(folderFd, "missing.mp3", "/shown/missing.mp3");
+    EXPECT_EQ(reader.Title(), "");
+    ::close(folderFd);
 }
 
 TEST_F(Mp3TagTest, YearIsReturnedExactlyAsStored) {

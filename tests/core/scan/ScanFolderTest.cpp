@@ -1,4 +1,5 @@
 #include "core/scan/ScanFolder.h"
+#include "core/base/Cp1250.h"
 
 #include "LocalTime.h"
 #include "ScanTestFolder.h"
@@ -252,8 +253,8 @@ TEST(ScanFolderTest, SymbolicLinksAreFilesOfTheirOwnSizeAndNeverFollowed) {
         EXPECT_TRUE(item.isFile) << link;
         EXPECT_EQ(item.image, kUnknownFileImage);
     }
-    EXPECT_EQ(r.items[RowOf(r, "toReal")].size, 4);
-    EXPECT_EQ(walked.result.totalSize, 100 + 4 + 1 + 7);
+    EXPECT_EQ(r.items[RowOf(r, "toReal")].size, 4u);
+    EXPECT_EQ(walked.result.totalSize, 100u + 4 + 1 + 7);
 }
 
 TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
@@ -272,6 +273,88 @@ TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
     EXPECT_EQ(r.items[locked].size, 0);
     const auto& keys = walked.result.EmptyFolderKeys;
     EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key), keys.end());
+    EXPECT_EQ(walked.result.unreadableFolders, 1u);
+}
+
+TEST(ScanFolderTest, APlaceThatCannotBeListedIsCountedAsUnreadable) {
+    ScanTestFolder place;
+    place.File("a/seen.txt", "seen");
+    EXPECT_EQ(Walk(place.Path(), Filter({"*"})).result.unreadableFolders, 0u);
+    const Walked missing = Walk(place.Path() + "/missing", Filter({"*"}));
+    EXPECT_EQ(missing.result.unreadableFolders, 1u);
+    EXPECT_EQ(missing.record.items.ItemCount(), 1u);
+}
+
+// Names written in Windows-1250 on an old medium are not UTF-8: they read as that code page, so
+// the catalogue stores the very bytes they have on the medium, and different names stay apart.
+TEST(ScanFolderTest, NamesThatAreNotUtf8ReadAsTheCataloguesCodePage) {
+    ScanTestFolder place;
+    place.File("slo\xB9ka/ko\xE8ka.mp3", std::string(200, '\xFF') + TagBlock("Song"));
+    place.File("slo\xB9ka/ko\xE9ka.txt");
+    place.File("Ωa.txt"); // UTF-8, but not in the code page
+    place.File("Ψa.txt");
+    place.File("\xFE.txt"); // "ţ": one of the data file's separators
+    const Walked walked = Walk(place.Path(), Filter({"*"}));
+    const Record& r = walked.record;
+    const CdItem& cat = r.items[RowOf(r, "kočka.mp3")];
+    EXPECT_EQ(cat.location, place.Path() + "/sloąka/");
+    EXPECT_EQ(cat.mp3.Title, "Song"); // found again on the medium through its own bytes
+    EXPECT_EQ(EncodeCp1250(cat.actualName), "ko\xE8ka.mp3");
+    RowOf(r, "koéka.txt");
+    RowOf(r, "sloąka");
+    RowOf(r, "Ωa.txt");
+    RowOf(r, "ţ.txt");
+    EXPECT_EQ(walked.result.changedNames, 3u); // Ωa, Ψa and ţ are stored with "?"
+}
+
+// Creates `levels` nested folders of 200-character names below `folder` and returns the deepest
+// one open, which no path of the system's limit can name.
+int MakeDeepFolders(int folder, int levels) {
+    const std::string name(200, 'n');
+    int fd = ::dup(folder);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        const int made = ::mkdirat(fd, name.c_str(), 0700);
+        const int next = made == 0 ? ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// Removes what MakeDeepFolders made, from the deepest level up.
+void RemoveDeepFolders(int folder, int levels) {
+    const std::string name(200, 'n');
+    if (levels == 0) {
+        return;
+    }
+    const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+    if (below >= 0) {
+        ::unlinkat(below, "deep.mp3", 0);
+        RemoveDeepFolders(below, levels - 1);
+        ::close(below);
+    }
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+}
+
+TEST(ScanFolderTest, TagsAreReadBeyondTheLongestPathTheSystemTakes) {
+    ScanTestFolder place;
+    constexpr int kLevels = 25; // 25 * 201 bytes: past the 4096 of PATH_MAX
+    const int top = ::open(place.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(top, 0);
+    const int deepest = MakeDeepFolders(top, kLevels);
+    ASSERT_GE(deepest, 0);
+    const std::string bytes = std::string(200, '\xFF') + TagBlock("Deep");
+    const int file = ::openat(deepest, "deep.mp3", O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(file);
+    ::close(deepest);
+
+    const Walked walked = Walk(place.Path(), Filter({"mp3"}));
+    const CdItem& deep = walked.record.items[RowOf(walked.record, "deep.mp3")];
+    EXPECT_GT(deep.location.size(), 4096u);
+    EXPECT_EQ(deep.mp3.Title, "Deep");
+    RemoveDeepFolders(top, kLevels);
+    ::close(top);
 }
 
 TEST(ScanFolderTest, DatesOfRowsAreCzechLocalTimeTexts) {

@@ -40,7 +40,7 @@ TEST(ItemTable, DuplicateKeysFindTheFirstRowAndBlankRowsVanish) {
     items.BlankRow(1);
     EXPECT_FALSE(items.FindItemRow("x 1"));
     EXPECT_EQ(items.LiveItemCount(), 2u);
-    EXPECT_EQ(items.RowsAt("/CD/").size(), 3u); // a blank row keeps its location
+    EXPECT_EQ(items.RowsAt("/cd/").size(), 3u); // a blank row keeps its location
 }
 
 TEST(ItemTable, CountsTheRowsWithAKeyAsLive) {
@@ -57,6 +57,30 @@ TEST(ItemTable, CountsTheRowsWithAKeyAsLive) {
     EXPECT_EQ(items.ItemCount(), 3u);
     items.Clear();
     EXPECT_EQ(items.LiveItemCount(), 0u);
+}
+
+// "Docs" and "docs" are two folders where names keep their case; a record made on a system
+// that ignores case (backslash locations) finds a folder whatever the case it was written in.
+TEST(ItemTable, LocationsCompareAsTheRecordsFileSystemComparesNames) {
+    ItemTable here;
+    here.Append(Keyed("x 0", "/media/cd"));
+    here.Append(Keyed("x 1", "/media/cd/Docs/"));
+    here.Append(Keyed("x 2", "/media/cd/docs/"));
+    here.Append(Keyed("x 3", "/media/cd/docs/"));
+    EXPECT_EQ(here.RowsAt("/media/cd/Docs/"), std::vector<std::size_t>{1});
+    EXPECT_EQ(here.RowsAt("/media/cd/docs/"), (std::vector<std::size_t>{2, 3}));
+    EXPECT_TRUE(here.RowsAt("/media/cd/DOCS/").empty());
+
+    ItemTable windows;
+    windows.Append(Keyed("x 0", "D:\\"));
+    windows.Append(Keyed("x 1", "D:\\Docs\\"));
+    windows.Append(Keyed("x 2", "D:\\docs\\"));
+    EXPECT_EQ(windows.RowsAt("D:\\DOCS\\"), (std::vector<std::size_t>{1, 2}));
+
+    windows.Clear();
+    windows.Append(Keyed("x 0", "/cd/"));
+    windows.Append(Keyed("x 1", "/cd/A/"));
+    EXPECT_TRUE(windows.RowsAt("/cd/a/").empty()); // a cleared table decides anew
 }
 
 TEST(ItemTable, ACopyIndexesItsOwnRows) {
