@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Kartotex needs on Debian 12: with --run only what building and running the program
-# needs, else also the tools for the tests, the format check, the benchmarks and the fuzz targets. Nothing is asked
-# of apt-get (nor of sudo) when every package is installed already.
+# needs, else also the tools for the tests, the format check, the benchmarks and the fuzz targets
+# (clang with its libFuzzer runtime). Nothing is asked of apt-get (nor of sudo) when every package
+# is installed already.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
