@@ -26,10 +26,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
     --no-warn-unused-cli >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-# The targets write their inputs into files; memory-backed files keep that off the disk.
+# The targets write their inputs into files; memory-backed files keep that off the disk. A
+# crashing target leaves its files behind, so they go below the folder removed at the end.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kartotex-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+mkdir "$scratch/files"
+export TMPDIR=$scratch/files
 findings=$PWD/build/fuzz-findings
 mkdir -p "$findings"
 
