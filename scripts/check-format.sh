@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a C++ file under src, tests or bench is not formatted as .clang-format says. The
+# Fails when a C++ file under src, tests, bench or fuzz is not formatted as .clang-format says. The
 # reference is Debian 12's clang-format (version 14); other versions may format a few constructs
 # differently.
 set -euo pipefail
@@ -9,7 +9,7 @@ command -v clang-format >/dev/null || {
     echo "check-format: clang-format is missing (bash scripts/install-dependencies.sh)" >&2
     exit 1
 }
-mapfile -d '' files < <(find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+mapfile -d '' files < <(find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 unformatted=()
 for file in "${files[@]}"; do
     clang-format --dry-run --Werror --ferror-limit=3 "$file" || unformatted+=("$file")

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Kartotex needs on Debian 12: with --run only what building and running the program
-# needs, else also the tools for the tests, the format check and the benchmarks. Nothing is asked
-# of apt-get (nor of sudo) when every package is installed already.
+# needs, else also the tools for the tests, the format check, the benchmarks and the fuzz targets
+# (clang with its libFuzzer runtime). Nothing is asked of apt-get (nor of sudo) when every package
+# is installed already.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
     qt6-translations-l10n libgl-dev)
 case "${1:-}" in
 --run) ;;
-"") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format) ;;
+"") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layering, then builds and runs the
 # tests three times: the core alone without Qt, the whole program in a debug build, and the whole
-# program under AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run on Qt's
-# offscreen platform, so no display is needed.
+# program under AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target runs for a
+# short time on its seed corpus. Window tests run on Qt's offscreen platform, so no display is
+# needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
@@ -36,3 +37,5 @@ step "debug build"
 build_and_test debug -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF
 step "sanitizer build"
 build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
+step "fuzz targets"
+bash scripts/fuzz.sh 15
