@@ -1,4 +1,5 @@
 #include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
 #include "core/store/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,8 @@ TEST(Catalogue, FinishInterruptedReplacement) {
         if (c.listCopy) {
             test::WriteFile(paths.listCopy, *c.listCopy);
         }
-        EXPECT_EQ(FinishInterruptedReplacement(paths), c.recovery) << c.what;
+        const CatalogueLock lock(paths);
+        EXPECT_EQ(FinishInterruptedReplacement(lock, paths), c.recovery) << c.what;
         EXPECT_EQ(test::FileBytes(paths.listFile), c.listAfter) << c.what;
         EXPECT_EQ(test::FileBytes(paths.dataFile), c.data) << c.what;
         EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << c.what;
