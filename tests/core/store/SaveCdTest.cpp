@@ -4,6 +4,7 @@
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
 #include "core/store/StoreTestSupport.h"
+#include "support/FileChangeFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,18 @@ TEST_F(SaveCdTest, NewRecordAfterAListFileEndedWithoutLineEnd) {
     EXPECT_EQ(list.state, StoredFileState::Sound);
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].name, "Nové");
+}
+
+TEST_F(SaveCdTest, UnusedBytesBehindTheLastBlockAreCutBeforeAppending) {
+    const ItemTable first = test::SampleRecord(1);
+    const ItemTable second = test::SampleRecord(2);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Hudba", first), SaveOutcome::Saved);
+    test::WriteFile(paths_.dataFile, Data() + std::string(5000, 'u')); // a save cut off
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Filmy", second), SaveOutcome::Saved);
+    const std::string a = BlockOf(first);
+    EXPECT_EQ(Data(), a + BlockOf(second));
+    EXPECT_NE(List().find("Filmy\r\n " + Digits(a.size() + 1) + " \r\n"), std::string::npos);
+    EXPECT_EQ(Load("Filmy").items.ItemCount(), 4u);
 }
 
 TEST_F(SaveCdTest, RecordWithOnlyItsRootLeftStoresOneItem) {
@@ -263,37 +276,44 @@ TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
     std::filesystem::remove(paths_.listCopy);
 }
 
-// Files may not grow beyond a limit while it is alive: a full disk, as a write sees it.
-class FileSizeLimit final {
-  public:
-    explicit FileSizeLimit(std::uintmax_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
+TEST_F(SavedCatalogue, LinkedCatalogueFilesStayLinks) {
+    test::TempFolder elsewhere;
+    const std::filesystem::path list = elsewhere.path() / "seznam.idx";
+    const std::filesystem::path data = elsewhere.path() / "data.idx";
+    std::filesystem::rename(paths_.listFile, list);
+    std::filesystem::rename(paths_.dataFile, data);
+    std::filesystem::create_symlink(list, paths_.listFile);
+    std::filesystem::create_symlink(data, paths_.dataFile);
+    Record loaded = Load("B");
+    loaded.items.SetComment(3, "KLM");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(paths_.listFile));
+    EXPECT_TRUE(std::filesystem::is_symlink(paths_.dataFile));
+    EXPECT_EQ(test::FileBytes(data), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
+    EXPECT_EQ(Load("B").items[3].comment, "KLM");
+    ExpectNoCopies();
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "seznam.$$$"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "data.$$$"));
+}
+
+TEST_F(SavedCatalogue, AFileSizeLimitEndsInTheRollback) {
+    // Run as the program runs: SIGXFSZ ignored, so a write beyond the limit fails instead of
+    // ending the process. The limit stays in the child.
+    const int status = test::RunInChild([this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(data_.size() + 70000);
         ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-TEST_F(SavedCatalogue, FullDiskLeavesTheCatalogueUnchanged) {
-    const ItemTable big = test::SampleRecord(2000);
-    Record loaded = Load("A");
-    loaded.items.SetComment(2, std::string(100000, 'k'));
-    {
-        const FileSizeLimit limit(data_.size() + 70000);
-        EXPECT_EQ(StoreNewRecord(*lock_, paths_, "Velký", big), SaveOutcome::WriteFailed);
-        EXPECT_EQ(SaveInPlace(*lock_, paths_, "A", loaded.items), SaveOutcome::WriteFailed);
-    }
+        Record loaded = Load("A");
+        loaded.items.SetComment(2, std::string(100000, 'k'));
+        const bool refused =
+            StoreNewRecord(*lock_, paths_, "Velký", test::SampleRecord(2000)) ==
+                SaveOutcome::WriteFailed &&
+            SaveInPlace(*lock_, paths_, "A", loaded.items) == SaveOutcome::WriteFailed;
+        return refused ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
     ExpectUnchanged();
 }
 
