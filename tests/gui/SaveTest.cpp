@@ -347,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                     kWriteFailed},
         FailureCase{"NewRecordNameWithLineBreak", "Hud\nba", [](const QString&) {},
                     "Jméno záznamu nesmí obsahovat konec řádku."},
-        FailureCase{"InPlaceCopyUnwritable", nullptr,
-                    [](const QString& home) { QDir().mkpath(home + "data/cddata.$$$"); },
-                    kWriteFailed},
+        FailureCase{"InPlaceLeftoverCopyStuck", nullptr,
+                    [](const QString& home) { QDir().mkpath(home + "data/cddata.$$$/x"); },
+                    "Zbytky nedokončeného ukládání (data/cdlist.$$$, data/cddata.$$$) nelze "
+                    "odstranit."},
         FailureCase{"InPlaceListDamaged", nullptr,
                     [](const QString& home) {
                         QFile list(home + "data/cdlist.idx");

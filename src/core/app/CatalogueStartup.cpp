@@ -1,6 +1,7 @@
 #include "core/app/CatalogueStartup.h"
 
 #include "core/app/Messages.h"
+#include "core/store/CatalogueLock.h"
 
 #include <algorithm>
 
@@ -24,11 +25,14 @@ const char* RecoveryMessage(ReplacementRecovery recovery) {
 } // namespace
 
 Outcome PrepareCatalogue(const CataloguePaths& paths) {
-    const ReplacementRecovery recovery = FinishInterruptedReplacement(paths);
     const DataFilesCreation creation = EnsureDataFiles(paths);
     if (creation == DataFilesCreation::FolderFailed) {
         return Outcome::Failure(messages::kDataFolderFailed);
     }
+    // A writer that keeps the lock meanwhile runs the same recovery itself before it writes.
+    const CatalogueLock lock(paths);
+    const ReplacementRecovery recovery =
+        lock.held() ? FinishInterruptedReplacement(lock, paths) : ReplacementRecovery::NothingLeft;
     Outcome outcome;
     const auto tell = [&outcome](const char* text, Severity severity) {
         outcome.message += outcome.message.empty() ? "" : "\n\n";

@@ -6,10 +6,10 @@
 
 namespace kartotex {
 
-// Finishes or discards a save that a crash interrupted, then creates the folder "data" and its
-// two files where they are missing. Fails only when the folder cannot be made (the program
-// cannot go on); every other problem, and a finished or discarded save, comes back as a
-// successful outcome with a text to tell the user once.
+// Creates the folder "data" and its two files where they are missing, then, under the
+// catalogue lock, finishes or discards a save that a crash interrupted. Fails only when the folder
+// cannot be made (the program cannot go on); every other problem, and a finished or discarded save,
+// comes back as a successful outcome with a text to tell the user once.
 Outcome PrepareCatalogue(const CataloguePaths& paths);
 
 } // namespace kartotex

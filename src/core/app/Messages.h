@@ -50,6 +50,14 @@ inline constexpr const char* kNotStored =
 inline constexpr const char* kWriteFailed =
     "Záznam se nepodařilo zapsat do katalogu (data/cdlist.idx, data/cddata.idx). Soubory nebyly "
     "změněny.";
+inline constexpr const char* kCatalogueBusy =
+    "Katalog právě zapisuje jiný běh programu. Zkuste to prosím znovu za chvíli.";
+inline constexpr const char* kListReplacementPending =
+    "Záznam nebyl uložen celý: soubor dat (data/cddata.idx) už byl nahrazen, seznam záznamů "
+    "(data/cdlist.idx) zatím ne. Ukládání dokončí příští spuštění programu.";
+inline constexpr const char* kSaveNotConfirmed =
+    "Záznam byl zapsán, ale systém nepotvrdil, že je bezpečně na disku. Při výpadku napájení se "
+    "může ztratit.";
 inline constexpr const char* kAutoSaveFailed =
     "Chyba při automatickém ukládání. Prosím uložte záznam ručně...";
 

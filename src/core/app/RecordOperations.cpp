@@ -1,8 +1,11 @@
 #include "core/app/RecordOperations.h"
 
+#include "core/app/CatalogueChange.h"
 #include "core/app/Messages.h"
 #include "core/base/Cp1250.h"
 #include "core/store/SaveCd.h"
+
+#include <optional>
 
 namespace kartotex {
 namespace {
@@ -30,16 +33,31 @@ Outcome SaveResult(SaveOutcome outcome) {
         return Outcome::Failure(messages::kNotStored);
     case SaveOutcome::CatalogueDamaged:
         return Outcome::Failure(messages::kCatalogueDamaged);
+    case SaveOutcome::ListPending:
+        return Outcome::Failure(messages::kListReplacementPending);
+    case SaveOutcome::NotConfirmed:
+        return Outcome::Failure(messages::kSaveNotConfirmed, Severity::Warning);
     case SaveOutcome::WriteFailed:
         break;
     }
     return Outcome::Failure(messages::kWriteFailed);
 }
 
+// The list that describes the data file now: the complete copy of a save in place that has
+// replaced the data file and not yet the list file, else the list file. Nothing is written.
+CdListReadResult CurrentList(const CataloguePaths& paths) {
+    if (const std::optional<std::string> pending = PendingListCopy(paths)) {
+        CdListReadResult list = ParseCdList(*pending);
+        SortCdList(list.entries);
+        return list;
+    }
+    return ReadCdList(paths.listFile);
+}
+
 } // namespace
 
 RecordListRead ReadRecordList(const CataloguePaths& paths) {
-    CdListReadResult list = ReadCdList(paths.listFile);
+    CdListReadResult list = CurrentList(paths);
     return {std::move(list.entries), list.state, ListProblem(list.state)};
 }
 
@@ -50,7 +68,7 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
     if (!Cp1250HoldsExactly(name)) {
         return {NameVerdict::Refused, messages::kNameNotStorable};
     }
-    const CdListReadResult list = ReadCdList(paths.listFile);
+    const CdListReadResult list = CurrentList(paths);
     if (list.Unusable()) {
         return {NameVerdict::Refused, messages::kCatalogueDamaged};
     }
@@ -62,18 +80,23 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
 
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
                       const ProgressCallback& progress) {
-    const NameCheck check = CheckNewRecordName(paths, name);
-    if (check.verdict != NameVerdict::Free) {
-        return Outcome::Failure(check.message, check.verdict == NameVerdict::InUse
-                                                   ? Severity::Information
-                                                   : Severity::Error);
-    }
-    return SaveResult(StoreNewRecord(paths, name, items, progress));
+    return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
+        // Checked again under the lock: another writer may have taken the name meanwhile.
+        const NameCheck check = CheckNewRecordName(paths, name);
+        if (check.verdict != NameVerdict::Free) {
+            return Outcome::Failure(check.message, check.verdict == NameVerdict::InUse
+                                                       ? Severity::Information
+                                                       : Severity::Error);
+        }
+        return SaveResult(StoreNewRecord(lock, paths, name, items, progress));
+    });
 }
 
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
                           const ItemTable& items, const ProgressCallback& progress) {
-    return SaveResult(SaveInPlace(paths, name, items, progress));
+    return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
+        return SaveResult(SaveInPlace(lock, paths, name, items, progress));
+    });
 }
 
 Outcome LoadRecord(const CataloguePaths& paths, const CdEntry& entry,

@@ -1,5 +1,7 @@
 #include "core/base/FileBytes.h"
 
+#include "core/base/FileChanges.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -68,7 +70,7 @@ bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset) {
 
 bool WriteBytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = filechanges::Write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }

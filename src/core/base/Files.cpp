@@ -1,6 +1,7 @@
 #include "core/base/Files.h"
 
 #include "core/base/FileBytes.h"
+#include "core/base/FileChanges.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,16 +14,7 @@ namespace {
 
 bool SyncFile(const std::filesystem::path& file) {
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    return fd.valid() && ::fsync(fd.get()) == 0;
-}
-
-void SyncFolderOf(const std::filesystem::path& file) {
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) {
-        ::fsync(fd.get());
-    }
+    return fd.valid() && filechanges::Sync(fd.get()) == 0;
 }
 
 } // namespace
@@ -57,19 +49,33 @@ std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file) {
     return copy;
 }
 
-bool ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy) {
-    if (!SyncFile(copy)) {
-        return false;
+std::filesystem::path ReplacementTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error)) {
+        return file;
     }
-    if (std::rename(copy.c_str(), file.c_str()) != 0) {
-        return false;
+    std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+    return error ? file : target;
+}
+
+bool SyncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() && (filechanges::Sync(fd.get()) == 0 || errno == EINVAL);
+}
+
+Replacement ReplaceFileByCopy(const std::filesystem::path& file,
+                              const std::filesystem::path& copy) {
+    if (!SyncFile(copy) || filechanges::Rename(copy.c_str(), file.c_str()) != 0) {
+        return Replacement::NotDone;
     }
-    SyncFolderOf(file);
-    return true;
+    return SyncFolderOf(file) ? Replacement::Done : Replacement::NotConfirmed;
 }
 
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path copy = TemporaryCopyOf(file);
+    const std::filesystem::path target = ReplacementTarget(file);
+    const std::filesystem::path copy = TemporaryCopyOf(target);
     FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         return false;
@@ -79,7 +85,11 @@ bool ReplaceFileContent(const std::filesystem::path& file, std::string_view byte
         std::remove(copy.c_str());
         return false;
     }
-    return ReplaceFileByCopy(file, copy);
+    const Replacement replaced = ReplaceFileByCopy(target, copy);
+    if (replaced == Replacement::NotDone) {
+        std::remove(copy.c_str());
+    }
+    return replaced == Replacement::Done;
 }
 
 bool EnsureFileExists(const std::filesystem::path& file) {

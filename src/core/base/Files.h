@@ -24,11 +24,25 @@ FileContent ReadWholeFile(const std::filesystem::path& file);
 // The temporary copy's name: the file's name with the extension ".$$$".
 std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file);
 
-// Flushes a finished copy to disk and renames it over the file. False when either step fails;
-// the file is then unchanged.
-bool ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+// The file that replacing `file` must rename its copy over: the target of a symbolic link (so
+// the link stays a link, and its copy is written beside the target), else the file itself.
+std::filesystem::path ReplacementTarget(const std::filesystem::path& file);
 
-// Writes `bytes` to the file's temporary copy and replaces the file by it.
+enum class Replacement {
+    Done,
+    NotDone,      // the copy could not be flushed or renamed; the file is as it was
+    NotConfirmed, // renamed, but the folder could not be flushed: a power cut may undo it
+};
+
+// Flushes a finished copy to disk, renames it over the file and flushes the folder.
+Replacement ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+
+// Flushes the folder that holds `file`, so that a rename in it survives a power cut. A file
+// system that cannot flush folders at all counts as flushed.
+bool SyncFolderOf(const std::filesystem::path& file);
+
+// Writes `bytes` to the temporary copy of the file (of a link's target) and replaces the file
+// by it. True only when the new content is in place and on disk.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);
 
 // Creates the file empty when it does not exist. False when it is missing and cannot be made,

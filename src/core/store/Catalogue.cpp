@@ -2,32 +2,30 @@
 
 #include "core/base/Files.h"
 #include "core/base/SaturatingAdd.h"
-#include "core/store/CdList.h"
+#include "core/store/CatalogueLock.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace kartotex {
 namespace {
 
-// Whether the list file content describes exactly the data file of `dataSize` bytes: it was
-// written to its last line end, reads without damage and its last block ends where the data
-// file ends. An entry whose position or length is not a whole number names no block.
-bool ListMatchesDataFile(const std::string& listBytes, std::uintmax_t dataSize) {
-    if (!listBytes.empty() && listBytes.back() != '\n' && listBytes.back() != '\r') {
-        return false;
-    }
-    const CdListReadResult list = ParseCdList(listBytes);
-    if (list.state != StoredFileState::Sound) {
-        return false;
-    }
-    std::int64_t end = 0;
-    for (const CdEntry& entry : list.entries) {
-        if (entry.position != kNotWholeNumber && entry.length != kNotWholeNumber) {
-            end = std::max(end, SaturatingAdd(entry.position - 1, entry.length));
-        }
-    }
-    return static_cast<std::uintmax_t>(end) == dataSize;
+bool NamesABlock(const CdEntry& entry) {
+    return entry.position != kNotWholeNumber && entry.length != kNotWholeNumber;
+}
+
+bool EndsWithLineEnd(const std::string& bytes) {
+    return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
+}
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
+bool Removed(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return !Exists(file);
 }
 
 } // namespace
@@ -39,7 +37,21 @@ CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome) {
     paths.dataFile = paths.dataFolder / "cddata.idx";
     paths.listCopy = TemporaryCopyOf(paths.listFile);
     paths.dataCopy = TemporaryCopyOf(paths.dataFile);
+    paths.lockFile = paths.dataFolder / "kartotex.lock";
     return paths;
+}
+
+CataloguePaths WithLinksFollowed(const CataloguePaths& paths) {
+    CataloguePaths followed = paths;
+    followed.listFile = ReplacementTarget(paths.listFile);
+    followed.dataFile = ReplacementTarget(paths.dataFile);
+    if (followed.listFile != paths.listFile) {
+        followed.listCopy = TemporaryCopyOf(followed.listFile);
+    }
+    if (followed.dataFile != paths.dataFile) {
+        followed.dataCopy = TemporaryCopyOf(followed.dataFile);
+    }
+    return followed;
 }
 
 DataFilesCreation EnsureDataFiles(const CataloguePaths& paths) {
@@ -53,32 +65,64 @@ DataFilesCreation EnsureDataFiles(const CataloguePaths& paths) {
     return data && list ? DataFilesCreation::Ready : DataFilesCreation::FilesFailed;
 }
 
-ReplacementRecovery FinishInterruptedReplacement(const CataloguePaths& paths) {
+std::uint64_t EndOfLastBlock(const std::vector<CdEntry>& entries) {
+    std::int64_t end = 0;
+    for (const CdEntry& entry : entries) {
+        if (NamesABlock(entry)) {
+            end = std::max(end, SaturatingAdd(entry.position - 1, entry.length));
+        }
+    }
+    return static_cast<std::uint64_t>(end);
+}
+
+bool BlocksLieWithin(const std::vector<CdEntry>& entries, std::uint64_t dataSize) {
+    return std::all_of(
+               entries.begin(), entries.end(),
+               [](const CdEntry& entry) { return !NamesABlock(entry) || entry.position >= 1; }) &&
+           EndOfLastBlock(entries) <= dataSize;
+}
+
+std::optional<std::string> PendingListCopy(const CataloguePaths& paths) {
+    const CataloguePaths followed = WithLinksFollowed(paths);
+    if (Exists(followed.dataCopy)) {
+        return std::nullopt; // the data file was not replaced: the list file describes it
+    }
+    FileContent copy = ReadWholeFile(followed.listCopy);
     std::error_code error;
-    const bool dataCopyLeft = std::filesystem::exists(paths.dataCopy, error);
-    const bool listCopyLeft = std::filesystem::exists(paths.listCopy, error);
-    const auto removed = [](const std::filesystem::path& copy) {
-        std::error_code ignored;
-        std::filesystem::remove(copy, ignored);
-        return !std::filesystem::exists(copy, ignored);
-    };
+    const std::uintmax_t dataSize = std::filesystem::file_size(followed.dataFile, error);
+    if (!copy.read() || error || !EndsWithLineEnd(copy.bytes)) {
+        return std::nullopt;
+    }
+    const CdListReadResult list = ParseCdList(copy.bytes);
+    if (list.state != StoredFileState::Sound || !BlocksLieWithin(list.entries, dataSize)) {
+        return std::nullopt;
+    }
+    return std::move(copy.bytes);
+}
+
+ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& /*held*/,
+                                                 const CataloguePaths& paths) {
+    const CataloguePaths followed = WithLinksFollowed(paths);
+    const bool dataCopyLeft = Exists(followed.dataCopy);
+    const bool listCopyLeft = Exists(followed.listCopy);
     if (dataCopyLeft) {
         // The data file was not replaced yet, so the old list file still describes it.
-        const bool dataRemoved = removed(paths.dataCopy);
-        const bool listRemoved = removed(paths.listCopy);
+        const bool dataRemoved = Removed(followed.dataCopy);
+        const bool listRemoved = Removed(followed.listCopy);
         return dataRemoved && listRemoved ? ReplacementRecovery::Discarded
                                           : ReplacementRecovery::Failed;
     }
     if (!listCopyLeft) {
         return ReplacementRecovery::NothingLeft;
     }
-    const FileContent copy = ReadWholeFile(paths.listCopy);
-    const std::uintmax_t dataSize = std::filesystem::file_size(paths.dataFile, error);
-    if (copy.read() && !error && ListMatchesDataFile(copy.bytes, dataSize) &&
-        ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
-        return ReplacementRecovery::Finished;
+    if (PendingListCopy(paths)) {
+        // A complete copy is the only description of the data file now: it is never removed.
+        return ReplaceFileByCopy(followed.listFile, followed.listCopy) == Replacement::NotDone
+                   ? ReplacementRecovery::Failed
+                   : ReplacementRecovery::Finished;
     }
-    return removed(paths.listCopy) ? ReplacementRecovery::Discarded : ReplacementRecovery::Failed;
+    return Removed(followed.listCopy) ? ReplacementRecovery::Discarded
+                                      : ReplacementRecovery::Failed;
 }
 
 } // namespace kartotex

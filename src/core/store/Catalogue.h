@@ -2,9 +2,18 @@
 // The two catalogue files in the folder "data" of the data home: the list file names every
 // stored record and says where its data lies; the data file holds the items of all records.
 
+#include "core/store/CdList.h"
+
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartotex {
+
+class CatalogueLock;
 
 struct CataloguePaths {
     std::filesystem::path dataFolder;
@@ -12,9 +21,16 @@ struct CataloguePaths {
     std::filesystem::path dataFile; // data/cddata.idx
     std::filesystem::path listCopy; // data/cdlist.$$$
     std::filesystem::path dataCopy; // data/cddata.$$$
+    std::filesystem::path lockFile; // data/kartotex.lock, held by whoever writes the catalogue
+    // How long a writer waits for another one to finish before it gives up.
+    std::chrono::milliseconds lockWait{5000};
 };
 
 CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome);
+
+// The paths a replacement of the catalogue files works on: a list or data file that is a
+// symbolic link is replaced at its target, and its copy lies beside the target.
+CataloguePaths WithLinksFollowed(const CataloguePaths& paths);
 
 enum class DataFilesCreation { Ready, FolderFailed, FilesFailed };
 
@@ -22,17 +38,31 @@ enum class DataFilesCreation { Ready, FolderFailed, FilesFailed };
 // missing; existing files are not touched.
 DataFilesCreation EnsureDataFiles(const CataloguePaths& paths);
 
+// The end (a 0-based offset) of the block that ends last among the entries; entries whose
+// position or length is not a whole number name no block. 0 for none.
+std::uint64_t EndOfLastBlock(const std::vector<CdEntry>& entries);
+
+// Whether every block the entries name starts at position 1 or later and ends inside a data
+// file of `dataSize` bytes.
+bool BlocksLieWithin(const std::vector<CdEntry>& entries, std::uint64_t dataSize);
+
+// The content of a list copy that a save in place left behind after it had replaced the data
+// file and before it replaced the list file: there is no data copy, and the list copy is
+// complete (it reads whole and every block it names lies inside the data file). None otherwise.
+std::optional<std::string> PendingListCopy(const CataloguePaths& paths);
+
 enum class ReplacementRecovery {
     NothingLeft, // no replacement was interrupted
     Finished,    // the new list took its place: the interrupted save is complete
     Discarded,   // the copies were removed: the catalogue is as it was before that save
-    Failed,      // a copy could not be removed or renamed
+    Failed,      // a copy could not be removed or renamed; a complete list copy is kept
 };
 
-// Finishes or discards a replacement of the catalogue files that a crash interrupted, so the
-// list file and the data file agree: a list copy left alone (the data file was already
-// replaced) takes the list file's place when it is complete and its blocks end exactly at the
-// end of the data file; every other leftover copy is removed.
-ReplacementRecovery FinishInterruptedReplacement(const CataloguePaths& paths);
+// Finishes or discards a replacement of the catalogue files that a crash or a failure
+// interrupted, so the list file and the data file agree: a complete list copy left alone (the
+// data file was already replaced) takes the list file's place; every other leftover copy is
+// removed. Runs under the catalogue lock, so no save that is still running is touched.
+ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& lock,
+                                                 const CataloguePaths& paths);
 
 } // namespace kartotex

@@ -2,6 +2,7 @@
 
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
+#include "core/base/FileChanges.h"
 #include "core/base/Files.h"
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
@@ -94,9 +95,10 @@ bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
     return true;
 }
 
-bool EndsWithLineEnd(int fd, std::uint64_t size) {
-    char last = '\n';
-    return size == 0 || (ReadBytesAt(fd, &last, 1, size - 1) && (last == '\n' || last == '\r'));
+// The whole content of an open file of `size` bytes, false when it cannot be read.
+bool ReadContent(const FileDescriptor& file, std::uint64_t size, std::string& content) {
+    content.resize(static_cast<std::size_t>(size));
+    return ReadBytesAt(file.get(), content.data(), content.size(), 0);
 }
 
 // The entry a save in place rewrites: the first of exactly that name, else the first of that
@@ -114,7 +116,8 @@ std::optional<std::size_t> SavedEntryIndex(const std::vector<CdEntry>& entries,
 
 bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) {
     FileDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return out.valid() && WriteBytes(out.get(), bytes) && ::fsync(out.get()) == 0 && out.Close();
+    return out.valid() && WriteBytes(out.get(), bytes) && filechanges::Sync(out.get()) == 0 &&
+           out.Close();
 }
 
 // The data file's copy with the record's new block in place of the stored one at the 0-based
@@ -144,7 +147,7 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
         ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
         CopyFileRange(data.get(), copy.get(), dataSize - rest,
                       [&](std::uint64_t copied) { report(restStart + copied + 1, newTotal + 2); });
-    if (!restCopied || ::fsync(copy.get()) != 0 || !copy.Close()) {
+    if (!restCopied || filechanges::Sync(copy.get()) != 0 || !copy.Close()) {
         return std::nullopt;
     }
     return written;
@@ -215,48 +218,65 @@ bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
     return true;
 }
 
-SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
-                           const ItemTable& items, const ProgressCallback& progress) {
+SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& paths,
+                           const std::string& name, const ItemTable& items,
+                           const ProgressCallback& progress) {
     if (name.find_first_of("\r\n") != std::string::npos) {
         return SaveOutcome::NameHasLineBreak;
     }
+    // Both files are measured as they are now, under the lock, and written at those offsets.
     FileDescriptor data(::open(paths.dataFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     FileDescriptor list(::open(paths.listFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     std::uint64_t dataSize = 0;
     std::uint64_t listSize = 0;
-    if (!FileSize(data, dataSize) || !FileSize(list, listSize)) {
+    std::string listBytes;
+    if (!FileSize(data, dataSize) || !FileSize(list, listSize) ||
+        !ReadContent(list, listSize, listBytes)) {
+        return SaveOutcome::WriteFailed;
+    }
+    const CdListReadResult stored = ParseCdList(listBytes);
+    if (stored.state != StoredFileState::Sound || !BlocksLieWithin(stored.entries, dataSize)) {
+        return SaveOutcome::CatalogueDamaged;
+    }
+    // Bytes behind the last listed block belong to no record (a save that was cut off left
+    // them); the new block goes in their place, so the blocks keep lying end to end.
+    const std::uint64_t blocksEnd = EndOfLastBlock(stored.entries);
+    if (blocksEnd < dataSize &&
+        filechanges::Truncate(data.get(), static_cast<off_t>(blocksEnd)) != 0) {
         return SaveOutcome::WriteFailed;
     }
     // The block goes first: until the entry names it, the bytes behind the last block are
     // ignored by every reader, so a failure can always be undone by cutting them off again.
     PercentReporter report(progress);
     const std::optional<std::uint64_t> written =
-        ::lseek(data.get(), static_cast<off_t>(dataSize), SEEK_SET) >= 0
+        ::lseek(data.get(), static_cast<off_t>(blocksEnd), SEEK_SET) >= 0
             ? WriteItems(data.get(), items,
                          [&](std::size_t row) { report(row, items.ItemCount()); })
             : std::nullopt;
     std::string entry;
-    if (!EndsWithLineEnd(list.get(), listSize)) {
+    if (!listBytes.empty() && listBytes.back() != '\n' && listBytes.back() != '\r') {
         entry += kLineEnd; // a list file ended by hand without a line end
     }
     entry += EncodeCp1250(name);
     entry += kLineEnd;
-    entry += BlankedNumberLine(static_cast<std::int64_t>(dataSize) + 1);
+    entry += BlankedNumberLine(static_cast<std::int64_t>(blocksEnd) + 1);
     entry += BlankedNumberLine(written ? static_cast<std::int64_t>(*written) : 0);
     entry += BlankedNumberLine(static_cast<std::int64_t>(items.LiveItemCount()));
-    const bool saved = written && ::fsync(data.get()) == 0 &&
+    const bool saved = written && filechanges::Sync(data.get()) == 0 &&
                        ::lseek(list.get(), static_cast<off_t>(listSize), SEEK_SET) >= 0 &&
-                       WriteBytes(list.get(), entry) && ::fsync(list.get()) == 0;
+                       WriteBytes(list.get(), entry) && filechanges::Sync(list.get()) == 0;
     if (!saved) {
-        (void)::ftruncate(list.get(), static_cast<off_t>(listSize));
-        (void)::ftruncate(data.get(), static_cast<off_t>(dataSize));
+        (void)filechanges::Truncate(list.get(), static_cast<off_t>(listSize));
+        (void)filechanges::Truncate(data.get(), static_cast<off_t>(blocksEnd));
         return SaveOutcome::WriteFailed;
     }
     return data.Close() && list.Close() ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }
 
-SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
-                        const ItemTable& items, const ProgressCallback& progress) {
+SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
+                        const std::string& name, const ItemTable& items,
+                        const ProgressCallback& progress) {
+    const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
     if (!listContent.read()) {
         return SaveOutcome::CatalogueDamaged;
@@ -272,16 +292,15 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
     }
     const CdEntry& entry = list.entries[*saved];
     // A position or length that is not a whole number is kNotWholeNumber, below both limits.
-    if (entry.position < 1 || entry.length < 0) {
-        return SaveOutcome::CatalogueDamaged;
-    }
+    // Every block must lie in the data file, or the recovery could not tell the list copy whole.
     std::error_code error;
     const std::uintmax_t dataSize = std::filesystem::file_size(paths.dataFile, error);
-    const auto offset = static_cast<std::uint64_t>(entry.position) - 1;
-    const auto length = static_cast<std::uint64_t>(entry.length);
-    if (error || offset + length > dataSize) {
+    if (error || entry.position < 1 || entry.length < 0 ||
+        !BlocksLieWithin(list.entries, dataSize)) {
         return SaveOutcome::CatalogueDamaged;
     }
+    const auto offset = static_cast<std::uint64_t>(entry.position) - 1;
+    const auto length = static_cast<std::uint64_t>(entry.length);
     PercentReporter report(progress);
     const std::optional<std::uint64_t> newLength =
         WriteDataCopy(paths, items, offset, length, report);
@@ -291,15 +310,24 @@ SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
                         RewrittenList(SplitLines(listBytes), list.entries, *saved,
                                       static_cast<std::int64_t>(*newLength),
                                       static_cast<std::int64_t>(items.LiveItemCount())));
-    if (!copiesWritten || !ReplaceFileByCopy(paths.dataFile, paths.dataCopy)) {
+    const Replacement dataReplaced =
+        copiesWritten ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
+    if (dataReplaced == Replacement::NotDone) {
         std::remove(paths.dataCopy.c_str());
         std::remove(paths.listCopy.c_str());
         return SaveOutcome::WriteFailed;
     }
-    // Should this last rename fail, the complete list copy stays behind and the next start
-    // puts it in place (FinishInterruptedReplacement), as after a crash at this point.
-    return ReplaceFileByCopy(paths.listFile, paths.listCopy) ? SaveOutcome::Saved
-                                                             : SaveOutcome::WriteFailed;
+    // From here on the list copy is the only list that describes the data file. Should its
+    // rename fail, it stays behind complete and the recovery puts it in place, as after a crash.
+    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
+    case Replacement::NotDone:
+        return SaveOutcome::ListPending;
+    case Replacement::NotConfirmed:
+        return SaveOutcome::NotConfirmed;
+    case Replacement::Done:
+        break;
+    }
+    return dataReplaced == Replacement::Done ? SaveOutcome::Saved : SaveOutcome::NotConfirmed;
 }
 
 } // namespace kartotex

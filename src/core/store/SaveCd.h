@@ -3,6 +3,7 @@
 // place of its stored block through the files' temporary copies.
 
 #include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
 #include "core/store/ItemTable.h"
 #include "core/store/LoadCd.h"
 
@@ -16,21 +17,28 @@ enum class SaveOutcome {
     Saved,
     NameHasLineBreak, // the name would break the list file
     NotStored,        // saving in place: no entry of that name in the list file
-    CatalogueDamaged, // saving in place: the list file or the record's stored block is damaged;
-                      // nothing is written, so nothing unreadable is overwritten
+    CatalogueDamaged, // the list file is damaged, or a block it names lies outside the data
+                      // file; nothing is written, so nothing unreadable is overwritten
     WriteFailed,      // the catalogue files are unchanged
+    ListPending,      // saving in place: the data file was replaced, the list file not yet; its
+                      // complete copy is left for the next recovery to put in place
+    NotConfirmed,     // written, but the system did not confirm that it reached the disk
 };
 
 // Appends the record's entry (numbers with a blank before and after) to the list file and its
-// items to the end of the data file. The caller has checked that the name is not in use.
-SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
-                           const ItemTable& items, const ProgressCallback& progress = {});
+// items to the data file, right behind the last listed block: unused bytes that an interrupted
+// save left there are cut off first. The caller holds the lock and has checked the name.
+SaveOutcome StoreNewRecord(const CatalogueLock& lock, const CataloguePaths& paths,
+                           const std::string& name, const ItemTable& items,
+                           const ProgressCallback& progress = {});
 
 // Rewrites the data file with the record's new block in place of its old one and the list file
 // with its new length and item count and the positions of every later record moved; both
-// through their temporary copies, the data file replaced first.
-SaveOutcome SaveInPlace(const CataloguePaths& paths, const std::string& name,
-                        const ItemTable& items, const ProgressCallback& progress = {});
+// through their temporary copies, the data file replaced first. The caller holds the lock and
+// has let the recovery finish any earlier replacement.
+SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
+                        const std::string& name, const ItemTable& items,
+                        const ProgressCallback& progress = {});
 
 // Copies `count` bytes from the source's position to the target's in pieces of 64,000, 32,000,
 // 1,000 and then single bytes (the single bytes move in one transfer). `beforePiece` is told the

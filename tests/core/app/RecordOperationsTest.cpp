@@ -122,5 +122,35 @@ TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
     EXPECT_EQ(missing.message, messages::kNotStored);
 }
 
+TEST_F(RecordOperations, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNextSave) {
+    // The data file was replaced with B's block grown; the list file is still the old one.
+    const CatalogueBuilder before =
+        CatalogueBuilder().Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/"));
+    const CatalogueBuilder after =
+        CatalogueBuilder().Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/mnohem/delsi/"));
+    WriteCatalogue(before.listBytes, after.dataBytes);
+    test::WriteFile(paths.listCopy, after.listBytes);
+
+    const RecordListRead list = ReadRecordList(paths);
+    EXPECT_EQ(list.state, StoredFileState::Sound);
+    ASSERT_EQ(list.entries.size(), 2u);
+    Record record;
+    EXPECT_EQ(LoadRecord(paths, list.entries[1], FileTypeTable{}, record).message, "");
+    EXPECT_EQ(record.items[0].location, "/b/mnohem/delsi/");
+    EXPECT_EQ(test::FileBytes(paths.listFile), before.listBytes); // reading writes nothing
+
+    ASSERT_TRUE(SaveRecordInPlace(paths, "A", TableOf(SampleItems("/a/"))).ok);
+    // The save rewrote the finished list, not the old one.
+    EXPECT_EQ(test::FileBytes(paths.dataFile), after.dataBytes);
+    const CdListReadResult saved = ParseCdList(test::FileBytes(paths.listFile));
+    const CdListReadResult expected = ParseCdList(after.listBytes);
+    ASSERT_EQ(saved.entries.size(), expected.entries.size());
+    for (std::size_t i = 0; i < saved.entries.size(); ++i) {
+        EXPECT_EQ(saved.entries[i].position, expected.entries[i].position) << i;
+        EXPECT_EQ(saved.entries[i].length, expected.entries[i].length) << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(paths.listCopy));
+}
+
 } // namespace
 } // namespace kartotex

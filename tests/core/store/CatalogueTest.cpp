@@ -1,4 +1,5 @@
 #include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
 #include "core/store/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ TEST(Catalogue, PathsLieInTheDataFolder) {
     EXPECT_EQ(paths.dataFile, "/home/u/.local/share/kartotex/data/cddata.idx");
     EXPECT_EQ(paths.listCopy, "/home/u/.local/share/kartotex/data/cdlist.$$$");
     EXPECT_EQ(paths.dataCopy, "/home/u/.local/share/kartotex/data/cddata.$$$");
+    EXPECT_EQ(paths.lockFile, "/home/u/.local/share/kartotex/data/kartotex.lock");
 }
 
 TEST(Catalogue, EnsureDataFilesCreatesOnlyWhatIsMissing) {
@@ -68,6 +70,8 @@ TEST(Catalogue, FinishInterruptedReplacement) {
          newList.substr(0, newList.size() - 3) + "\r\n", oldList, ReplacementRecovery::Discarded},
         {"empty list copy for an empty data file", "", std::nullopt, "", "",
          ReplacementRecovery::Finished},
+        {"list copy complete, unused bytes after its last block", newData + "uuu", std::nullopt,
+         newList, newList, ReplacementRecovery::Finished},
     };
     for (const auto& c : cases) {
         test::TempFolder folder;
@@ -81,12 +85,57 @@ TEST(Catalogue, FinishInterruptedReplacement) {
         if (c.listCopy) {
             test::WriteFile(paths.listCopy, *c.listCopy);
         }
-        EXPECT_EQ(FinishInterruptedReplacement(paths), c.recovery) << c.what;
+        const CatalogueLock lock(paths);
+        EXPECT_EQ(FinishInterruptedReplacement(lock, paths), c.recovery) << c.what;
         EXPECT_EQ(test::FileBytes(paths.listFile), c.listAfter) << c.what;
         EXPECT_EQ(test::FileBytes(paths.dataFile), c.data) << c.what;
         EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << c.what;
         EXPECT_FALSE(std::filesystem::exists(paths.listCopy)) << c.what;
     }
+}
+
+TEST(Catalogue, ACompleteListCopyThatCannotBePutInPlaceIsKept) {
+    test::TempFolder folder;
+    const CataloguePaths paths = CataloguePathsIn(folder.path());
+    ASSERT_EQ(EnsureDataFiles(paths), DataFilesCreation::Ready);
+    test::WriteFile(paths.dataFile, "aaaa");
+    test::WriteFile(paths.listCopy, "A\r\n1\r\n4\r\n1\r\n");
+    // A folder that is not empty cannot be renamed over.
+    std::filesystem::remove(paths.listFile);
+    std::filesystem::create_directories(paths.listFile / "x");
+    const CatalogueLock lock(paths);
+    EXPECT_EQ(FinishInterruptedReplacement(lock, paths), ReplacementRecovery::Failed);
+    EXPECT_EQ(test::FileBytes(paths.listCopy), "A\r\n1\r\n4\r\n1\r\n");
+}
+
+TEST(Catalogue, ALinkedListFileIsRecoveredAtItsTarget) {
+    test::TempFolder folder;
+    const CataloguePaths paths = CataloguePathsIn(folder.path() / "home");
+    ASSERT_EQ(EnsureDataFiles(paths), DataFilesCreation::Ready);
+    const std::filesystem::path target = folder.path() / "elsewhere.idx";
+    test::WriteFile(target, "A\r\n 1 \r\n 2 \r\n 1 \r\n");
+    std::filesystem::remove(paths.listFile);
+    std::filesystem::create_symlink(target, paths.listFile);
+    test::WriteFile(paths.dataFile, "aaaa");
+    // The save left the list copy beside the target; one in "data" is not the catalogue's.
+    test::WriteFile(folder.path() / "elsewhere.$$$", "A\r\n1\r\n4\r\n1\r\n");
+    EXPECT_EQ(PendingListCopy(paths), "A\r\n1\r\n4\r\n1\r\n");
+    const CatalogueLock lock(paths);
+    EXPECT_EQ(FinishInterruptedReplacement(lock, paths), ReplacementRecovery::Finished);
+    EXPECT_TRUE(std::filesystem::is_symlink(paths.listFile));
+    EXPECT_EQ(test::FileBytes(target), "A\r\n1\r\n4\r\n1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "elsewhere.$$$"));
+}
+
+TEST(Catalogue, BlocksAreCheckedAgainstTheDataFile) {
+    const std::vector<CdEntry> entries = {
+        {"A", 1, 4, 1}, {"B", 5, 3, 1}, {"X", kNotWholeNumber, 100, 1}};
+    EXPECT_EQ(EndOfLastBlock(entries), 7u);
+    EXPECT_TRUE(BlocksLieWithin(entries, 7));
+    EXPECT_TRUE(BlocksLieWithin(entries, 9));
+    EXPECT_FALSE(BlocksLieWithin(entries, 6));
+    EXPECT_FALSE(BlocksLieWithin({{"Z", 0, 1, 1}}, 10)); // positions start at 1
+    EXPECT_EQ(EndOfLastBlock({}), 0u);
 }
 
 } // namespace

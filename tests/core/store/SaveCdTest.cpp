@@ -4,6 +4,7 @@
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
 #include "core/store/StoreTestSupport.h"
+#include "support/FileChangeFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,11 @@ std::string Digits(std::size_t value) {
 
 class SaveCdTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(EnsureDataFiles(paths_), DataFilesCreation::Ready); }
+    void SetUp() override {
+        ASSERT_EQ(EnsureDataFiles(paths_), DataFilesCreation::Ready);
+        lock_.emplace(paths_);
+        ASSERT_TRUE(lock_->held());
+    }
 
     std::string List() const { return test::FileBytes(paths_.listFile); }
     std::string Data() const { return test::FileBytes(paths_.dataFile); }
@@ -53,14 +58,15 @@ class SaveCdTest : public ::testing::Test {
 
     test::TempFolder folder_;
     CataloguePaths paths_ = CataloguePathsIn(folder_.path());
+    std::optional<CatalogueLock> lock_;
 };
 
 TEST_F(SaveCdTest, NewRecordIntoAnEmptyCatalogue) {
     const ItemTable items = test::SampleRecord(2);
     std::vector<int> progress;
-    ASSERT_EQ(
-        StoreNewRecord(paths_, "Hudba", items, [&](int percent) { progress.push_back(percent); }),
-        SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Hudba", items,
+                             [&](int percent) { progress.push_back(percent); }),
+              SaveOutcome::Saved);
     const std::string block = BlockOf(items);
     EXPECT_EQ(static_cast<std::int64_t>(block.size()), items.CdDataLength());
     EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(block.size()) + " \r\n 4 \r\n");
@@ -71,8 +77,8 @@ TEST_F(SaveCdTest, NewRecordIntoAnEmptyCatalogue) {
 TEST_F(SaveCdTest, SecondRecordIsAppended) {
     const ItemTable first = test::SampleRecord(1);
     const ItemTable second = test::SampleRecord(3, "Žluťoučký");
-    ASSERT_EQ(StoreNewRecord(paths_, "Hudba", first), SaveOutcome::Saved);
-    ASSERT_EQ(StoreNewRecord(paths_, "Čítanka", second), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Hudba", first), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Čítanka", second), SaveOutcome::Saved);
     const std::string a = BlockOf(first);
     const std::string b = BlockOf(second);
     EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(a.size()) + " \r\n 3 \r\n\xC8\xEDtanka\r\n " +
@@ -83,11 +89,23 @@ TEST_F(SaveCdTest, SecondRecordIsAppended) {
 
 TEST_F(SaveCdTest, NewRecordAfterAListFileEndedWithoutLineEnd) {
     test::WriteFile(paths_.listFile, "Staré\r\n 1 \r\n 0 \r\n 0");
-    ASSERT_EQ(StoreNewRecord(paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
     const CdListReadResult list = ReadCdList(paths_.listFile);
     EXPECT_EQ(list.state, StoredFileState::Sound);
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].name, "Nové");
+}
+
+TEST_F(SaveCdTest, UnusedBytesBehindTheLastBlockAreCutBeforeAppending) {
+    const ItemTable first = test::SampleRecord(1);
+    const ItemTable second = test::SampleRecord(2);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Hudba", first), SaveOutcome::Saved);
+    test::WriteFile(paths_.dataFile, Data() + std::string(5000, 'u')); // a save cut off
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Filmy", second), SaveOutcome::Saved);
+    const std::string a = BlockOf(first);
+    EXPECT_EQ(Data(), a + BlockOf(second));
+    EXPECT_NE(List().find("Filmy\r\n " + Digits(a.size() + 1) + " \r\n"), std::string::npos);
+    EXPECT_EQ(Load("Filmy").items.ItemCount(), 4u);
 }
 
 TEST_F(SaveCdTest, RecordWithOnlyItsRootLeftStoresOneItem) {
@@ -95,7 +113,7 @@ TEST_F(SaveCdTest, RecordWithOnlyItsRootLeftStoresOneItem) {
     for (std::size_t row = 1; row < items.ItemCount(); ++row) {
         items.BlankRow(row);
     }
-    ASSERT_EQ(StoreNewRecord(paths_, "Prázdný", items), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Prázdný", items), SaveOutcome::Saved);
     std::string root;
     WriteCdItem(root, items[0]);
     EXPECT_EQ(Data(), root);
@@ -105,7 +123,7 @@ TEST_F(SaveCdTest, RecordWithOnlyItsRootLeftStoresOneItem) {
 
 TEST_F(SaveCdTest, NameWithALineBreakIsNotStored) {
     for (const char* name : {"a\rb", "a\nb", "\r\n"}) {
-        EXPECT_EQ(StoreNewRecord(paths_, name, test::SampleRecord(1)),
+        EXPECT_EQ(StoreNewRecord(*lock_, paths_, name, test::SampleRecord(1)),
                   SaveOutcome::NameHasLineBreak);
     }
     EXPECT_EQ(List(), "");
@@ -119,9 +137,9 @@ class SavedCatalogue : public SaveCdTest {
         first_ = test::SampleRecord(2);
         middle_ = test::SampleRecord(3, "abcdefghijKLM");
         last_ = test::SampleRecord(1, "poslední");
-        ASSERT_EQ(StoreNewRecord(paths_, "A", first_), SaveOutcome::Saved);
-        ASSERT_EQ(StoreNewRecord(paths_, "B", middle_), SaveOutcome::Saved);
-        ASSERT_EQ(StoreNewRecord(paths_, "C", last_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "A", first_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "B", middle_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "C", last_), SaveOutcome::Saved);
         list_ = List();
         data_ = Data();
     }
@@ -139,7 +157,7 @@ class SavedCatalogue : public SaveCdTest {
 TEST_F(SavedCatalogue, InPlaceSaveMovesTheLaterRecords) {
     Record loaded = Load("B");
     loaded.items.SetComment(3, "KLM"); // 10 bytes shorter
-    ASSERT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
     ExpectNoCopies();
 
     const std::size_t a = BlockOf(first_).size();
@@ -157,9 +175,9 @@ TEST_F(SavedCatalogue, InPlaceSaveOfTheLastRecordCopiesNothingAfterIt) {
     Record loaded = Load("C");
     loaded.items.SetComment(2, "delší komentář poslední položky");
     std::vector<int> progress;
-    ASSERT_EQ(
-        SaveInPlace(paths_, "c", loaded.items, [&](int percent) { progress.push_back(percent); }),
-        SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "c", loaded.items,
+                          [&](int percent) { progress.push_back(percent); }),
+              SaveOutcome::Saved);
     const std::size_t before = BlockOf(first_).size() + BlockOf(middle_).size();
     EXPECT_EQ(Data(), data_.substr(0, before) + BlockOf(loaded.items));
     const std::string newLength = Digits(BlockOf(loaded.items).size());
@@ -175,7 +193,7 @@ TEST_F(SavedCatalogue, InPlaceSaveOfTheFirstRecordKeepsNothingStale) {
     Record loaded = Load("A");
     loaded.items.BlankRow(3);
     loaded.items.BlankRow(2);
-    ASSERT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(loaded.items) + BlockOf(middle_) + BlockOf(last_));
     EXPECT_EQ(Load("A").items.ItemCount(), 2u);
     EXPECT_EQ(Load("B").items[4].comment, "abcdefghijKLM");
@@ -184,11 +202,11 @@ TEST_F(SavedCatalogue, InPlaceSaveOfTheFirstRecordKeepsNothingStale) {
 
 TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
     // A list file edited by hand may hold two names that differ in case only.
-    ASSERT_EQ(StoreNewRecord(paths_, "a", test::SampleRecord(4)), SaveOutcome::Saved);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "a", test::SampleRecord(4)), SaveOutcome::Saved);
     Record loaded = Load("A");
     loaded.items.SetComment(2, "jiný");
-    ASSERT_EQ(SaveInPlace(paths_, "a", test::SampleRecord(5)), SaveOutcome::Saved);
-    ASSERT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "a", test::SampleRecord(5)), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", loaded.items), SaveOutcome::Saved);
     const CdListReadResult list = ReadCdList(paths_.listFile);
     for (const CdEntry& entry : list.entries) {
         Record record;
@@ -201,11 +219,11 @@ TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
 
 TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
     const ItemTable items = test::SampleRecord(1);
-    EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::NotStored);
+    EXPECT_EQ(SaveInPlace(*lock_, paths_, "D", items), SaveOutcome::NotStored);
     ExpectUnchanged();
 
     test::WriteFile(paths_.listFile, list_ + "D\r\n");
-    EXPECT_EQ(SaveInPlace(paths_, "B", items), SaveOutcome::CatalogueDamaged);
+    EXPECT_EQ(SaveInPlace(*lock_, paths_, "B", items), SaveOutcome::CatalogueDamaged);
     EXPECT_EQ(List(), list_ + "D\r\n");
 
     // Entries whose block is not where the list says, or that say it in no whole numbers.
@@ -213,7 +231,7 @@ TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
                               "D\r\n 1.5 \r\n 10 \r\n 1 \r\n", "D\r\n 1 \r\n 10.5 \r\n 1 \r\n",
                               "D\r\n 1 \r\n -10 \r\n 1 \r\n", "D\r\n 1 \r\n 1e30 \r\n 1 \r\n"}) {
         test::WriteFile(paths_.listFile, list_ + entry);
-        EXPECT_EQ(SaveInPlace(paths_, "D", items), SaveOutcome::CatalogueDamaged) << entry;
+        EXPECT_EQ(SaveInPlace(*lock_, paths_, "D", items), SaveOutcome::CatalogueDamaged) << entry;
         EXPECT_EQ(List(), list_ + entry);
         EXPECT_EQ(Data(), data_);
         ExpectNoCopies();
@@ -221,67 +239,81 @@ TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
 }
 
 TEST_F(SavedCatalogue, InPlaceSaveLeavesPositionsThatNameNoBlock) {
-    // A position that is not a whole number stays as it was; one at the 64-bit limit stays there.
-    const std::string odd =
-        "X\r\n 2.5 \r\n 1 \r\n 1 \r\nY\r\n 9223372036854774784 \r\n 1 \r\n 1 \r\n";
+    // A position that is not a whole number names no block and stays as it was.
+    const std::string odd = "X\r\n 2.5 \r\n 1 \r\n 1 \r\n";
     test::WriteFile(paths_.listFile, list_ + odd);
     Record loaded = Load("B");
     loaded.items.SetComment(3, std::string(2000, 'k')); // the block grows by 1987 bytes
-    ASSERT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
     const std::string list = List();
     EXPECT_NE(list.find("X\r\n 2.5 \r\n 1 \r\n 1 \r\n"), std::string::npos) << list;
-    EXPECT_NE(list.find("Y\r\n9223372036854775807\r\n 1 \r\n 1 \r\n"), std::string::npos) << list;
+
+    // A block beyond the end of the data file is damage: no save may build on it.
+    const std::string saved = list;
+    const std::string data = Data();
+    test::WriteFile(paths_.listFile, saved + "Y\r\n 9223372036854774784 \r\n 1 \r\n 1 \r\n");
+    EXPECT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::CatalogueDamaged);
+    EXPECT_EQ(StoreNewRecord(*lock_, paths_, "Z", first_), SaveOutcome::CatalogueDamaged);
+    EXPECT_EQ(Data(), data);
+    ExpectNoCopies();
 }
 
 TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
     const Record loaded = Load("B");
     // A folder where a copy has to go makes its writing fail.
     std::filesystem::create_directory(paths_.dataCopy);
-    EXPECT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::WriteFailed);
+    EXPECT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::WriteFailed);
     EXPECT_EQ(List(), list_);
     EXPECT_EQ(Data(), data_);
     EXPECT_FALSE(std::filesystem::exists(paths_.listCopy));
     std::filesystem::remove(paths_.dataCopy);
 
     std::filesystem::create_directory(paths_.listCopy);
-    EXPECT_EQ(SaveInPlace(paths_, "B", loaded.items), SaveOutcome::WriteFailed);
+    EXPECT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::WriteFailed);
     EXPECT_EQ(List(), list_);
     EXPECT_EQ(Data(), data_);
     EXPECT_FALSE(std::filesystem::exists(paths_.dataCopy));
     std::filesystem::remove(paths_.listCopy);
 }
 
-// Files may not grow beyond a limit while it is alive: a full disk, as a write sees it.
-class FileSizeLimit final {
-  public:
-    explicit FileSizeLimit(std::uintmax_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
+TEST_F(SavedCatalogue, LinkedCatalogueFilesStayLinks) {
+    test::TempFolder elsewhere;
+    const std::filesystem::path list = elsewhere.path() / "seznam.idx";
+    const std::filesystem::path data = elsewhere.path() / "data.idx";
+    std::filesystem::rename(paths_.listFile, list);
+    std::filesystem::rename(paths_.dataFile, data);
+    std::filesystem::create_symlink(list, paths_.listFile);
+    std::filesystem::create_symlink(data, paths_.dataFile);
+    Record loaded = Load("B");
+    loaded.items.SetComment(3, "KLM");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(paths_.listFile));
+    EXPECT_TRUE(std::filesystem::is_symlink(paths_.dataFile));
+    EXPECT_EQ(test::FileBytes(data), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
+    EXPECT_EQ(Load("B").items[3].comment, "KLM");
+    ExpectNoCopies();
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "seznam.$$$"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "data.$$$"));
+}
+
+TEST_F(SavedCatalogue, AFileSizeLimitEndsInTheRollback) {
+    // Run as the program runs: SIGXFSZ ignored, so a write beyond the limit fails instead of
+    // ending the process. The limit stays in the child.
+    const int status = test::RunInChild([this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(data_.size() + 70000);
         ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-TEST_F(SavedCatalogue, FullDiskLeavesTheCatalogueUnchanged) {
-    const ItemTable big = test::SampleRecord(2000);
-    Record loaded = Load("A");
-    loaded.items.SetComment(2, std::string(100000, 'k'));
-    {
-        const FileSizeLimit limit(data_.size() + 70000);
-        EXPECT_EQ(StoreNewRecord(paths_, "Velký", big), SaveOutcome::WriteFailed);
-        EXPECT_EQ(SaveInPlace(paths_, "A", loaded.items), SaveOutcome::WriteFailed);
-    }
+        Record loaded = Load("A");
+        loaded.items.SetComment(2, std::string(100000, 'k'));
+        const bool refused =
+            StoreNewRecord(*lock_, paths_, "Velký", test::SampleRecord(2000)) ==
+                SaveOutcome::WriteFailed &&
+            SaveInPlace(*lock_, paths_, "A", loaded.items) == SaveOutcome::WriteFailed;
+        return refused ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
     ExpectUnchanged();
 }
 

@@ -1,0 +1,44 @@
+#include "core/base/FileChanges.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace kartotex::filechanges {
+namespace {
+
+std::atomic<Interceptor> interceptor{nullptr};
+
+bool Allowed(Call call) {
+    const Interceptor current = interceptor.load(std::memory_order_relaxed);
+    if (current == nullptr || current(call)) {
+        return true;
+    }
+    errno = EIO;
+    return false;
+}
+
+} // namespace
+
+void SetInterceptor(Interceptor replacement) {
+    interceptor.store(replacement, std::memory_order_relaxed);
+}
+
+ssize_t Write(int fd, const void* bytes, std::size_t count) {
+    return Allowed(Call::Write) ? ::write(fd, bytes, count) : -1;
+}
+
+int Sync(int fd) {
+    return Allowed(Call::Sync) ? ::fsync(fd) : -1;
+}
+
+int Rename(const char* from, const char* to) {
+    return Allowed(Call::Rename) ? std::rename(from, to) : -1;
+}
+
+int Truncate(int fd, off_t length) {
+    return Allowed(Call::Truncate) ? ::ftruncate(fd, length) : -1;
+}
+
+} // namespace kartotex::filechanges

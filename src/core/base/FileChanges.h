@@ -1,0 +1,23 @@
+#pragma once
+// The calls that change files on disk. Every writer of the program's files makes them through
+// here, so that a test can end the process at any one of them, or make it fail, and show that
+// the files are still whole afterwards. Without an interceptor they are the plain system calls.
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace kartotex::filechanges {
+
+enum class Call { Write, Sync, Rename, Truncate };
+
+// Asked before each call; false makes the call fail with EIO without making it. A test may
+// also end the process from inside it. Null (the normal state) lets every call through.
+using Interceptor = bool (*)(Call call);
+void SetInterceptor(Interceptor interceptor);
+
+ssize_t Write(int fd, const void* bytes, std::size_t count);
+int Sync(int fd);
+int Rename(const char* from, const char* to);
+int Truncate(int fd, off_t length);
+
+} // namespace kartotex::filechanges
