@@ -11,6 +11,7 @@
 
 #include "core/base/Files.h"
 #include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
 #include "core/store/CdList.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -33,15 +34,22 @@ std::optional<std::string> Content(const std::filesystem::path& file) {
     return content.read() ? std::optional(content.bytes) : std::nullopt;
 }
 
-// Complete: the copy parses whole, and each of its blocks lies inside the data file.
+// Complete: the copy ends with a line end, parses whole, and each block it names lies inside
+// the data file. A line that is not a whole number names no block (a save keeps such lines as
+// they are), so it neither makes nor spoils a copy.
 bool CompleteListFor(const std::string& list, std::uint64_t dataSize) {
+    if (!list.empty() && list.back() != '\n' && list.back() != '\r') {
+        return false;
+    }
     const CdListReadResult parsed = ParseCdList(list);
     if (parsed.state != StoredFileState::Sound) {
         return false;
     }
     for (const CdEntry& entry : parsed.entries) {
-        if (entry.position < 1 || entry.length < 0 ||
-            static_cast<std::uint64_t>(entry.position - 1) > dataSize ||
+        if (entry.position == kNotWholeNumber || entry.length == kNotWholeNumber) {
+            continue;
+        }
+        if (entry.position < 1 || static_cast<std::uint64_t>(entry.position - 1) > dataSize ||
             static_cast<std::uint64_t>(entry.length) > dataSize - (entry.position - 1)) {
             return false;
         }
@@ -72,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> listCopy = Content(paths.listCopy);
     const bool copiesLeft = listCopy.has_value() || Content(paths.dataCopy).has_value();
 
-    const ReplacementRecovery recovery = FinishInterruptedReplacement(paths);
+    const CatalogueLock lock(paths);
+    Require(lock.held(), "the lock of a writable folder is taken");
+    const ReplacementRecovery recovery = FinishInterruptedReplacement(lock, paths);
 
     Require(recovery != ReplacementRecovery::Failed, "copies in a writable folder are handled");
     Require((recovery == ReplacementRecovery::NothingLeft) == !copiesLeft,
