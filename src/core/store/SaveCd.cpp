@@ -94,9 +94,22 @@ bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
     return true;
 }
 
-bool EndsWithLineEnd(int fd, std::uint64_t size) {
-    char last = '\n';
-    return size == 0 || (ReadBytesAt(fd, &last, 1, size - 1) && (last == '\n' || last == '\r'));
+// The line ends and empty lines after the list file's last entry, which a new entry replaces by
+// one line end of its own (readers ignore them, but an entry after them would not be read).
+// False when they cannot be read.
+bool ReadTrailingLineEnds(int fd, std::uint64_t size, std::string& tail) {
+    tail.clear();
+    char byte = 0;
+    while (tail.size() < size) {
+        if (!ReadBytesAt(fd, &byte, 1, size - tail.size() - 1)) {
+            return false;
+        }
+        if (byte != '\r' && byte != '\n') {
+            break;
+        }
+        tail.insert(tail.begin(), byte);
+    }
+    return true;
 }
 
 // The entry a save in place rewrites: the first of exactly that name, else the first of that
@@ -235,20 +248,31 @@ SaveOutcome StoreNewRecord(const CataloguePaths& paths, const std::string& name,
             ? WriteItems(data.get(), items,
                          [&](std::size_t row) { report(row, items.ItemCount()); })
             : std::nullopt;
+    std::string tail;
+    if (!ReadTrailingLineEnds(list.get(), listSize, tail)) {
+        return SaveOutcome::WriteFailed;
+    }
+    const std::uint64_t entryOffset = listSize - tail.size();
     std::string entry;
-    if (!EndsWithLineEnd(list.get(), listSize)) {
-        entry += kLineEnd; // a list file ended by hand without a line end
+    if (entryOffset > 0) {
+        entry += kLineEnd; // ends the last entry's line, also one ended by hand without one
     }
     entry += EncodeCp1250(name);
     entry += kLineEnd;
     entry += BlankedNumberLine(static_cast<std::int64_t>(dataSize) + 1);
     entry += BlankedNumberLine(written ? static_cast<std::int64_t>(*written) : 0);
     entry += BlankedNumberLine(static_cast<std::int64_t>(items.LiveItemCount()));
-    const bool saved = written && ::fsync(data.get()) == 0 &&
-                       ::lseek(list.get(), static_cast<off_t>(listSize), SEEK_SET) >= 0 &&
-                       WriteBytes(list.get(), entry) && ::fsync(list.get()) == 0;
+    const bool saved =
+        written && ::fsync(data.get()) == 0 &&
+        ::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
+        WriteBytes(list.get(), entry) &&
+        ::ftruncate(list.get(), static_cast<off_t>(entryOffset + entry.size())) == 0 &&
+        ::fsync(list.get()) == 0;
     if (!saved) {
-        (void)::ftruncate(list.get(), static_cast<off_t>(listSize));
+        // The list as it was: its own line ends back behind its last entry.
+        (void)::ftruncate(list.get(), static_cast<off_t>(entryOffset));
+        (void)(::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
+               WriteBytes(list.get(), tail));
         (void)::ftruncate(data.get(), static_cast<off_t>(dataSize));
         return SaveOutcome::WriteFailed;
     }
