@@ -126,8 +126,7 @@ std::string ListFileLine(const CatalogueCheckReport& report) {
 
 std::string DataFileLine(const CatalogueCheckReport& report) {
     if (report.dataFile == StoredFileState::Damaged) {
-        return Line(messages::kCheckDataFile, messages::kCheckDamaged,
-                    messages::kCheckBlocksApart);
+        return Line(messages::kCheckDataFile, messages::kCheckDamaged, messages::kCheckBlocksApart);
     }
     return Line(messages::kCheckDataFile, StateText(report.dataFile),
                 report.unusedDataBytes > 0

@@ -73,6 +73,9 @@ class ItemReader final {
     }
 
     bool HasIncompleteItem() const { return !buffer_.empty() || skipping_; }
+    bool damaged() const { return damaged_; }
+    std::size_t itemsRead() const { return itemsRead_; }
+
   private:
     void Add(std::string_view bytes) {
         CdItem item;

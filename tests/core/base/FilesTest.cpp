@@ -21,10 +21,10 @@ TEST(SplitLines, EachKindOfLineEndEndsOneLine) {
         {"a\r\nb\r\n", {"a", "b"}, true},
         {"a\r\nb", {"a", "b"}, false},
         {"a\nb\rc\r\n", {"a", "b", "c"}, true},
-        {"a\r\r\nb", {"a", "b"}, false},          // CR CR LF is one line end
-        {"a\r\rb", {"a", "", "b"}, false},        // two lone CRs are two
-        {"a\r\r\r\nb", {"a", "", "b"}, false},    // CR, then CR CR LF
-        {"a\n\r\nb", {"a", "", "b"}, false},      // LF, then CR LF
+        {"a\r\r\nb", {"a", "b"}, false},       // CR CR LF is one line end
+        {"a\r\rb", {"a", "", "b"}, false},     // two lone CRs are two
+        {"a\r\r\r\nb", {"a", "", "b"}, false}, // CR, then CR CR LF
+        {"a\n\r\nb", {"a", "", "b"}, false},   // LF, then CR LF
         {"a\r\n\r\n", {"a", ""}, true},
         {"", {}, true},
         {"\r\r\n", {""}, true},

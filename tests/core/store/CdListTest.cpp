@@ -186,7 +186,7 @@ TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
         {good + "C\r\n", 2, true},
         {good + "C\r\n 16 \r\n", 2, true},
         {good + "C\r\n 16 \r\n 3 \r\n", 2, true},
-        {good + "\r\n", 2, false},   // empty lines at the end are no damage
+        {good + "\r\n", 2, false}, // empty lines at the end are no damage
         {good + "\r\n\n\r\r\n", 2, false},
         {good + " \r\n", 2, true}, // a blank is not an empty line
         {good + "\r\nC\r\n 16 \r\n 3 \r\n 1 \r\n", 2, true},

@@ -182,8 +182,8 @@ TEST(LoadCd, MissingDataFileIsDamage) {
 TEST(LoadCd, AnOverlongItemIsDamageAndReadingResumesAfterIt) {
     const std::vector<CdItem> items = MusicRecord();
     const std::string overlong(kLongestItem + 70000, 'a');
-    const std::string block = BlockOf({items[0], items[1]}) + overlong + "\xFE"s +
-                              BlockOf({items[2], items[3]});
+    const std::string block =
+        BlockOf({items[0], items[1]}) + overlong + "\xFE"s + BlockOf({items[2], items[3]});
     const Loaded loaded = LoadBlock(block, 4);
     EXPECT_TRUE(loaded.result.damaged);
     ASSERT_EQ(loaded.record.items.ItemCount(), 4u);

@@ -90,8 +90,8 @@ TEST_F(SaveCdTest, NewRecordFollowsTheLastEntryWhateverEndedTheList) {
         test::WriteFile(paths_.dataFile, "");
         ASSERT_EQ(StoreNewRecord(paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
         const std::string block = BlockOf(test::SampleRecord(0));
-        EXPECT_EQ(List(), entry + "\r\nNov\xE9\r\n 1 \r\n " + Digits(block.size()) +
-                              " \r\n 2 \r\n");
+        EXPECT_EQ(List(),
+                  entry + "\r\nNov\xE9\r\n 1 \r\n " + Digits(block.size()) + " \r\n 2 \r\n");
         const CdListReadResult list = ReadCdList(paths_.listFile);
         EXPECT_EQ(list.state, StoredFileState::Sound);
         ASSERT_EQ(list.entries.size(), 2u);
