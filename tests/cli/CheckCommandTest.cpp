@@ -40,7 +40,8 @@ TEST_F(CheckCommandTest, PrintsTheReportAndSucceedsOnlyWhenAllIsSound) {
                                "přečteno záznamů: 1\n"))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith("Katalog je poškozen.\n"));
-    EXPECT_EQ(Read("data/cdlist.idx"), QByteArray::fromStdString(catalogue.listBytes + "Další\r\n"));
+    EXPECT_EQ(Read("data/cdlist.idx"),
+              QByteArray::fromStdString(catalogue.listBytes + "Další\r\n"));
     // The check creates nothing.
     EXPECT_FALSE(QFile::exists(home.path() + "/schemes.idx"));
     EXPECT_FALSE(QFile::exists(home.path() + "/Asociace.idx"));
