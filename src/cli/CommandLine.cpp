@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CheckCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
 #include "cli/ScanCommand.h"
@@ -40,7 +41,9 @@ QString UsageText() {
         "                        [--keep-empty] [--no-sub] [--save]\n"
         "                                            prohledá složku, vypíše strom nového "
         "záznamu,\n"
-        "                                            s --save ho uloží pod jménem JMÉNO\n");
+        "                                            s --save ho uloží pod jménem JMÉNO\n"
+        "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
+        "                                            souborů; vrátí 1, je-li některý poškozen\n");
 }
 
 namespace {
@@ -64,6 +67,9 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     const QString dataHome = ResolveDataHome(parsed.home, executableFolder);
     if (name == QStringLiteral("list") && rest.isEmpty()) {
         return ListCommand(dataHome, out, err);
+    }
+    if (name == QStringLiteral("check") && rest.isEmpty()) {
+        return CheckCommand(dataHome, out);
     }
     if (name == QStringLiteral("show")) {
         const bool json = rest.contains(QStringLiteral("--json"));

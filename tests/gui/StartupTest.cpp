@@ -171,6 +171,31 @@ TEST_F(StartupTest, StartExitStartKeepsTheWindowSize) {
     }
 }
 
+// A stored size beyond all reason stands for the largest window, text or a negative number for
+// the smallest; none of them overflows on the way to pixels.
+TEST_F(StartupTest, StoredSizesOutOfRangeAreHeldWithinLimits) {
+    const auto outerWidth = [&](const char* stored) {
+        settings.values.insert("Kartotex/Preference/Form1Width", stored);
+        settings.values.insert("Kartotex/Preference/Form1Height", stored);
+        Form1& form = StartWindow();
+        form.ShowAsConfigured();
+        const int width = form.frameGeometry().width();
+        form.close();
+        return width;
+    };
+    const int largest = outerWidth("500000");
+    const int smallest = outerWidth("0");
+    EXPECT_GT(largest, outerWidth("10500"));
+    EXPECT_GT(outerWidth("10500"), smallest);
+    for (const char* stored : {"1e30", "18446744073709551615", "9.1e31", "1e999999"}) {
+        EXPECT_EQ(outerWidth(stored), stored == std::string("1e999999") ? smallest : largest)
+            << stored;
+    }
+    for (const char* stored : {"-1e30", "-5", "abc", ""}) {
+        EXPECT_EQ(outerWidth(stored), smallest) << stored;
+    }
+}
+
 TEST_F(StartupTest, StoredLayoutChoosesThePresentationAndIsStoredBackAsRead) {
     using Style = FolderListView::Style;
     const struct {

@@ -82,6 +82,26 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
 // The same notes alone, for the command line; none when the scan kept everything.
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders);
 
+// The check of the catalogue files: one line a file or record, "<what>: <state>[, <detail>]".
+inline constexpr const char* kCheckListFile = "Seznam záznamů (data/cdlist.idx)";
+inline constexpr const char* kCheckDataFile = "Datový soubor (data/cddata.idx)";
+inline constexpr const char* kCheckRecord = "Záznam";
+inline constexpr const char* kCheckSchemes = "Soubor filtrů (schemes.idx)";
+inline constexpr const char* kCheckFileTypes = "Soubor typů souborů (Asociace.idx)";
+inline constexpr const char* kCheckSound = "v pořádku";
+inline constexpr const char* kCheckMissing = "chybí";
+inline constexpr const char* kCheckUnreadable = "nelze přečíst";
+inline constexpr const char* kCheckDamaged = "poškozen";
+inline constexpr const char* kCheckDamagedFromLine = "poškozen od řádku";
+inline constexpr const char* kCheckRecordsRead = "přečteno záznamů:";
+inline constexpr const char* kCheckItemsRead = "přečteno položek:";
+inline constexpr const char* kCheckItemsListed = "v seznamu:";
+inline constexpr const char* kCheckTypesRead = "přečteno typů:";
+inline constexpr const char* kCheckBlocksApart = "bloky záznamů neleží těsně za sebou";
+inline constexpr const char* kCheckUnusedBytes = "nevyužitých bajtů za posledním záznamem:";
+inline constexpr const char* kCheckAllSound = "Katalog je v pořádku.";
+inline constexpr const char* kCheckSomeDamaged = "Katalog je poškozen.";
+
 std::string RecordNotFound(std::string_view name);
 std::string FilterNotFound(std::string_view name);
 // A failure of schemes.idx, by the number of the error.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,14 +20,44 @@ bool SyncFile(const std::filesystem::path& file) {
 
 } // namespace
 
-FileContent ReadWholeFile(const std::filesystem::path& file) {
-    FileContent content;
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        content.state =
-            errno == ENOENT ? FileContent::State::Missing : FileContent::State::Unreadable;
-        return content;
+FileDescriptor OpenRegularFile(const std::filesystem::path& file) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0) {
+        return {};
     }
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        return {};
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return {};
+    }
+    return fd;
+}
+
+FileContent ReadWholeFile(const std::filesystem::path& file) {
+    const auto failure = [](int error) {
+        return FileContent{error == ENOENT ? FileContent::State::Missing
+                                           : FileContent::State::Unreadable,
+                           {},
+                           error};
+    };
+    const FileDescriptor fd = OpenRegularFile(file);
+    if (!fd.valid()) {
+        return failure(errno);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return failure(errno);
+    }
+    if (static_cast<std::uint64_t>(status.st_size) > kLargestFileReadWhole) {
+        return failure(EFBIG);
+    }
+    FileContent content;
+    content.bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
@@ -34,10 +65,13 @@ FileContent ReadWholeFile(const std::filesystem::path& file) {
             if (errno == EINTR) {
                 continue;
             }
-            return {FileContent::State::Unreadable, {}};
+            return failure(errno);
         }
         if (count == 0) {
             return content;
+        }
+        if (content.bytes.size() + static_cast<std::size_t>(count) > kLargestFileReadWhole) {
+            return failure(EFBIG);
         }
         content.bytes.append(buffer, static_cast<std::size_t>(count));
     }
@@ -113,8 +147,12 @@ std::vector<std::string_view> SplitLines(std::string_view text, bool* lastLineEn
         }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
+        if (text[end] == '\r') {
+            if (text.substr(start, 1) == "\n") {
+                ++start;
+            } else if (text.substr(start, 2) == "\r\n") {
+                start += 2;
+            }
         }
     }
     if (lastLineEnded != nullptr) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
 
 // Asociace.idx holds three lines a row, CR LF ended, in Windows-1250: the extension, the
 // description and the picture index.
@@ -101,15 +102,24 @@ FileTypesReadResult ParseFileTypes(std::string_view bytes) {
 
 } // namespace
 
-FileTypesReadResult LoadFileTypes(const std::filesystem::path& file) {
+StoredFileState ReadFileTypes(const std::filesystem::path& file, FileTypeTable& table) {
     const FileContent content = ReadWholeFile(file);
-    if (content.read()) {
-        return ParseFileTypes(content.bytes);
+    if (!content.read()) {
+        table.rows.clear();
+        return content.state == FileContent::State::Missing ? StoredFileState::Missing
+                                                            : StoredFileState::Unreadable;
     }
+    FileTypesReadResult parsed = ParseFileTypes(content.bytes);
+    table = std::move(parsed.table);
+    return parsed.damaged ? StoredFileState::Damaged : StoredFileState::Sound;
+}
+
+FileTypesReadResult LoadFileTypes(const std::filesystem::path& file) {
     FileTypesReadResult result;
-    if (content.state == FileContent::State::Unreadable) {
-        // There but unreadable: keep it as it is and work without types.
-        result.damaged = true;
+    const StoredFileState state = ReadFileTypes(file, result.table);
+    if (state != StoredFileState::Missing) {
+        // Damaged or unreadable, the file stays as it is; the sound rows (if any) are used.
+        result.damaged = state != StoredFileState::Sound;
         return result;
     }
     result.table.rows = DefaultFileTypes();

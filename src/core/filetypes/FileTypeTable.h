@@ -2,6 +2,7 @@
 // The table of known extensions: a description and a picture for every catalogued file, kept in
 // Asociace.idx in the data home.
 
+#include "core/base/Files.h"
 #include "core/base/PictureIndex.h"
 
 #include <cstddef>
@@ -45,6 +46,10 @@ struct FileTypesReadResult {
     bool defaultsWritten = false;
     bool writeFailed = false; // the missing file could not be created; `table` holds the defaults
 };
+
+// Reads the table into `table` and writes nothing: Missing and Unreadable leave it empty,
+// Damaged keeps the rows before the damage.
+StoredFileState ReadFileTypes(const std::filesystem::path& file, FileTypeTable& table);
 
 // Reads the table; writes the defaults first when the file is missing. An existing file is never
 // rewritten here, also when it is damaged or cannot be read (then `damaged` is set).

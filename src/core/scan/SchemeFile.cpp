@@ -26,9 +26,8 @@ constexpr int kPathFileAccessError = 75;
 constexpr int kPathNotFound = 76;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, int& error) {
-    errno = 0;
     FileContent content = ReadWholeFile(file);
-    error = content.read() ? 0 : errno;
+    error = content.error;
     return content.read() ? std::optional<std::string>(std::move(content.bytes)) : std::nullopt;
 }
 

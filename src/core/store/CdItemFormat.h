@@ -12,6 +12,10 @@ namespace kartotex {
 inline constexpr char kFieldSeparator = static_cast<char>(0xFF);
 inline constexpr char kItemTerminator = static_cast<char>(0xFE);
 
+// Far longer than the 18 texts of any item a scan or an edit makes; a longer run of bytes
+// without a terminator is damage, which a reader skips rather than holds.
+inline constexpr std::size_t kLongestItem = std::size_t{1} << 20;
+
 // The number of bytes WriteCdItem appends for the item.
 std::size_t ItemDataLength(const CdItem& item);
 

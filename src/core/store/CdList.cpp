@@ -125,7 +125,11 @@ std::vector<SortKey> SortKeysOf(const std::vector<CdEntry>& entries) {
 
 CdListReadResult ParseCdList(std::string_view bytes) {
     CdListReadResult result;
-    const std::vector<std::string_view> lines = SplitLines(bytes);
+    std::vector<std::string_view> lines = SplitLines(bytes);
+    // A line end typed after the last entry must not make the whole list unusable.
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
     std::size_t line = 0;
     for (; line + 4 <= lines.size(); line += 4) {
         if (!HoldsDigit(lines[line + 1]) || !HoldsDigit(lines[line + 2]) ||

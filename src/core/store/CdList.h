@@ -1,6 +1,8 @@
 #pragma once
 // The list of stored records: reading the list file and sorting its entries.
 
+#include "core/base/Files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,17 +25,10 @@ struct CdEntry {
     std::int64_t itemCount = 0;
 };
 
-// What a reader found of a stored file. A missing file is an empty one, not a fault.
-enum class StoredFileState {
-    Sound,
-    Missing,
-    Unreadable, // there, but it cannot be read
-    Damaged,    // read, but only its part before the damage is sound
-};
-
 struct CdListReadResult {
     std::vector<CdEntry> entries; // sorted with SortCdList (ParseCdList: in file order)
-    // Damaged: the file ends inside an entry or a number line is no number.
+    // Damaged: the file ends inside an entry or a number line is no number. Empty lines after
+    // the last entry are no damage.
     StoredFileState state = StoredFileState::Sound;
 
     // The list cannot be trusted to name every stored record, so nothing may be added to it.

@@ -1,18 +1,20 @@
 #include "core/store/LoadCd.h"
 
 #include "core/base/FileBytes.h"
+#include "core/base/Files.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 
 namespace kartotex {
 namespace {
+
+constexpr std::uint64_t kRowsReservedAtMost = 1 << 16;
 
 // The size of the next piece: the largest listed size that is smaller than what remains, else
 // a single byte.
@@ -38,11 +40,22 @@ class ItemReader final {
         return buffer_.data() + buffer_.size() - count;
     }
 
-    // Adds every item the buffer completes; returns how many.
+    // Adds every item the buffer completes; returns how many. An item that grows beyond
+    // kLongestItem is damage: it is dropped and reading resumes after its terminator, so the
+    // buffer never holds more than that and one piece.
     std::size_t TakeItems() {
         std::size_t start = 0;
+        if (skipping_) {
+            const std::size_t end = buffer_.find(kItemTerminator);
+            if (end == std::string::npos) {
+                buffer_.clear();
+                return 0;
+            }
+            skipping_ = false;
+            start = end + 1;
+        }
         std::size_t taken = 0;
-        std::size_t end = buffer_.find(kItemTerminator, searchedTo_);
+        std::size_t end = buffer_.find(kItemTerminator, std::max(start, searchedTo_));
         while (end != std::string::npos) {
             Add(std::string_view(buffer_).substr(start, end - start));
             ++taken;
@@ -50,11 +63,16 @@ class ItemReader final {
             end = buffer_.find(kItemTerminator, start);
         }
         buffer_.erase(0, start);
+        if (buffer_.size() > kLongestItem) {
+            damaged_ = true;
+            skipping_ = true;
+            buffer_.clear();
+        }
         searchedTo_ = buffer_.size();
         return taken;
     }
 
-    bool HasIncompleteItem() const { return !buffer_.empty(); }
+    bool HasIncompleteItem() const { return !buffer_.empty() || skipping_; }
     bool damaged() const { return damaged_; }
     std::size_t itemsRead() const { return itemsRead_; }
 
@@ -88,6 +106,7 @@ class ItemReader final {
     Record& record_;
     std::string buffer_;
     std::size_t searchedTo_ = 0; // the buffer holds no terminator before this
+    bool skipping_ = false;      // dropping the rest of an overlong item
     std::size_t itemsRead_ = 0;
     bool damaged_ = false;
 };
@@ -121,17 +140,19 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const ProgressCallback& progress) {
     record.Clear();
     LoadCdResult result;
-    const FileDescriptor file(::open(dataFile.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file = OpenRegularFile(dataFile);
     struct stat status {};
     if (!file.valid() || ::fstat(file.get(), &status) != 0) {
         result.damaged = true;
         return result;
     }
     const BlockRange range = ReadableRange(entry, static_cast<std::uint64_t>(status.st_size));
-    // Every item takes at least its 18 separators, which bounds a damaged count.
+    // Every item takes at least its 18 separators, which bounds a damaged count; beyond a
+    // modest start the table grows as items are actually read.
     const std::uint64_t stated =
         entry.itemCount > 0 ? static_cast<std::uint64_t>(entry.itemCount) : 0;
-    record.items.Reserve(static_cast<std::size_t>(std::min(stated, range.length / 18)));
+    record.items.Reserve(
+        static_cast<std::size_t>(std::min({stated, range.length / 18, kRowsReservedAtMost})));
     ItemReader reader(fileTypes, record);
     const auto report = [&](std::uint64_t bytesRead) {
         if (progress) {

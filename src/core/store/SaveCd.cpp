@@ -84,11 +84,11 @@ std::string BlankedNumberLine(std::int64_t value) {
     return line;
 }
 
-// The size of an open file, false when it cannot be told. (A plain out value rather than an
-// optional: GCC 12 warns wrongly about optionals in optimised builds.)
+// The size of an open regular file, false when it cannot be told or is no regular file. (A plain
+// out value rather than an optional: GCC 12 warns wrongly about optionals in optimised builds.)
 bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
     struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
     }
     size = static_cast<std::uint64_t>(status.st_size);
@@ -99,6 +99,13 @@ bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
 bool ReadContent(const FileDescriptor& file, std::uint64_t size, std::string& content) {
     content.resize(static_cast<std::size_t>(size));
     return ReadBytesAt(file.get(), content.data(), content.size(), 0);
+}
+
+// The line ends and empty lines after the list file's last entry: readers ignore them, but an
+// entry written after them would not be read, so a new entry takes their place.
+std::size_t TrailingLineEnds(std::string_view listBytes) {
+    const std::size_t kept = listBytes.find_last_not_of("\r\n");
+    return kept == std::string_view::npos ? listBytes.size() : listBytes.size() - kept - 1;
 }
 
 // The entry a save in place rewrites: the first of exactly that name, else the first of that
@@ -225,8 +232,11 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
         return SaveOutcome::NameHasLineBreak;
     }
     // Both files are measured as they are now, under the lock, and written at those offsets.
-    FileDescriptor data(::open(paths.dataFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    FileDescriptor list(::open(paths.listFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Without blocking: a pipe in a file's place is refused, not waited on (FileSize).
+    FileDescriptor data(
+        ::open(paths.dataFile.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+    FileDescriptor list(
+        ::open(paths.listFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
     std::uint64_t dataSize = 0;
     std::uint64_t listSize = 0;
     std::string listBytes;
@@ -253,20 +263,30 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
             ? WriteItems(data.get(), items,
                          [&](std::size_t row) { report(row, items.ItemCount()); })
             : std::nullopt;
+    const std::string tail = listBytes.substr(listBytes.size() - TrailingLineEnds(listBytes));
+    const std::uint64_t entryOffset = listSize - tail.size();
     std::string entry;
-    if (!listBytes.empty() && listBytes.back() != '\n' && listBytes.back() != '\r') {
-        entry += kLineEnd; // a list file ended by hand without a line end
+    if (entryOffset > 0) {
+        entry += kLineEnd; // ends the last entry's line, also one ended by hand without one
     }
     entry += EncodeCp1250(name);
     entry += kLineEnd;
     entry += BlankedNumberLine(static_cast<std::int64_t>(blocksEnd) + 1);
     entry += BlankedNumberLine(written ? static_cast<std::int64_t>(*written) : 0);
     entry += BlankedNumberLine(static_cast<std::int64_t>(items.LiveItemCount()));
+    // Line ends the entry did not overwrite are cut, so the list ends with the entry.
+    const auto listEnd = static_cast<off_t>(entryOffset + entry.size());
     const bool saved = written && filechanges::Sync(data.get()) == 0 &&
-                       ::lseek(list.get(), static_cast<off_t>(listSize), SEEK_SET) >= 0 &&
-                       WriteBytes(list.get(), entry) && filechanges::Sync(list.get()) == 0;
+                       ::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
+                       WriteBytes(list.get(), entry) &&
+                       (listEnd >= static_cast<off_t>(listSize) ||
+                        filechanges::Truncate(list.get(), listEnd) == 0) &&
+                       filechanges::Sync(list.get()) == 0;
     if (!saved) {
-        (void)filechanges::Truncate(list.get(), static_cast<off_t>(listSize));
+        // The list as it was: its own line ends back behind its last entry.
+        (void)filechanges::Truncate(list.get(), static_cast<off_t>(entryOffset));
+        (void)(::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
+               WriteBytes(list.get(), tail));
         (void)filechanges::Truncate(data.get(), static_cast<off_t>(blocksEnd));
         return SaveOutcome::WriteFailed;
     }

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace kartotex {
@@ -39,6 +40,15 @@ namespace {
 constexpr int kMinimumWidthTwips = 7900;
 constexpr int kMinimumHeightTwips = 7440;
 constexpr int kInfoPanelWidthTwips = 3795;
+// The largest stored window size taken as it is (about 8 m); a larger number, 1e30 say, stands
+// for this. It keeps the conversion to pixels within int at any screen resolution.
+constexpr std::int64_t kLargestWindowTwips = 500000;
+
+// A stored size in twips, read as the number its text begins with.
+int StoredTwips(const QString& text) {
+    return static_cast<int>(
+        std::min(ClampedWholeNumber(LeadingNumber(text.toStdString())), kLargestWindowTwips));
+}
 
 } // namespace
 
@@ -348,10 +358,8 @@ void Form1::LoadCfg() {
                        : state == 2 ? Qt::WindowMaximized
                                     : Qt::WindowNoState;
     if (configuredState_ == Qt::WindowNoState) {
-        const int width =
-            TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Width", "").toStdString())));
-        const int height =
-            TwipsToPixels(static_cast<int>(LeadingNumber(read("Form1Height", "").toStdString())));
+        const int width = TwipsToPixels(StoredTwips(read("Form1Width", "")));
+        const int height = TwipsToPixels(StoredTwips(read("Form1Height", "")));
         outerSizeToRestore_ = QSize(width, height);
         FitOuterSize();
     }

@@ -186,7 +186,11 @@ TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
         {good + "C\r\n", 2, true},
         {good + "C\r\n 16 \r\n", 2, true},
         {good + "C\r\n 16 \r\n 3 \r\n", 2, true},
-        {good + "\r\n", 2, true},
+        {good + "\r\n", 2, false}, // empty lines at the end are no damage
+        {good + "\r\n\n\r\r\n", 2, false},
+        {good + " \r\n", 2, true}, // a blank is not an empty line
+        {good + "\r\nC\r\n 16 \r\n 3 \r\n 1 \r\n", 2, true},
+        {"B\r\r\n 1 \r\r\n 10 \r\r\n 1 \r\r\n" + good, 3, false}, // CR CR LF ends one line
         {"B\r\n 1 \r\n ten \r\n 1 \r\n" + good, 0, true},
         {"B\r\n 1 \r\n 10 \r\n\r\n" + good, 0, true},
         {"B\r\n 1 \r\n 10 \r\n 1 \r\nC\r\n   \r\n 5 \r\n 1 \r\n" + good, 1, true},
@@ -207,9 +211,17 @@ TEST(ReadCdList, KeepsTheEntriesBeforeDamageAndLeavesTheFile) {
 TEST(ParseCdList, NumbersThatAreNotWholeAreMarkedNotDamage) {
     // Each line holds a digit, so the list reads on; the numbers describe no block.
     const CdListReadResult list = ParseCdList("B\r\n 1.5 \r\n -10 \r\n 1e30 \r\n"
-                                              "A\r\n 0 \r\n 2.0 \r\n 9007199254740992 \r\n");
+                                              "A\r\n 0 \r\n 2.0 \r\n 9007199254740992 \r\n"
+                                              "C\r\n18446744073709551615\r\n9.1e31\r\n1e999\r\n"
+                                              "D\r\n 9223372036854775807 \r\n-1e30\r\nNaN 1\r\n");
     EXPECT_EQ(list.state, StoredFileState::Sound);
-    ASSERT_EQ(list.entries.size(), 2u);
+    ASSERT_EQ(list.entries.size(), 4u);
+    for (const CdEntry& beyond : {list.entries[2], list.entries[3]}) {
+        EXPECT_EQ(beyond.position, kNotWholeNumber) << beyond.name;
+        EXPECT_EQ(beyond.length, kNotWholeNumber) << beyond.name;
+    }
+    EXPECT_EQ(list.entries[2].itemCount, 0); // out of range of a double: no number at all
+    EXPECT_EQ(list.entries[3].itemCount, 0); // "NaN" is no number
     EXPECT_EQ(list.entries[0].position, kNotWholeNumber);
     EXPECT_EQ(list.entries[0].length, kNotWholeNumber);
     EXPECT_EQ(list.entries[0].itemCount, kNotWholeNumber);

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kartotex {
 namespace {
@@ -173,6 +177,77 @@ TEST(LoadCd, MissingDataFileIsDamage) {
         LoadCd(folder.path() / "none.idx", CdEntry{"H", 1, 10, 1}, MusicTypes(), record);
     EXPECT_TRUE(result.damaged);
     EXPECT_EQ(record.items.ItemCount(), 0u);
+}
+
+TEST(LoadCd, AnOverlongItemIsDamageAndReadingResumesAfterIt) {
+    const std::vector<CdItem> items = MusicRecord();
+    const std::string overlong(kLongestItem + 70000, 'a');
+    const std::string block =
+        BlockOf({items[0], items[1]}) + overlong + "\xFE"s + BlockOf({items[2], items[3]});
+    const Loaded loaded = LoadBlock(block, 4);
+    EXPECT_TRUE(loaded.result.damaged);
+    ASSERT_EQ(loaded.record.items.ItemCount(), 4u);
+    EXPECT_EQ(loaded.record.items[2].actualName, "song.mp3");
+    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::size_t>{2, 3}));
+
+    // Without a terminator after it, nothing more is read.
+    const Loaded cut = LoadBlock(BlockOf({items[0]}) + overlong + BlockOf({items[1]}), 2);
+    EXPECT_TRUE(cut.result.damaged);
+    EXPECT_EQ(cut.record.items.ItemCount(), 1u);
+}
+
+// The peak of the resident memory since the call, in bytes; none where the system cannot
+// reset the peak.
+std::optional<std::uint64_t> PeakMemorySinceNow(bool reset) {
+    if (reset) {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.flush();
+        if (!clear) {
+            return std::nullopt;
+        }
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(LoadCd, MemoryStaysSmallForABlockWithoutTerminators) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "cddata.idx";
+    constexpr std::int64_t kBlock = 256 << 20; // a hole: no disk, all zero bytes
+    { test::WriteFile(file, ""); }
+    std::filesystem::resize_file(file, kBlock);
+    const std::optional<std::uint64_t> before = PeakMemorySinceNow(true);
+    ASSERT_TRUE(before) << "the peak of the resident memory cannot be reset here";
+    Record record;
+    const LoadCdResult result =
+        LoadCd(file, CdEntry{"H", 1, kBlock, 1000000000}, MusicTypes(), record);
+    const std::optional<std::uint64_t> after = PeakMemorySinceNow(false);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(result.damaged);
+    EXPECT_EQ(record.items.ItemCount(), 0u);
+    EXPECT_LT(*after - *before, std::uint64_t{32} << 20);
+}
+
+// Pipes and devices in place of the data file are refused at once, never waited on or read.
+TEST(LoadCd, ADataFileThatIsNoRegularFileIsDamage) {
+    test::TempFolder folder;
+    const auto fifo = folder.path() / "fifo.idx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = folder.path() / "zero.idx";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    ::alarm(20); // a hang ends the test run instead of blocking it
+    for (const auto& file : {fifo, zero, folder.path()}) {
+        Record record;
+        EXPECT_TRUE(LoadCd(file, CdEntry{"H", 1, 1000, 1}, MusicTypes(), record).damaged) << file;
+        EXPECT_EQ(record.items.ItemCount(), 0u);
+    }
+    ::alarm(0);
 }
 
 TEST(LoadCd, EmptyBlockIsAnEmptyRecord) {

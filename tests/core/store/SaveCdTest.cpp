@@ -87,13 +87,30 @@ TEST_F(SaveCdTest, SecondRecordIsAppended) {
     EXPECT_EQ(Load("čítanka").items[4].comment, "Žluťoučký");
 }
 
-TEST_F(SaveCdTest, NewRecordAfterAListFileEndedWithoutLineEnd) {
-    test::WriteFile(paths_.listFile, "Staré\r\n 1 \r\n 0 \r\n 0");
-    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Nové", test::SampleRecord(0)), SaveOutcome::Saved);
-    const CdListReadResult list = ReadCdList(paths_.listFile);
-    EXPECT_EQ(list.state, StoredFileState::Sound);
-    ASSERT_EQ(list.entries.size(), 2u);
-    EXPECT_EQ(list.entries[0].name, "Nové");
+// The new entry follows the last entry's own line end, whatever ended the list before.
+TEST_F(SaveCdTest, NewRecordFollowsTheLastEntryWhateverEndedTheList) {
+    const std::string entry = "Staré\r\n 1 \r\n 0 \r\n 0";
+    for (const char* ending : {"", "\r\n", "\r\n\r\n", "\r\r\n", "\n\r\n\r\r\n\n"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        test::WriteFile(paths_.listFile, entry + ending);
+        test::WriteFile(paths_.dataFile, "");
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Nové", test::SampleRecord(0)),
+                  SaveOutcome::Saved);
+        const std::string block = BlockOf(test::SampleRecord(0));
+        EXPECT_EQ(List(),
+                  entry + "\r\nNov\xE9\r\n 1 \r\n " + Digits(block.size()) + " \r\n 2 \r\n");
+        const CdListReadResult list = ReadCdList(paths_.listFile);
+        EXPECT_EQ(list.state, StoredFileState::Sound);
+        ASSERT_EQ(list.entries.size(), 2u);
+        EXPECT_EQ(list.entries[0].name, "Nové");
+    }
+}
+
+TEST_F(SaveCdTest, NewRecordIntoAListOfEmptyLinesOnly) {
+    test::WriteFile(paths_.listFile, "\r\n\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "A", test::SampleRecord(0)), SaveOutcome::Saved);
+    EXPECT_EQ(List().substr(0, 3), "A\r\n");
+    EXPECT_EQ(ReadCdList(paths_.listFile).entries.size(), 1u);
 }
 
 TEST_F(SaveCdTest, UnusedBytesBehindTheLastBlockAreCutBeforeAppending) {

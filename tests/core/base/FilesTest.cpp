@@ -1,0 +1,98 @@
+#include "core/base/Files.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kartotex {
+namespace {
+
+TEST(SplitLines, EachKindOfLineEndEndsOneLine) {
+    using Lines = std::vector<std::string_view>;
+    const struct {
+        std::string_view text;
+        Lines lines;
+        bool ended;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}, true},
+        {"a\r\nb", {"a", "b"}, false},
+        {"a\nb\rc\r\n", {"a", "b", "c"}, true},
+        {"a\r\r\nb", {"a", "b"}, false},       // CR CR LF is one line end
+        {"a\r\rb", {"a", "", "b"}, false},     // two lone CRs are two
+        {"a\r\r\r\nb", {"a", "", "b"}, false}, // CR, then CR CR LF
+        {"a\n\r\nb", {"a", "", "b"}, false},   // LF, then CR LF
+        {"a\r\n\r\n", {"a", ""}, true},
+        {"", {}, true},
+        {"\r\r\n", {""}, true},
+    };
+    for (const auto& c : cases) {
+        bool ended = false;
+        EXPECT_EQ(SplitLines(c.text, &ended), c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(ended, c.ended) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(ReadWholeFile, ReadsARegularFileAndTellsAMissingOne) {
+    test::TempFolder folder;
+    const auto file = folder / "a.idx";
+    test::WriteFile(file, std::string("x\0\xFE\r\n", 5));
+    const FileContent content = ReadWholeFile(file);
+    EXPECT_EQ(content.state, FileContent::State::Read);
+    EXPECT_EQ(content.bytes, std::string("x\0\xFE\r\n", 5));
+    EXPECT_EQ(content.error, 0);
+
+    const FileContent missing = ReadWholeFile(folder / "none.idx");
+    EXPECT_EQ(missing.state, FileContent::State::Missing);
+    EXPECT_EQ(missing.error, ENOENT);
+}
+
+// A pipe would block the reader for good and a device like /dev/zero never ends: only regular
+// files are read, also through a link.
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    test::TempFolder folder;
+    const auto fifo = folder / "fifo.idx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = folder / "zero.idx";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto linkedFifo = folder / "linked.idx";
+    std::filesystem::create_symlink(fifo, linkedFifo);
+    ::alarm(20); // a hang ends the test run instead of blocking it
+    for (const auto& file : {fifo, zero, linkedFifo, folder.path()}) {
+        const FileContent content = ReadWholeFile(file);
+        EXPECT_EQ(content.state, FileContent::State::Unreadable) << file;
+        EXPECT_EQ(content.error, EINVAL) << file;
+        EXPECT_TRUE(content.bytes.empty()) << file;
+        EXPECT_FALSE(OpenRegularFile(file).valid()) << file;
+    }
+    ::alarm(0);
+}
+
+TEST(OpenRegularFile, GivesABlockingDescriptorOfARegularFile) {
+    test::TempFolder folder;
+    const auto file = folder / "a.idx";
+    test::WriteFile(file, "abc");
+    const FileDescriptor fd = OpenRegularFile(file);
+    ASSERT_TRUE(fd.valid());
+    EXPECT_EQ(::fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0);
+    char bytes[3] = {};
+    EXPECT_TRUE(ReadBytes(fd.get(), bytes, 3));
+    EXPECT_EQ(std::string_view(bytes, 3), "abc");
+}
+
+TEST(ReadWholeFile, RefusesAFileTooLargeToBeOurs) {
+    test::TempFolder folder;
+    const auto file = folder / "huge.idx";
+    test::WriteFile(file, "");
+    std::filesystem::resize_file(file, kLargestFileReadWhole + 1); // a hole, no disk
+    const FileContent content = ReadWholeFile(file);
+    EXPECT_EQ(content.state, FileContent::State::Unreadable);
+    EXPECT_EQ(content.error, EFBIG);
+    EXPECT_TRUE(content.bytes.empty());
+}
+
+} // namespace
+} // namespace kartotex
