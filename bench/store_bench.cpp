@@ -4,6 +4,7 @@
 
 #include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/store/CatalogueLock.h"
 #include "core/store/CdList.h"
 #include "core/store/LoadCd.h"
 #include "core/store/SaveCd.h"
@@ -129,7 +130,8 @@ void BM_StoreNewRecord(benchmark::State& state) {
             BenchFolder folder;
             const CataloguePaths paths = folder.Catalogue();
             state.ResumeTiming();
-            if (StoreNewRecord(paths, "Hudba", items) != SaveOutcome::Saved) {
+            const CatalogueLock lock(paths);
+            if (StoreNewRecord(lock, paths, "Hudba", items) != SaveOutcome::Saved) {
                 state.SkipWithError("save failed");
             }
             state.PauseTiming();
@@ -145,7 +147,7 @@ void BM_LoadCd(benchmark::State& state) {
     const CataloguePaths paths = folder.Catalogue();
     {
         const ItemTable items = GenerateRecord(static_cast<std::size_t>(state.range(0)));
-        StoreNewRecord(paths, "Hudba", items);
+        StoreNewRecord(CatalogueLock(paths), paths, "Hudba", items);
     }
     const CdEntry entry = ReadCdList(paths.listFile).entries.at(0);
     const FileTypeTable types = Types();
@@ -192,11 +194,12 @@ void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& t
 void BM_SaveInPlace(benchmark::State& state) {
     BenchFolder folder;
     const CataloguePaths paths = folder.Catalogue();
+    const CatalogueLock lock(paths);
     const ItemTable filler = GenerateRecord(26000);
-    StoreNewRecord(paths, "Před", filler);
+    StoreNewRecord(lock, paths, "Před", filler);
     ItemTable record = GenerateRecord(kMillion);
-    StoreNewRecord(paths, "Hudba", record);
-    StoreNewRecord(paths, "Po", filler);
+    StoreNewRecord(lock, paths, "Hudba", record);
+    StoreNewRecord(lock, paths, "Po", filler);
     const double catalogueBytes = static_cast<double>(std::filesystem::file_size(paths.dataFile));
     double copySeconds = 0;
     double saveSeconds = 0;
@@ -205,7 +208,7 @@ void BM_SaveInPlace(benchmark::State& state) {
         const auto copyStart = std::chrono::steady_clock::now();
         PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
         const auto copyEnd = std::chrono::steady_clock::now();
-        if (SaveInPlace(paths, "Hudba", record) != SaveOutcome::Saved) {
+        if (SaveInPlace(lock, paths, "Hudba", record) != SaveOutcome::Saved) {
             state.SkipWithError("save failed");
         }
         const auto saveEnd = std::chrono::steady_clock::now();
