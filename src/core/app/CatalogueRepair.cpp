@@ -61,6 +61,9 @@ RepairPlan PlanRepair(const CataloguePaths& paths, const std::vector<CdEntry>& e
     RepairPlan plan;
     const FileTypeTable noTypes; // pictures play no part in what is written back
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (progress) {
+            progress(static_cast<int>(100 * i / entries.size()));
+        }
         const CdEntry& entry = entries[i];
         if (!BlockLiesWithin(entry, dataSize)) {
             ++plan.dropped;
@@ -75,9 +78,6 @@ RepairPlan PlanRepair(const CataloguePaths& paths, const std::vector<CdEntry>& e
             ++plan.partial;
         }
         plan.kept.push_back(std::move(kept));
-        if (progress) {
-            progress(static_cast<int>(100 * (i + 1) / entries.size()));
-        }
     }
     return plan;
 }
