@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
+#include "cli/RepairCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
 #include "platform/DataHome.h"
@@ -43,7 +44,11 @@ QString UsageText() {
         "záznamu,\n"
         "                                            s --save ho uloží pod jménem JMÉNO\n"
         "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
-        "                                            souborů; vrátí 1, je-li některý poškozen\n");
+        "                                            souborů; vrátí 1, je-li některý poškozen\n"
+        "  kartotex [--home DIR] repair              opraví poškozený katalog: ponechá čitelné "
+        "záznamy,\n"
+        "                                            vypustí nečitelné, původní soubory uloží "
+        "jako *.bak\n");
 }
 
 namespace {
@@ -70,6 +75,9 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     }
     if (name == QStringLiteral("check") && rest.isEmpty()) {
         return CheckCommand(dataHome, out);
+    }
+    if (name == QStringLiteral("repair") && rest.isEmpty()) {
+        return RepairCommand(dataHome, out, err);
     }
     if (name == QStringLiteral("show")) {
         const bool json = rest.contains(QStringLiteral("--json"));

@@ -121,6 +121,7 @@ TEST_F(SaveTest, ANewRecordIsNeverStoredBehindADamagedList) {
     const std::string damagedList = catalogue.listBytes + "Rozbitá\r\n 1 \r\n";
     WriteFile("data/cdlist.idx", damagedList);
     WriteFile("data/cddata.idx", catalogue.dataBytes);
+    prompt.messageAnswers << QMessageBox::No; // the repair offered at start-up is declined
     StartWindow();
     ASSERT_EQ(prompt.messages.size(), 1); // the damage, told at start-up
     ScanInto(SampleItems("/new/"));

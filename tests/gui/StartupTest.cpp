@@ -1,9 +1,11 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "core/app/Messages.h"
 #include "core/store/CdItemFormat.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/FolderListView.h"
+#include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 
 #include <QAction>
@@ -105,14 +107,45 @@ TEST_F(StartupTest, DamagedListFileIsReportedOnceAndKept) {
     const std::string damaged = catalogue.listBytes + "Druhý\r\n 1 \r\n";
     WriteFile("data/cdlist.idx", damaged);
     WriteFile("data/cddata.idx", catalogue.dataBytes);
+    prompt.messageAnswers << QMessageBox::No; // no repair
 
     Form1& form = StartWindow();
     EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 1);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].title, "Chyba");
-    EXPECT_TRUE(prompt.messages[0].text.contains("cdlist.idx"));
+    EXPECT_EQ(prompt.messages[0].text, QString::fromUtf8(messages::kOfferRepair));
+    EXPECT_TRUE(prompt.messages[0].text.endsWith('?'));
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(prompt.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(ReadFile("data/cdlist.idx"), damaged);
+    EXPECT_FALSE(QFile::exists(DataPath("data/cdlist.idx.bak")));
     EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
+}
+
+TEST_F(StartupTest, DamagedListFileIsRepairedWhenTheUserAgrees) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems()).Add("Filmy", SampleItems("/film/"));
+    // A third entry whose block lies past the data file's end, then a broken entry.
+    const std::string damaged =
+        catalogue.listBytes + "Hry\r\n 99999 \r\n 10 \r\n 1 \r\nDruhý\r\n 1 \r\n";
+    WriteFile("data/cdlist.idx", damaged);
+    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    prompt.messageAnswers << QMessageBox::Yes;
+
+    Form1& form = StartWindow();
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[0].text, QString::fromUtf8(messages::kOfferRepair));
+    EXPECT_EQ(prompt.messages[1].text, QString::fromStdString(messages::RepairDone(2, 0, 1)));
+    EXPECT_EQ(prompt.messages[1].title, "Kartotex");
+    auto* records = Find<QComboBox>("cmbCdList");
+    ASSERT_EQ(records->count(), 2);
+    EXPECT_EQ(records->itemText(0), "Filmy");
+    EXPECT_EQ(records->itemText(1), "Hudba");
+    EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
+    EXPECT_FALSE(form.Progress().isVisible());
+    EXPECT_EQ(ReadFile("data/cdlist.idx.bak"), damaged);
+    EXPECT_EQ(ReadFile("data/cddata.idx.bak"), catalogue.dataBytes);
+    EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
 }
 
 TEST_F(StartupTest, WithoutSavedSettingsTheListShowsAndNothingIsStored) {

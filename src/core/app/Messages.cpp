@@ -23,6 +23,15 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
     return status;
 }
 
+std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped) {
+    std::string text = "Katalog byl opraven. Ponecháno záznamů: " + std::to_string(kept);
+    if (partial > 0) {
+        text += " (z toho bez nečitelných položek: " + std::to_string(partial) + ")";
+    }
+    return text + ", vypuštěno záznamů: " + std::to_string(dropped) +
+           ". Původní soubory jsou uloženy jako data/cdlist.idx.bak a data/cddata.idx.bak.";
+}
+
 std::string RecordNotFound(std::string_view name) {
     return "Záznam '" + std::string(name) + "' neexistuje.";
 }

@@ -34,6 +34,24 @@ inline constexpr const char* kRecordDamaged =
 inline constexpr const char* kFileTypesDamaged =
     "Soubor typů souborů (Asociace.idx) je poškozen. Načteny byly jen jeho nepoškozené řádky.";
 
+// Repairing the catalogue.
+inline constexpr const char* kOfferRepair =
+    "Seznam záznamů (data/cdlist.idx) je poškozen. Zobrazeny jsou jen záznamy přečtené před "
+    "poškozením. Oprava ponechá každý čitelný záznam, vypustí to, co nelze přečíst, a původní "
+    "soubory uloží jako data/cdlist.idx.bak a data/cddata.idx.bak. Opravit katalog nyní?";
+inline constexpr const char* kRepairNothingToDo = "Katalog je v pořádku, není co opravovat.";
+inline constexpr const char* kRepairCannotRead =
+    "Soubory katalogu (data/cdlist.idx, data/cddata.idx) nelze přečíst, katalog nelze opravit. "
+    "Soubory nebyly změněny.";
+inline constexpr const char* kRepairFailed =
+    "Opravený katalog se nepodařilo zapsat (data/cdlist.idx, data/cddata.idx). Soubory nebyly "
+    "změněny.";
+inline constexpr const char* kRepairListPending =
+    "Oprava nebyla dokončena: soubor dat (data/cddata.idx) už byl nahrazen, seznam záznamů "
+    "(data/cdlist.idx) zatím ne. Opravu dokončí příští spuštění programu.";
+inline constexpr const char* kRepairNotConfirmed =
+    "Systém nepotvrdil, že jsou opravené soubory bezpečně na disku.";
+
 // Storing and saving a record.
 inline constexpr const char* kNameInUse = "CD tohoto jména již existuje..";
 inline constexpr const char* kNameInUseAskAgain =
@@ -102,6 +120,9 @@ inline constexpr const char* kCheckUnusedBytes = "nevyužitých bajtů za posled
 inline constexpr const char* kCheckAllSound = "Katalog je v pořádku.";
 inline constexpr const char* kCheckSomeDamaged = "Katalog je poškozen.";
 
+// What a repair did: the records kept (`partial` of them without the items that could not be
+// read) and the records dropped.
+std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped);
 std::string RecordNotFound(std::string_view name);
 std::string FilterNotFound(std::string_view name);
 // A failure of schemes.idx, by the number of the error.

@@ -107,6 +107,12 @@ Replacement ReplaceFileByCopy(const std::filesystem::path& file,
     return SyncFolderOf(file) ? Replacement::Done : Replacement::NotConfirmed;
 }
 
+bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    return out.valid() && WriteBytes(out.get(), bytes) && filechanges::Sync(out.get()) == 0 &&
+           out.Close();
+}
+
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path target = ReplacementTarget(file);
     const std::filesystem::path copy = TemporaryCopyOf(target);

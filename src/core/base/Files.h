@@ -63,6 +63,9 @@ Replacement ReplaceFileByCopy(const std::filesystem::path& file, const std::file
 // system that cannot flush folders at all counts as flushed.
 bool SyncFolderOf(const std::filesystem::path& file);
 
+// Writes the file anew with `bytes` and flushes it to disk. True only when all of it is there.
+bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes);
+
 // Writes `bytes` to the temporary copy of the file (of a link's target) and replaces the file
 // by it. True only when the new content is in place and on disk.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);

@@ -121,12 +121,6 @@ std::optional<std::size_t> SavedEntryIndex(const std::vector<CdEntry>& entries,
     return found < entries.size() ? std::optional<std::size_t>(found) : std::nullopt;
 }
 
-bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) {
-    FileDescriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return out.valid() && WriteBytes(out.get(), bytes) && filechanges::Sync(out.get()) == 0 &&
-           out.Close();
-}
-
 // The data file's copy with the record's new block in place of the stored one at the 0-based
 // `offset` of `length` bytes. Returns the new block's length, or none on a failure.
 std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const ItemTable& items,

@@ -1,5 +1,6 @@
 #include "gui/store/CatalogueController.h"
 
+#include "core/app/CatalogueRepair.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordOperations.h"
 #include "core/browse/FormatSize.h"
@@ -8,6 +9,7 @@
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
+#include "platform/Prompt.h"
 
 #include <QComboBox>
 
@@ -41,15 +43,37 @@ void CatalogueController::LoadCdList() {
         cmbCdList_->addItems(names);
         cmbCdList_->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
-    // Told once: every save rereads the list, and it stays as it is until the user mends it.
+    // Told once: every save rereads the list, and it stays as it is unless the user lets the
+    // repair mend it.
     if (!list.problem.empty() && !listProblemReported_) {
         listProblemReported_ = true;
-        ShowOutcome(context_.prompt, window_,
-                    Outcome::Failure(std::move(list.problem), Severity::Warning));
+        if (list.state != StoredFileState::Damaged) {
+            ShowOutcome(context_.prompt, window_,
+                        Outcome::Failure(std::move(list.problem), Severity::Warning));
+        } else if (OfferRepair()) {
+            LoadCdList();
+            return;
+        }
     }
     if (!names.isEmpty()) {
         RecordSelected();
     }
+}
+
+bool CatalogueController::OfferRepair() {
+    const QMessageBox::StandardButton answer = context_.prompt.Message(
+        window_, {QString::fromUtf8(messages::kOfferRepair), QStringLiteral("Chyba"),
+                  QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No});
+    if (answer != QMessageBox::Yes) {
+        return false;
+    }
+    progress_.Begin(QStringLiteral("Opravuji..."));
+    Outcome outcome;
+    const std::function<void(int)> report = PacedProgress(progress_);
+    RunInBackground([&] { outcome = RepairCatalogue(paths_, report); });
+    progress_.End();
+    ShowOutcome(context_.prompt, window_, outcome);
+    return true;
 }
 
 void CatalogueController::RecordSelected() {

@@ -46,6 +46,8 @@ class CatalogueController final : public QObject {
 
   private:
     void RecordSelected();
+    // Asks whether to repair the damaged catalogue and repairs it on "Ano"; true when it ran.
+    bool OfferRepair();
 
     AppContext& context_;
     const Record& record_;

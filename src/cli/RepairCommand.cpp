@@ -1,0 +1,17 @@
+#include "cli/RepairCommand.h"
+
+#include "core/app/CatalogueRepair.h"
+#include "core/app/DataHomeFiles.h"
+#include "platform/LocalPath.h"
+
+#include <QTextStream>
+
+namespace kartotex {
+
+int RepairCommand(const QString& dataHome, QTextStream& out, QTextStream& err) {
+    const Outcome outcome = RepairCatalogue(DataHomeFilesIn(LocalPath(dataHome)).catalogue);
+    (outcome.ok ? out : err) << QString::fromStdString(outcome.message) << '\n';
+    return outcome.ok ? 0 : 1;
+}
+
+} // namespace kartotex

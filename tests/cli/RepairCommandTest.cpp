@@ -1,0 +1,62 @@
+#include "support/CatalogueBuilder.h"
+#include "support/CommandFixture.h"
+
+#include "core/app/Messages.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+class RepairCommandTest : public CommandFixture {
+  protected:
+    void Write(const QString& name, const std::string& bytes) {
+        QDir().mkpath(home.path() + "/data");
+        QFile file(home.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+};
+
+TEST_F(RepairCommandTest, RepairsADamagedCatalogueOnceAndThenFindsNothingToDo) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    const std::string damaged = catalogue.listBytes + "Další\r\n";
+    Write("data/cdlist.idx", damaged);
+    Write("data/cddata.idx", catalogue.dataBytes);
+
+    EXPECT_EQ(Run({"repair"}), 0);
+    EXPECT_EQ(out, QString::fromStdString(messages::RepairDone(1, 0, 0)) + '\n');
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_EQ(Read("data/cdlist.idx.bak"), QByteArray::fromStdString(damaged));
+    EXPECT_EQ(Run({"check"}), 0);
+
+    EXPECT_EQ(Run({"repair"}), 0);
+    EXPECT_EQ(out, QString::fromUtf8(messages::kRepairNothingToDo) + '\n');
+}
+
+TEST_F(RepairCommandTest, AFailureIsPrintedOnStandardErrorAndExitsOne) {
+    Write("data/cddata.idx", "");
+    QDir().mkpath(home.path() + "/data/cdlist.idx"); // a folder where the list file belongs
+    EXPECT_EQ(Run({"repair"}), 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(err, QString::fromUtf8(messages::kRepairCannotRead) + '\n');
+}
+
+TEST_F(RepairCommandTest, AnEmptyDataHomeHasNothingToRepairAndStaysEmpty) {
+    EXPECT_EQ(Run({"repair"}), 0);
+    EXPECT_EQ(out, QString::fromUtf8(messages::kRepairNothingToDo) + '\n');
+    EXPECT_TRUE(QDir(home.path()).isEmpty());
+}
+
+TEST_F(RepairCommandTest, TakesNoArguments) {
+    EXPECT_EQ(Run({"repair", "Hudba"}), 2);
+    EXPECT_EQ(err, UsageText());
+    EXPECT_TRUE(UsageText().contains("repair"));
+}
+
+} // namespace
+} // namespace kartotex
