@@ -11,15 +11,7 @@
 namespace kartotex {
 namespace {
 
-class RepairCommandTest : public CommandFixture {
-  protected:
-    void Write(const QString& name, const std::string& bytes) {
-        QDir().mkpath(home.path() + "/data");
-        QFile file(home.path() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-};
+using RepairCommandTest = CommandFixture;
 
 TEST_F(RepairCommandTest, RepairsADamagedCatalogueOnceAndThenFindsNothingToDo) {
     CatalogueBuilder catalogue;

@@ -40,4 +40,12 @@ std::vector<CdItem> SampleItems(const std::string& place) {
             MakeItem(3, "readme.txt", place, true, "x 0", "4", 904)};
 }
 
+ItemTable TableOf(const std::vector<CdItem>& items) {
+    ItemTable table;
+    for (const CdItem& item : items) {
+        table.Append(item);
+    }
+    return table;
+}
+
 } // namespace kartotex

@@ -2,6 +2,7 @@
 // Builds catalogue files in the stored byte form, record by record, for tests.
 
 #include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@ class CatalogueBuilder {
 CdItem MakeItem(std::size_t row, const std::string& name, const std::string& location, bool isFile,
                 const std::string& parentKey, const std::string& relationship,
                 std::int64_t size = 0);
+
+// The item table holding the items in their order, every one live.
+ItemTable TableOf(const std::vector<CdItem>& items);
 
 // A record root at `place`: /cd/ with the folder A (holding song.mp3) and the file readme.txt.
 std::vector<CdItem> SampleItems(const std::string& place = "/cd/");

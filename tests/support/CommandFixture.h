@@ -3,11 +3,14 @@
 
 #include "cli/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace kartotex {
 
@@ -27,6 +30,13 @@ class CommandFixture : public ::testing::Test {
             ParseArguments(QStringList{"kartotex", "--home", home.path()} + words);
         return RunCommand(parsed, QString(), QStringLiteral(KARTOTEX_VERSION), outStream,
                           errStream);
+    }
+    // Writes raw bytes to a file below the data home, creating the folder "data".
+    void Write(const QString& name, const std::string& bytes) {
+        QDir().mkpath(home.path() + "/data");
+        QFile file(home.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     QByteArray Read(const QString& name) const {
         QFile file(home.path() + "/" + name);

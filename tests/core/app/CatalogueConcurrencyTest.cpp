@@ -18,14 +18,6 @@
 namespace kartotex {
 namespace {
 
-ItemTable TableOf(const std::vector<CdItem>& items) {
-    ItemTable table;
-    for (const CdItem& item : items) {
-        table.Append(item);
-    }
-    return table;
-}
-
 // A record big enough that two saves overlap in time when nothing keeps them apart.
 ItemTable RecordAt(const std::string& place) {
     std::vector<CdItem> items{MakeItem(0, place, place, false, "", "")};

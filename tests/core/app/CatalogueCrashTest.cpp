@@ -32,14 +32,6 @@ struct Scenario {
     bool appends;
 };
 
-ItemTable TableOf(const std::vector<CdItem>& items) {
-    ItemTable table;
-    for (const CdItem& item : items) {
-        table.Append(item);
-    }
-    return table;
-}
-
 // A root and `files` files with a long comment each, so that the block spans several pieces.
 std::vector<CdItem> ManyItems(std::size_t files, const std::string& comment) {
     std::vector<CdItem> items{MakeItem(0, "/m/", "/m/", false, "", "")};

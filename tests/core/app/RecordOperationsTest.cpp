@@ -9,14 +9,6 @@
 namespace kartotex {
 namespace {
 
-ItemTable TableOf(const std::vector<CdItem>& items) {
-    ItemTable table;
-    for (const CdItem& item : items) {
-        table.Append(item);
-    }
-    return table;
-}
-
 class RecordOperations : public ::testing::Test {
   protected:
     test::TempFolder home;
