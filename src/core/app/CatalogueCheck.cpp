@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kartotex {
@@ -41,12 +40,12 @@ std::vector<CdEntry> CheckListFile(const CataloguePaths& paths, CatalogueCheckRe
 std::optional<std::uint64_t> DataFileSize(const CataloguePaths& paths,
                                           CatalogueCheckReport& report) {
     const FileDescriptor data = OpenRegularFile(paths.dataFile);
-    struct stat status {};
-    if (!data.valid() || ::fstat(data.get(), &status) != 0) {
+    std::uint64_t size = 0;
+    if (!RegularFileSize(data, size)) {
         report.dataFile = errno == ENOENT ? StoredFileState::Missing : StoredFileState::Unreadable;
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(status.st_size);
+    return size;
 }
 
 // Whether the blocks follow one another from the first byte on; `end` is then where the last

@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -148,13 +147,12 @@ Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress
     const FileContent listContent = ReadWholeFile(paths.listFile);
     const FileDescriptor data = OpenRegularFile(paths.dataFile);
     const bool dataMissing = !data.valid() && errno == ENOENT;
-    struct stat status {};
-    const bool dataRead = data.valid() && ::fstat(data.get(), &status) == 0;
+    std::uint64_t dataSize = 0;
+    const bool dataRead = RegularFileSize(data, dataSize);
     if ((!listContent.read() && listContent.state != FileContent::State::Missing) ||
         (!dataRead && !dataMissing)) {
         return Outcome::Failure(messages::kRepairCannotRead);
     }
-    const std::uint64_t dataSize = dataRead ? static_cast<std::uint64_t>(status.st_size) : 0;
     const CdListReadResult list = ParseCdList(listContent.bytes);
     const RepairPlan plan = PlanRepair(paths, list.entries, dataSize, progress);
     if (NothingToRepair(list, plan, dataSize)) {

@@ -3,6 +3,7 @@
 #include "core/base/FileChanges.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kartotex {
@@ -79,6 +80,15 @@ bool WriteBytes(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
+}
+
+bool RegularFileSize(const FileDescriptor& file, std::uint64_t& size) {
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
     return true;
 }
 

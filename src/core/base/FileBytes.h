@@ -40,4 +40,9 @@ bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset);
 // Writes all bytes at the current position. False on failure.
 bool WriteBytes(int fd, std::string_view bytes);
 
+// The size of an open regular file; false when it cannot be told or the file is no regular file.
+// (A plain out value rather than an optional: GCC 12 warns wrongly about optionals in optimised
+// builds.)
+bool RegularFileSize(const FileDescriptor& file, std::uint64_t& size);
+
 } // namespace kartotex

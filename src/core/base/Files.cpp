@@ -49,15 +49,15 @@ FileContent ReadWholeFile(const std::filesystem::path& file) {
     if (!fd.valid()) {
         return failure(errno);
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
+    std::uint64_t size = 0;
+    if (!RegularFileSize(fd, size)) {
         return failure(errno);
     }
-    if (static_cast<std::uint64_t>(status.st_size) > kLargestFileReadWhole) {
+    if (size > kLargestFileReadWhole) {
         return failure(EFBIG);
     }
     FileContent content;
-    content.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    content.bytes.reserve(static_cast<std::size_t>(size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);

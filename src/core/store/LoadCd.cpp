@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace kartotex {
 namespace {
@@ -141,12 +140,12 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
     record.Clear();
     LoadCdResult result;
     const FileDescriptor file = OpenRegularFile(dataFile);
-    struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0) {
+    std::uint64_t fileSize = 0;
+    if (!RegularFileSize(file, fileSize)) {
         result.damaged = true;
         return result;
     }
-    const BlockRange range = ReadableRange(entry, static_cast<std::uint64_t>(status.st_size));
+    const BlockRange range = ReadableRange(entry, fileSize);
     // Every item takes at least its 18 separators, which bounds a damaged count; beyond a
     // modest start the table grows as items are actually read.
     const std::uint64_t stated =

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,17 +83,6 @@ std::string BlankedNumberLine(std::int64_t value) {
     return line;
 }
 
-// The size of an open regular file, false when it cannot be told or is no regular file. (A plain
-// out value rather than an optional: GCC 12 warns wrongly about optionals in optimised builds.)
-bool FileSize(const FileDescriptor& file, std::uint64_t& size) {
-    struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
-}
-
 // The whole content of an open file of `size` bytes, false when it cannot be read.
 bool ReadContent(const FileDescriptor& file, std::uint64_t size, std::string& content) {
     content.resize(static_cast<std::size_t>(size));
@@ -130,7 +118,7 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     FileDescriptor copy(
         ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     std::uint64_t dataSize = 0;
-    if (!copy.valid() || !FileSize(data, dataSize) || offset + length > dataSize) {
+    if (!copy.valid() || !RegularFileSize(data, dataSize) || offset + length > dataSize) {
         return std::nullopt;
     }
     const std::uint64_t newTotal =
@@ -234,7 +222,7 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
     std::uint64_t dataSize = 0;
     std::uint64_t listSize = 0;
     std::string listBytes;
-    if (!FileSize(data, dataSize) || !FileSize(list, listSize) ||
+    if (!RegularFileSize(data, dataSize) || !RegularFileSize(list, listSize) ||
         !ReadContent(list, listSize, listBytes)) {
         return SaveOutcome::WriteFailed;
     }
