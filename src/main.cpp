@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "gui/app/Form1.h"
+#include "gui/info/HelpCommands.h"
 #include "gui/shared/AppContext.h"
 #include "platform/DataHome.h"
 #include "platform/LocalPath.h"
@@ -54,5 +55,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.ShowAsConfigured();
+    window.Help().ShowStartupTip();
     return QApplication::exec();
 }

@@ -9,7 +9,20 @@ QString Path(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
 
+const QString kTipSection = QStringLiteral("Options");
+const QString kShowTipsKey = QStringLiteral("Show Tips at Startup");
+
 } // namespace
+
+bool ShowTipsAtStartup(const SettingsStore& settings, const QString& executableName) {
+    return settings.Read(executableName, kTipSection, kShowTipsKey, QStringLiteral("1")) !=
+           QStringLiteral("0");
+}
+
+void SetShowTipsAtStartup(SettingsStore& settings, const QString& executableName, bool show) {
+    settings.Write(executableName, kTipSection, kShowTipsKey,
+                   show ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
 QString IniSettingsStore::Read(const QString& application, const QString& section,
                                const QString& key, const QString& defaultValue) const {

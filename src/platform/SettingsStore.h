@@ -18,6 +18,10 @@ class SettingsStore {
 // executable's name).
 inline const QString kSettingsApplication = QStringLiteral("Kartotex");
 
+// "Show Tips at Startup" of the tip window, under the executable's name: missing means show.
+bool ShowTipsAtStartup(const SettingsStore& settings, const QString& executableName);
+void SetShowTipsAtStartup(SettingsStore& settings, const QString& executableName, bool show);
+
 // INI files in the user's config folder, one per application name.
 class IniSettingsStore final : public SettingsStore {
   public:

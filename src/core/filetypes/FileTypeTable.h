@@ -19,6 +19,8 @@ struct FileTypeEntry {
     std::string Extension;
     std::string Description;
     std::int16_t ImageIndex = kUnknownFileImage;
+
+    bool operator==(const FileTypeEntry&) const = default;
 };
 
 // Row order is the file's order and matters to both lookups.

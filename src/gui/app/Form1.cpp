@@ -8,6 +8,8 @@
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"
 #include "gui/browse/RecordBrowser.h"
+#include "gui/filetypes/Form9.h"
+#include "gui/info/HelpCommands.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/AppContext.h"
@@ -65,6 +67,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     edits_ = new EditController(context, record_, *browser_, actions_, *Form8_, viewMode_, this);
     saver_ = new SaveController(context, record_, *catalogue_, actions_, *Form8_, this);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
+    help_ = new HelpCommands(context, actions_, this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();
@@ -150,6 +153,9 @@ void Form1::ConnectCommands() {
             ChooseListStyle(style);
             browser_->lstManazer()->VisibleView()->setFocus();
         });
+    }
+    for (QAction* fileTypes : {a.mnuAsoc, a.tool3.fileTypes}) {
+        connect(fileTypes, &QAction::triggered, this, &Form1::ShowFileTypesEditor);
     }
     connect(a.tool3.quickInfo, &QAction::triggered, this, &Form1::SetInfoPanelShown);
     connect(a.mnuQuick, &QAction::triggered, this, &Form1::SetInfoPanelShown);
@@ -472,6 +478,13 @@ void Form1::ShowNewRecordDialog() {
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
+}
+
+void Form1::ShowFileTypesEditor() {
+    if (Form9_.isNull()) {
+        Form9_ = new Form9(context_, fileTypes_, this);
+    }
+    Form9_->ShowEditor();
 }
 
 } // namespace kartotex

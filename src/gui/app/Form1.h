@@ -23,6 +23,8 @@ class CatalogueController;
 class EditController;
 class Form2;
 class Form8;
+class Form9;
+class HelpCommands;
 class RecordBrowser;
 class SaveController;
 class ScanController;
@@ -61,6 +63,7 @@ class Form1 final : public QMainWindow {
     // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
     Form2& NewRecordDialog();
     ScanController& Scanner();
+    HelpCommands& Help() { return *help_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -71,6 +74,8 @@ class Form1 final : public QMainWindow {
     void ConnectCommands();
     void ConnectScanCommands();
     void ShowNewRecordDialog();
+    // The file types editor, loaded when first needed; it keeps its state between showings.
+    void ShowFileTypesEditor();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -98,6 +103,8 @@ class Form1 final : public QMainWindow {
     SaveController* saver_ = nullptr;
     QPointer<Form2> Form2_;
     ScanController* scanner_ = nullptr;
+    QPointer<Form9> Form9_;
+    HelpCommands* help_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

@@ -1,0 +1,55 @@
+#include "gui/info/HelpCommands.h"
+
+#include "gui/info/frmAbout.h"
+#include "gui/info/frmTip.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/MainActions.h"
+#include "platform/ProgramFiles.h"
+
+#include <QAction>
+#include <QUrl>
+
+namespace kartotex {
+
+HelpCommands::HelpCommands(AppContext& context, const MainActions& actions, QWidget* window)
+    : QObject(window), context_(context), window_(window) {
+    connect(actions.mnuHelp, &QAction::triggered, this,
+            [this] { OpenHelpPage(QStringLiteral("manual.htm")); });
+    connect(actions.mnuKeyShortcuts, &QAction::triggered, this,
+            [this] { OpenHelpPage(QStringLiteral("klavesy.htm")); });
+    connect(actions.mnuTipnTricks, &QAction::triggered, this, &HelpCommands::ShowTip);
+    connect(actions.mnuAboutPrg, &QAction::triggered, this, &HelpCommands::ShowAbout);
+}
+
+QString HelpCommands::ProgramFile(const QString& name) const {
+    return ProgramFilePath(context_.dataHome, name);
+}
+
+void HelpCommands::ShowStartupTip() {
+    if (ShowTipsAtStartup(context_.settings, context_.executableName)) {
+        ShowTip();
+    }
+}
+
+void HelpCommands::ShowTip() {
+    // A closed window is on its way out.
+    if (tip_.isNull() || !tip_->isVisible()) {
+        tip_ = new frmTip(context_.settings, context_.executableName,
+                          ProgramFile(QStringLiteral("tips.dat")), window_);
+    }
+    tip_->show();
+    tip_->raise();
+    tip_->activateWindow();
+}
+
+void HelpCommands::ShowAbout() {
+    auto* about = new frmAbout(context_.prompt, ProgramFile(QStringLiteral("manual.htm")),
+                               context_.dataHome, window_);
+    about->show();
+}
+
+void HelpCommands::OpenHelpPage(const QString& name) {
+    context_.prompt.Open(QUrl::fromLocalFile(ProgramFile(name)));
+}
+
+} // namespace kartotex
