@@ -17,10 +17,10 @@ inline constexpr std::int16_t kLastTypePicture = kPictureCount;
 
 enum class RowRefusal {
     None,
-    ExtensionInUse,       // another row holds it, letter case ignored
-    ExtensionHasComma,    // the extension line ends at a comma when it is read
-    ExtensionBadStart,    // leading blanks are skipped and a leading double quote is taken away
-    OutsideCodePage,      // Asociace.idx is Windows-1250 text and would keep "?" in its place
+    ExtensionInUse,    // another row holds it, letter case ignored
+    ExtensionHasComma, // the extension line ends at a comma when it is read
+    ExtensionBadStart, // leading blanks are skipped and a leading double quote is taken away
+    OutsideCodePage,   // Asociace.idx is Windows-1250 text and would keep "?" in its place
 };
 
 // Whether `candidate` may be stored in row `editedRow`. The edited row's own extension does not

@@ -48,8 +48,7 @@ Form9::Form9(AppContext& context, FileTypeTable& table, QWidget* parent)
       ListView1_(Named(new QTreeWidget(this), "ListView1")),
       txtFind_(Named(new QLineEdit(this), "txtFind")),
       cmdNovy_(MakeButton(this, "cmdNovy", "&Přidat", "Přidá nový typ souboru")),
-      cmdUpravit_(
-          MakeButton(this, "cmdUpravit", "&Upravit", "Upraví / uloží vybranou položku")),
+      cmdUpravit_(MakeButton(this, "cmdUpravit", "&Upravit", "Upraví / uloží vybranou položku")),
       cmdSmazat_(MakeButton(this, "cmdSmazat", "&Smazat", "Smaže vybranou položku")),
       cmdZpet_(MakeButton(this, "cmdZpet", "&Zpět", "Ukončí editaci bez uložení změn")),
       Command1_(MakeButton(this, "Command1", "&Výchozí", "Načte standartní typy souborů")),
@@ -241,7 +240,7 @@ void Form9::SetEditing(bool editing) {
         button->setEnabled(!editing);
     }
     cmdZpet_->setEnabled(editing);
-    cmdUpravit_->setText(editing      ? QStringLiteral("Uložit")
+    cmdUpravit_->setText(editing       ? QStringLiteral("Uložit")
                          : editedOnce_ ? QStringLiteral("Upravit")
                                        : QStringLiteral("&Upravit"));
 }

@@ -30,8 +30,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 
 frmAbout::frmAbout(Prompt& prompt, const QString& manualFile, const QString& dataHome,
                    QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      prompt_(prompt), pages_(new QStackedWidget(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), prompt_(prompt),
+      pages_(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("O programu"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,11 +79,10 @@ QWidget* frmAbout::BuildAboutPage() {
     heading->setColumnStretch(1, 1);
 
     auto* credits = new QFormLayout;
-    credits->addRow(
-        QStringLiteral("Program:"),
-        MakeLabel(page, "lblProgram",
-                  QStringLiteral("Kartotex pro Linux, napsaný v C++ s knihovnou Qt %1")
-                      .arg(QString::fromLatin1(qVersion()))));
+    credits->addRow(QStringLiteral("Program:"),
+                    MakeLabel(page, "lblProgram",
+                              QStringLiteral("Kartotex pro Linux, napsaný v C++ s knihovnou Qt %1")
+                                  .arg(QString::fromLatin1(qVersion()))));
 
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,8 +110,7 @@ QWidget* frmAbout::BuildContactPage(const QString& manualFile, const QString& da
                                     .arg(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded),
                                          text.toHtmlEscaped()));
         label->setTextFormat(Qt::RichText);
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
-                                       Qt::LinksAccessibleByKeyboard);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(label, &QLabel::linkActivated, this,
                 [this](const QString& url) { prompt_.Open(QUrl(url)); });
         return label;
@@ -123,8 +121,9 @@ QWidget* frmAbout::BuildContactPage(const QString& manualFile, const QString& da
 
     auto* rows = new QFormLayout(page);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->addRow(QStringLiteral("Program:"),
-                 MakeLabel(page, "lblContactProgram", QStringLiteral("Kartotex v" KARTOTEX_VERSION)));
+    rows->addRow(
+        QStringLiteral("Program:"),
+        MakeLabel(page, "lblContactProgram", QStringLiteral("Kartotex v" KARTOTEX_VERSION)));
     rows->addRow(QStringLiteral("Licence:"),
                  MakeLabel(page, "lblLicence", QString::fromUtf8(kLicence)));
     rows->addRow(QStringLiteral("Nápověda:"),

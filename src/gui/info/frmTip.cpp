@@ -76,9 +76,8 @@ frmTip::frmTip(SettingsStore& settings, const QString& executableName, const QSt
 
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::ShowNextTip);
-    connect(chkLoadTipsAtStartup_, &QCheckBox::toggled, this, [this](bool checked) {
-        SetShowTipsAtStartup(settings_, executableName_, checked);
-    });
+    connect(chkLoadTipsAtStartup_, &QCheckBox::toggled, this,
+            [this](bool checked) { SetShowTipsAtStartup(settings_, executableName_, checked); });
 
     // Every opening switches the tips at start-up on again.
     chkLoadTipsAtStartup_->setChecked(true);
