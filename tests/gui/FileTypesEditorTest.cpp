@@ -202,7 +202,7 @@ TEST_F(FileTypesEditorTest, DefaultsReplaceTheTableOnlyWhenConfirmed) {
     Open();
     ClickRow(3);
     Press("cmdSmazat");
-    prompt.messageAnswers = {QMessageBox::No};
+    prompt.messageAnswers.enqueue(QMessageBox::No);
     Press("Command1");
     ASSERT_EQ(prompt.messages.size(), 1);
     const MessageRequest& question = prompt.messages[0];
@@ -213,7 +213,7 @@ TEST_F(FileTypesEditorTest, DefaultsReplaceTheTableOnlyWhenConfirmed) {
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(FileRows().size(), 15u);
 
-    prompt.messageAnswers = {QMessageBox::Yes};
+    prompt.messageAnswers.enqueue(QMessageBox::Yes);
     Press("Command1");
     EXPECT_EQ(FileRows(), Defaults());
     EXPECT_EQ(ReadFile("Asociace.idx").substr(0, 26), "mp3\r\nZvukov\xE1 nahr\xE1vka\r\n6\r\n");

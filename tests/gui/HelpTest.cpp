@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace kartotex {
 namespace {
@@ -162,8 +165,7 @@ TEST_F(HelpTest, TheAboutWindowShowsTheBuiltVersionAndSwitchesPages) {
 
     QPointer<frmAbout> closing = about;
     QTest::mouseClick(FindIn<QPushButton>(about, "Command1"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }));
 }
 
 // The contact page points at what is real: the manual and the data folder, no invented addresses.

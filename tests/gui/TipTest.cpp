@@ -123,8 +123,8 @@ TEST_F(TipTest, TheShippedTipsAreWindows1250LinesFoundFromTheBuild) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     static_cast<void>(QString(utf8.decode(bytes)));
     EXPECT_TRUE(utf8.hasError()) << "Czech letters are single bytes, not UTF-8";
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    const QList<QByteArray> lines = bytes.chopped(2).split('\n');
+    QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_EQ(lines.takeLast(), ""); // the last tip ends with its line end too
     EXPECT_GE(lines.size(), 25);
     for (const QByteArray& line : lines) {
         EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
