@@ -5,19 +5,17 @@
 
 namespace kartotex {
 
-QString ProgramFilePath(const QString& dataHome, const QString& name) {
-    const QString candidates[] = {
-        dataHome + name,
+QString ProgramFilePath(const QString& name) {
+    const QString installed =
         QCoreApplication::applicationDirPath() + QStringLiteral("/" KARTOTEX_INSTALLED_FILES "/") +
-            name,
-        QStringLiteral(KARTOTEX_SOURCE_RESOURCES "/") + name,
-    };
-    for (const QString& candidate : candidates) {
+            name;
+    for (const QString& candidate :
+         {installed, QStringLiteral(KARTOTEX_SOURCE_RESOURCES "/") + name}) {
         if (QFileInfo(candidate).isFile()) {
             return QFileInfo(candidate).absoluteFilePath();
         }
     }
-    return dataHome + name;
+    return installed;
 }
 
 } // namespace kartotex

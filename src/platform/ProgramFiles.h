@@ -5,9 +5,9 @@
 
 namespace kartotex {
 
-// Where the program file `name` is: in the data home when one is there, else where the program
-// installed it (<prefix>/share/kartotex/), else in the source tree's resources/ when the program
-// runs from its build folder. When none is there, the data home's path, so that opening it fails.
-QString ProgramFilePath(const QString& dataHome, const QString& name);
+// Where the program file `name` is: where the program installed it (<prefix>/share/kartotex/),
+// else in the source tree's resources/ when the program runs from its build folder. When neither
+// holds it, the installed path, so that opening it fails and tells where it was looked for.
+QString ProgramFilePath(const QString& name);
 
 } // namespace kartotex

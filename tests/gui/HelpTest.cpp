@@ -28,7 +28,7 @@ namespace {
 class HelpTest : public AppFixture {
   protected:
     QString ProgramText(const QString& name) const {
-        QFile file(ProgramFilePath(context.dataHome, name));
+        QFile file(ProgramFilePath(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return QString::fromUtf8(file.readAll());
     }
@@ -181,7 +181,7 @@ TEST_F(HelpTest, TheContactLinksOpenTheManualAndTheDataFolder) {
     }
     ASSERT_EQ(prompt.opened.size(), 2);
     EXPECT_EQ(prompt.opened[0],
-              QUrl::fromLocalFile(ProgramFilePath(context.dataHome, QStringLiteral("manual.htm"))));
+              QUrl::fromLocalFile(ProgramFilePath(QStringLiteral("manual.htm"))));
     EXPECT_EQ(prompt.opened[1], QUrl::fromLocalFile(context.dataHome));
     for (const QLabel* label : about->findChildren<QLabel*>()) {
         for (const char* invented : {"@", "mailto:", "http:", "https:", "www."}) {

@@ -116,7 +116,7 @@ TEST_F(TipTest, StartUpShowsTheTipUnlessSwitchedOffAndTheMenuAlwaysDoes) {
 
 // The tips that ship with the program: Windows-1250 text with CR LF line ends, one tip a line.
 TEST_F(TipTest, TheShippedTipsAreWindows1250LinesFoundFromTheBuild) {
-    const QString path = ProgramFilePath(context.dataHome, QStringLiteral("tips.dat"));
+    const QString path = ProgramFilePath(QStringLiteral("tips.dat"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = file.readAll();

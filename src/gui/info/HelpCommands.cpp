@@ -21,10 +21,6 @@ HelpCommands::HelpCommands(AppContext& context, const MainActions& actions, QWid
     connect(actions.mnuAboutPrg, &QAction::triggered, this, &HelpCommands::ShowAbout);
 }
 
-QString HelpCommands::ProgramFile(const QString& name) const {
-    return ProgramFilePath(context_.dataHome, name);
-}
-
 void HelpCommands::ShowStartupTip() {
     if (ShowTipsAtStartup(context_.settings, context_.executableName)) {
         ShowTip();
@@ -35,7 +31,7 @@ void HelpCommands::ShowTip() {
     // A closed window is on its way out.
     if (tip_.isNull() || !tip_->isVisible()) {
         tip_ = new frmTip(context_.settings, context_.executableName,
-                          ProgramFile(QStringLiteral("tips.dat")), window_);
+                          ProgramFilePath(QStringLiteral("tips.dat")), window_);
     }
     tip_->show();
     tip_->raise();
@@ -43,13 +39,13 @@ void HelpCommands::ShowTip() {
 }
 
 void HelpCommands::ShowAbout() {
-    auto* about = new frmAbout(context_.prompt, ProgramFile(QStringLiteral("manual.htm")),
+    auto* about = new frmAbout(context_.prompt, ProgramFilePath(QStringLiteral("manual.htm")),
                                context_.dataHome, window_);
     about->show();
 }
 
 void HelpCommands::OpenHelpPage(const QString& name) {
-    context_.prompt.Open(QUrl::fromLocalFile(ProgramFile(name)));
+    context_.prompt.Open(QUrl::fromLocalFile(ProgramFilePath(name)));
 }
 
 } // namespace kartotex

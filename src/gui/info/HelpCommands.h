@@ -29,8 +29,6 @@ class HelpCommands final : public QObject {
     void OpenHelpPage(const QString& name);
 
   private:
-    QString ProgramFile(const QString& name) const;
-
     AppContext& context_;
     QWidget* window_;
     QPointer<frmTip> tip_;
