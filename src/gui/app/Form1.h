@@ -21,6 +21,7 @@ namespace kartotex {
 struct AppContext;
 class CatalogueController;
 class EditController;
+class Form11;
 class Form2;
 class Form8;
 class RecordBrowser;
@@ -71,6 +72,8 @@ class Form1 final : public QMainWindow {
     void ConnectCommands();
     void ConnectScanCommands();
     void ShowNewRecordDialog();
+    void ShowWizard();
+    void ShowOptionsDialog();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -81,6 +84,8 @@ class Form1 final : public QMainWindow {
     // Gives the window the stored outer size: the inner size is what the window system's frame
     // leaves of it, known only once the window is framed.
     void FitOuterSize();
+    // Moves the shown window wholly onto the screen it stands on, as far as its size allows.
+    void KeepOnScreen();
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
 
@@ -97,6 +102,7 @@ class Form1 final : public QMainWindow {
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
     QPointer<Form2> Form2_;
+    QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
