@@ -242,8 +242,9 @@ TEST_F(StartupTest, StoredLayoutChoosesThePresentationAndIsStoredBackAsRead) {
                  {"3", ViewMode::SmallIcons, Style::SmallIcons, "3"},
                  {"4", ViewMode::List, Style::List, "4"},
                  {"5", ViewMode::Details, Style::Details, "5"},
-                 {"9", ViewMode::Details, Style::Details, "5"},
-                 {"-1", ViewMode::None, Style::Details, "0"}};
+                 // A mode the program does not have stands for the tree.
+                 {"9", ViewMode::Tree, Style::Details, "1"},
+                 {"-1", ViewMode::Tree, Style::Details, "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         settings.Write("Kartotex", "Preference", "Layout", c.stored);

@@ -2,7 +2,8 @@
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
-#include "core/base/TextRules.h"
+#include "gui/app/Form13.h"
+#include "gui/app/ShellSettings.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -10,6 +11,7 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/filetypes/Form9.h"
 #include "gui/info/HelpCommands.h"
+#include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/AppContext.h"
@@ -26,13 +28,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
 #include <tuple>
 
 namespace kartotex {
@@ -42,15 +44,6 @@ namespace {
 constexpr int kMinimumWidthTwips = 7900;
 constexpr int kMinimumHeightTwips = 7440;
 constexpr int kInfoPanelWidthTwips = 3795;
-// The largest stored window size taken as it is (about 8 m); a larger number, 1e30 say, stands
-// for this. It keeps the conversion to pixels within int at any screen resolution.
-constexpr std::int64_t kLargestWindowTwips = 500000;
-
-// A stored size in twips, read as the number its text begins with.
-int StoredTwips(const QString& text) {
-    return static_cast<int>(
-        std::min(ClampedWholeNumber(LeadingNumber(text.toStdString())), kLargestWindowTwips));
-}
 
 } // namespace
 
@@ -71,6 +64,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();
+    connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
 }
 
 Form1::~Form1() = default;
@@ -193,11 +187,9 @@ bool Form1::Start() {
         return false;
     }
 
-    savingSettings_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
-                                             QStringLiteral("SaveSetting"),
-                                             QStringLiteral("1")) == QStringLiteral("1");
-    sendToFolder_ = context_.settings.Read(kSettingsApplication, QStringLiteral("Global"),
-                                           QStringLiteral("TempDir"), QString());
+    const GlobalSettings global = ReadGlobalSettings(context_.settings);
+    savingSettings_ = global.saveSetting;
+    sendToFolder_ = global.tempDir;
     actions_.mnuSendToTemp->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <")
                                                             : sendToFolder_);
 
@@ -338,35 +330,22 @@ void Form1::OpenClose(bool expand) {
 }
 
 void Form1::LoadCfg() {
-    const auto read = [this](const char* key, const char* fallback) {
-        return context_.settings.Read(kSettingsApplication, QStringLiteral("Preference"),
-                                      QString::fromLatin1(key), QString::fromLatin1(fallback));
-    };
-    const auto truth = [](const QString& value) {
-        return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
-               (value.toInt() != 0);
-    };
-    actions_.mnuZaznam->setChecked(truth(read("Tool1", "True")));
-    actions_.mnuPolozka->setChecked(truth(read("Tool2", "True")));
-    actions_.mnuMoznosti->setChecked(truth(read("Tool3", "True")));
-    const bool quickInfo = read("QuickInfo", "1").toInt() != 0;
-    actions_.tool3.quickInfo->setChecked(quickInfo);
-    // A number out of range stands for the nearest mode.
-    viewMode_ = static_cast<ViewMode>(std::clamp(read("Layout", "1").toInt(),
-                                                 static_cast<int>(ViewMode::None),
-                                                 static_cast<int>(ViewMode::Details)));
+    const WindowSettings stored = ReadWindowSettings(context_.settings);
+    actions_.mnuZaznam->setChecked(stored.tool1);
+    actions_.mnuPolozka->setChecked(stored.tool2);
+    actions_.mnuMoznosti->setChecked(stored.tool3);
+    actions_.tool3.quickInfo->setChecked(stored.quickInfo);
+    viewMode_ = stored.layout;
     SetTreeCommandsEnabled(viewMode_ == ViewMode::Tree);
     ApplyViewMode();
-    SetInfoPanelShown(quickInfo);
+    SetInfoPanelShown(stored.quickInfo);
     browser_->lstManazer()->RestoreColumnWidths(context_.settings);
-    const int state = read("WState", "0").toInt();
-    configuredState_ = state == 1   ? Qt::WindowMinimized
-                       : state == 2 ? Qt::WindowMaximized
-                                    : Qt::WindowNoState;
+    configuredState_ = stored.state == WindowState::Minimised   ? Qt::WindowMinimized
+                       : stored.state == WindowState::Maximised ? Qt::WindowMaximized
+                                                                : Qt::WindowNoState;
     if (configuredState_ == Qt::WindowNoState) {
-        const int width = TwipsToPixels(StoredTwips(read("Form1Width", "")));
-        const int height = TwipsToPixels(StoredTwips(read("Form1Height", "")));
-        outerSizeToRestore_ = QSize(width, height);
+        outerSizeToRestore_ =
+            QSize(TwipsToPixels(stored.widthTwips), TwipsToPixels(stored.heightTwips));
         FitOuterSize();
     }
     UpdateTools();
@@ -380,21 +359,43 @@ void Form1::FitOuterSize() {
     if (frame == frameFittedTo_) {
         return;
     }
-    // Below the minimum the window stays at its minimum.
-    resize(*outerSizeToRestore_ - frame);
+    // Below the minimum the window stays at its minimum; above its screen it takes the screen.
+    resize(outerSizeToRestore_->boundedTo(screen()->availableGeometry().size()) - frame);
+    if (isVisible()) {
+        KeepOnScreen();
+    }
     frameFittedTo_ = frame;
     if (!frame.isNull()) {
         outerSizeToRestore_.reset(); // the frame is known: the window has its stored outer size
     }
 }
 
+void Form1::KeepOnScreen() {
+    if (windowState() != Qt::WindowNoState) {
+        return; // the window system places a maximised or minimised window
+    }
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const auto within = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    const QPoint onScreen(within(frame.x(), frame.width(), available.x(), available.width()),
+                          within(frame.y(), frame.height(), available.y(), available.height()));
+    if (onScreen != frame.topLeft()) {
+        move(onScreen);
+    }
+}
+
 bool Form1::event(QEvent* event) {
+    // The window system frames the window once it is shown, at the latest when it moves it into
+    // its frame or activates it.
     switch (event->type()) {
     case QEvent::Show:
+        FitOuterSize();
+        KeepOnScreen();
+        break;
     case QEvent::Move:
     case QEvent::WindowActivate:
-        // The window system frames the window once it is shown, at the latest when it moves it
-        // into its frame or activates it.
         FitOuterSize();
         break;
     default:
@@ -404,26 +405,19 @@ bool Form1::event(QEvent* event) {
 }
 
 void Form1::SaveCfg() {
-    const auto write = [this](const char* key, const QString& value) {
-        context_.settings.Write(kSettingsApplication, QStringLiteral("Preference"),
-                                QString::fromLatin1(key), value);
-    };
-    const auto word = [](bool value) {
-        return value ? QStringLiteral("True") : QStringLiteral("False");
-    };
-    write("Tool1", word(actions_.mnuZaznam->isChecked()));
-    write("Tool2", word(actions_.mnuPolozka->isChecked()));
-    write("Tool3", word(actions_.mnuMoznosti->isChecked()));
-    write("QuickInfo",
-          actions_.tool3.quickInfo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    write("Layout", QString::number(static_cast<int>(viewMode_)));
+    WindowSettings shown;
+    shown.tool1 = actions_.mnuZaznam->isChecked();
+    shown.tool2 = actions_.mnuPolozka->isChecked();
+    shown.tool3 = actions_.mnuMoznosti->isChecked();
+    shown.quickInfo = actions_.tool3.quickInfo->isChecked();
+    shown.layout = viewMode_;
+    shown.state = isMinimized()   ? WindowState::Minimised
+                  : isMaximized() ? WindowState::Maximised
+                                  : WindowState::Normal;
+    shown.widthTwips = PixelsToTwips(frameGeometry().width());
+    shown.heightTwips = PixelsToTwips(frameGeometry().height());
+    WriteWindowSettings(context_.settings, shown);
     browser_->lstManazer()->StoreColumnWidths(context_.settings);
-    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    if (state == 0) {
-        write("Form1Width", QString::number(PixelsToTwips(frameGeometry().width())));
-        write("Form1Height", QString::number(PixelsToTwips(frameGeometry().height())));
-    }
-    write("WState", QString::number(state));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -445,6 +439,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::ConnectScanCommands() {
     for (QAction* newRecord : {actions_.mnuNew, actions_.tool1.newRecord}) {
         connect(newRecord, &QAction::triggered, this, &Form1::ShowNewRecordDialog);
+    }
+    for (QAction* wizard : {actions_.mnuWizard, actions_.tool3.wizard}) {
+        connect(wizard, &QAction::triggered, this, &Form1::ShowWizard);
     }
     // The save reads the name and the switch of the new-record dialog, loading it when needed.
     saver_->SetScanDialog({[this] { return NewRecordDialog().RecordName(); },
@@ -485,6 +482,26 @@ void Form1::ShowFileTypesEditor() {
         Form9_ = new Form9(context_, fileTypes_, this);
     }
     Form9_->ShowEditor();
+}
+
+void Form1::ShowWizard() {
+    if (Form11_.isNull() || Form11_->IsUnloaded()) {
+        Form11_ = new Form11(
+            context_, Scanner(), [this]() -> Form2& { return NewRecordDialog(); }, this);
+        if (Form11_->IsUnloaded()) {
+            return; // its filters could not be read
+        }
+    }
+    Form11_->show();
+    Form11_->raise();
+    Form11_->activateWindow();
+}
+
+void Form1::ShowOptionsDialog() {
+    auto* dialog = new Form13(context_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
 }
 
 } // namespace kartotex

@@ -21,6 +21,7 @@ namespace kartotex {
 struct AppContext;
 class CatalogueController;
 class EditController;
+class Form11;
 class Form2;
 class Form8;
 class Form9;
@@ -76,6 +77,8 @@ class Form1 final : public QMainWindow {
     void ShowNewRecordDialog();
     // The file types editor, loaded when first needed; it keeps its state between showings.
     void ShowFileTypesEditor();
+    void ShowWizard();
+    void ShowOptionsDialog();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -86,6 +89,8 @@ class Form1 final : public QMainWindow {
     // Gives the window the stored outer size: the inner size is what the window system's frame
     // leaves of it, known only once the window is framed.
     void FitOuterSize();
+    // Moves the shown window wholly onto the screen it stands on, as far as its size allows.
+    void KeepOnScreen();
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
 
@@ -102,6 +107,7 @@ class Form1 final : public QMainWindow {
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
     QPointer<Form2> Form2_;
+    QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
     HelpCommands* help_ = nullptr;

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace kartotex {
 namespace {
 
@@ -269,6 +271,44 @@ ScanRequest Form2::Request() const {
     request.options.ignoreEmpty = chkIgnore_->isChecked();
     request.options.name = txtName_->text().toStdString();
     return request;
+}
+
+void Form2::SetRecordName(const QString& name) {
+    txtName_->setText(name);
+}
+
+void Form2::SetVolumePlace(bool volume) {
+    (volume ? Option1_ : Option2_)->setChecked(true);
+}
+
+void Form2::SetVolume(const QString& mountPoint) {
+    int found = drvJednotka_->findData(mountPoint);
+    if (found < 0) { // mounted since the list was filled
+        FillDriveList(drvJednotka_, context_.mountedVolumes());
+        found = drvJednotka_->findData(mountPoint);
+    }
+    drvJednotka_->setCurrentIndex(found);
+}
+
+void Form2::SetFolder(const QString& folder) {
+    txtCesta_->setText(folder);
+}
+
+void Form2::SetScheme(int index) {
+    cmbSchemeList_->setCurrentIndex(index);
+}
+
+QCheckBox* Form2::SwitchBox(ScanSwitch which) const {
+    const std::array boxes{chkInfo_, chkMp3_, chkIgnore_, chkNotSub_, chkAutoSave_, chkScanAgain_};
+    return boxes.at(static_cast<std::size_t>(which));
+}
+
+void Form2::SetSwitch(ScanSwitch which, bool checked) {
+    SwitchBox(which)->setChecked(checked);
+}
+
+bool Form2::SwitchChecked(ScanSwitch which) const {
+    return SwitchBox(which)->isChecked();
 }
 
 void Form2::Start() {

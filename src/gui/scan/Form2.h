@@ -41,8 +41,25 @@ class Form2 final : public QDialog {
     // The place and the options the controls choose.
     ScanRequest Request() const;
 
-    // Closed by Cancel, by its close box or by a failing filter operation; deleted soon after.
+    // The wizard's choices, copied into the controls as the wizard makes them.
+    // chkInfo, chkMp3, chkIgnore, chkNotSub, chkAutoSave, chkScanAgain
+    enum class ScanSwitch { Info, Mp3, Ignore, NotSub, AutoSave, ScanAgain };
+    void SetRecordName(const QString& name);
+    // Option1 (a volume) or Option2 (a folder).
+    void SetVolumePlace(bool volume);
+    // Selects the volume of that mount point in drvJednotka.
+    void SetVolume(const QString& mountPoint);
+    void SetFolder(const QString& folder);
+    // Selects the filter at that position, which shows its entries.
+    void SetScheme(int index);
+    void SetSwitch(ScanSwitch which, bool checked);
+    bool SwitchChecked(ScanSwitch which) const;
+
+    // Closed by Cancel, by its close box, by a failing filter operation or by the end of the
+    // wizard; deleted soon after.
     bool IsUnloaded() const { return unloaded_; }
+    // Closes the dialog without storing anything.
+    void Unload();
 
   public slots:
     // Escape acts as the Cancel button.
@@ -67,7 +84,7 @@ class Form2 final : public QDialog {
     void Start();
     void Cancel();
     void StoreSwitches();
-    void Unload();
+    QCheckBox* SwitchBox(ScanSwitch which) const;
     std::vector<Switch> Switches() const;
 
     // The filter operations on schemes.idx.

@@ -1,0 +1,537 @@
+#include "gui/scan/Form11.h"
+
+#include "core/scan/Schemes.h"
+#include "gui/scan/DriveList.h"
+#include "gui/scan/Form2.h"
+#include "gui/scan/ScanController.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/Pictures.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace kartotex {
+namespace {
+
+constexpr int kPageCount = 9;
+constexpr int kSummaryStep = 7;
+constexpr int kScanStep = 8;
+constexpr int kLastStep = 9;
+// The width of the pages' texts, in average characters.
+constexpr int kPageWidthInCharacters = 62;
+
+template <typename T> T* Named(T* widget, const char* name, const char* toolTip = nullptr) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (toolTip != nullptr) {
+        widget->setToolTip(QString::fromUtf8(toolTip));
+    }
+    return widget;
+}
+
+QLabel* Text(const char* text, QWidget* page) {
+    auto* label = new QLabel(QString::fromUtf8(text), page);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString NextCaption() {
+    return QStringLiteral("Další >");
+}
+
+} // namespace
+
+Form11::Form11(AppContext& context, ScanController& scanner,
+               std::function<Form2&()> newRecordDialog, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      context_(context), scanner_(scanner), newRecordDialog_(std::move(newRecordDialog)),
+      pages_(Named(new QStackedWidget(this), "Pages")),
+      txtName_(Named(new QLineEdit(QStringLiteral("Nový záznam"), this), "txtName",
+                     "Zde napište jméno záznamu")),
+      optDisk_(Named(new QRadioButton(QStringLiteral("Celý disk"), this), "optDisk",
+                     "Bude prohledán vybraný disk")),
+      Drive1_(Named(new QComboBox(this), "Drive1", "Disk určený pro scan")),
+      optFolder_(Named(new QRadioButton(QStringLiteral("Složka"), this), "optFolder",
+                       "Bude prohledána zadaná složka")),
+      txtCesta_(Named(new QLineEdit(this), "txtCesta", "Složka určená pro scan")),
+      cmdNalistuj_(Named(new QPushButton(QStringLiteral("Nalistovat"), this), "cmdNalistuj",
+                         "Nalistuje složku")),
+      cmbSchemeList_(Named(new QComboBox(this), "cmbSchemeList", "Seznam filtrů")),
+      lstScheme_(Named(new QListWidget(this), "lstScheme", "Výpis filtru")),
+      Check1_(Named(new QCheckBox(QStringLiteral("Ignorovat prázdné adresáře"), this), "Check1")),
+      Check2_(Named(new QCheckBox(QStringLiteral("Ukládat informace o Mp3"), this), "Check2")),
+      Check3_(Named(new QCheckBox(QStringLiteral("Neprohledávat podadresáře"), this), "Check3")),
+      Check4_(
+          Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
+      txtSouhrn_(Named(new QPlainTextEdit(this), "txtSouhrn",
+                       "Ukazuje Vaše volby, které jste zadal průvodci")),
+      cmdZpet_(Named(new QPushButton(QStringLiteral("< &Zpět"), this), "cmdZpet",
+                     "Vráti se o jeden krok zpět")),
+      cmdDalsi_(Named(new QPushButton(QStringLiteral("&Další >"), this), "cmdDalsi",
+                      "Přejde na další krok")),
+      cmdStorno_(
+          Named(new QPushButton(QStringLiteral("&Zrušit"), this), "cmdStorno", "Ukončí průvodce")) {
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("Průvodce vytvořením nového záznamu"));
+    setModal(false);
+    BuildPages();
+    BuildLayout();
+    Loading();
+    ConnectControls();
+}
+
+void Form11::BuildPages() {
+    const auto addPage = [this] {
+        auto* page = new QWidget(pages_);
+        page->setObjectName(QStringLiteral("Page%1").arg(pages_->count()));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pages_->addWidget(page);
+        return std::pair{page, layout};
+    };
+    const auto withLabel = [](const char* caption, QWidget* control, QWidget* page) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(QString::fromUtf8(caption), page);
+        label->setBuddy(control);
+        row->addWidget(label);
+        row->addWidget(control, 1);
+        return row;
+    };
+
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Tento průvodce vám pomůže vytvořit nový záznam média, nebo "
+                               "složky, kterou si vyberete.",
+                               page));
+        layout->addWidget(Text("Nový záznam se vytovří nascanováním (prohledáním) vybraného "
+                               "objektu a následnou filtrací souborů a složek v něm. Celý tento "
+                               "proces je automatizovaný, vy tedy pouze nastavíte parametry scanu "
+                               "(filtr souborů).",
+                               page));
+        layout->addWidget(Text("Tvorbu nového záznamu můžete začít klepnutím na tlačítko Další. "
+                               "Stiskem tlačítka Storno ukončíte tohoto průvodce.",
+                               page));
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Napište prosím jméno nového záznamu. Toto jméno bude uvedeno v "
+                               "kořenu stromu a pokud budete chtít, bude použito i jako jméno pro "
+                               "uložení.",
+                               page));
+        layout->addLayout(withLabel("Jméno záznamu:", txtName_, page));
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(
+            Text("Přejete si scanovat celý disk, nebo poiuze vybranou složku?", page));
+        layout->addWidget(Text("Pokud chcete scanovat disk, vyberte položku \"Celý Disk\" a poté "
+                               "vyberte jednotku ze seznamu",
+                               page));
+        layout->addWidget(Text("V opačném případě vyberte položku \"Složka\". Do textového pole "
+                               "můžete napsat cestu ke složce, nebo použít tlačítko "
+                               "\"Nalistovat\".",
+                               page));
+        auto* place = new QGridLayout;
+        place->addWidget(optDisk_, 0, 0);
+        place->addWidget(Drive1_, 0, 1, 1, 2);
+        place->addWidget(optFolder_, 1, 0);
+        place->addWidget(txtCesta_, 1, 1);
+        place->addWidget(cmdNalistuj_, 1, 2);
+        place->setColumnStretch(1, 1);
+        layout->addLayout(place);
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Nyní určíte filtr scanování. Je to seznam přípon souborů, které "
+                               "se při prohledávání složky uloží do vašeho záznamu.",
+                               page));
+        layout->addWidget(Text("Nyní si vyberte ze seznamu filtrů ten, který vám nejlépe "
+                               "vyhovuje (např. podle typu CD).",
+                               page));
+        layout->addLayout(withLabel("Filtr:", cmbSchemeList_, page));
+        auto* listCaption = new QLabel(QStringLiteral("Seznam přípon"), page);
+        listCaption->setBuddy(lstScheme_);
+        layout->addWidget(listCaption);
+        layout->addWidget(lstScheme_, 1);
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Pokud si přejete do Vašeho záznamu zahrnout také informace o mp3 "
+                               "skladbách (jméno, interpret, album), neboli ID3 TAGy, zaškrtňětte "
+                               "následující polířko",
+                               page));
+        layout->addWidget(Check2_);
+        layout->addSpacing(12);
+        layout->addWidget(Text("Jak už bylo řečeno, při scanování se do výsledného záznamu "
+                               "ukládají pouze soubory, odpovídající určitému filtru. Tak se může "
+                               "stát, že některé adresáře budou v důsledku toho prázdné. Pokud si "
+                               "přejete takovéto adresáře automaticky vynechak, zaškrtněte "
+                               "následující políčko",
+                               page));
+        layout->addWidget(Check1_);
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Pokud si přejete, mohou se do komentáře, který přísluší kořenu "
+                               "stromu, uložit podrobné informace o scanu. Např. datum a čas, "
+                               "filtr a nastavení přepínačů. Pro povolení této volby zaškrtněte "
+                               "následující políčko.",
+                               page));
+        layout->addWidget(Check4_);
+        layout->addSpacing(12);
+        layout->addWidget(Text("Přejete si, aby se ve Vámi vybraném místě (disku, složce), "
+                               "prohledávaly také podadresáře? Pokud si to nepřejete (tzn, že "
+                               "podadresáře se prohledávat nebudou), zaškrtněte následující "
+                               "políčko.",
+                               page));
+        layout->addWidget(Check3_);
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Nyní je připraveno pro započetí scanu. Veškeré nastavení si "
+                               "můžete zkontrolovat v tomto okně.",
+                               page));
+        layout->addWidget(txtSouhrn_, 1);
+        layout->addWidget(Text("Pokud něco nevyhovuje, tlačítkem Zpět se můžete vrátit na "
+                               "předchozí karty a nastavení změnit.",
+                               page));
+        layout->addWidget(
+            Text("Samotné scanování můžete spustit kliknutím na tlačítko Start.", page));
+    }
+    {
+        auto [page, layout] = addPage();
+        layout->addWidget(Text("Nyní probíhá scanování...", page));
+        layout->addStretch();
+    }
+    {
+        auto [page, layout] = addPage();
+        QLabel* congratulation = Named(Text("Blahopřeji!", page), "lblBlahoprani");
+        QFont larger = congratulation->font();
+        larger.setBold(true);
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        congratulation->setFont(larger);
+        layout->addWidget(congratulation);
+        layout->addWidget(Text("Právě jste vytvořil nový záznam. Po zavření tohoto průvodce jej "
+                               "můžete uložit buď kliknutím na ikonu \"Uložit\", nebo v menu "
+                               "\"Záznam\"/ \"Uložit\".",
+                               page));
+        layout->addWidget(Text("Klepnutím na tlačítko Konec ukončíte tohoto průvodce.", page));
+        layout->addStretch();
+    }
+}
+
+void Form11::BuildLayout() {
+    txtCesta_->setEnabled(false);
+    cmdNalistuj_->setEnabled(false);
+    optDisk_->setChecked(true);
+    txtSouhrn_->setReadOnly(true);
+    txtSouhrn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette grey = txtSouhrn_->palette();
+    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+    txtSouhrn_->setPalette(grey);
+    // Two columns of entries, in file order.
+    lstScheme_->setFlow(QListView::TopToBottom);
+    lstScheme_->setWrapping(true);
+    lstScheme_->setResizeMode(QListView::Adjust);
+    lstScheme_->setSortingEnabled(false);
+    Drive1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Drive1_->setMinimumContentsLength(18);
+    cmdZpet_->setEnabled(false);
+    cmdZpet_->setAutoDefault(false);
+    cmdStorno_->setAutoDefault(false);
+    cmdDalsi_->setDefault(true);
+
+    const int pageWidth = fontMetrics().averageCharWidth() * kPageWidthInCharacters;
+    pages_->setFixedWidth(pageWidth);
+    lstScheme_->setGridSize(
+        QSize((pageWidth - 2 * lstScheme_->frameWidth()) / 2 - 8, fontMetrics().height() + 4));
+
+    auto* picture = Named(new QLabel(this), "Picture1");
+    picture->setPixmap(ToolPicture(QStringLiteral("wizard")).pixmap(QSize(96, 96)));
+    picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    picture->setMargin(12);
+    picture->setAutoFillBackground(true);
+    picture->setBackgroundRole(QPalette::Dark);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(picture);
+    body->addSpacing(8);
+    body->addWidget(pages_, 1);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdZpet_);
+    buttons->addWidget(cmdDalsi_);
+    buttons->addSpacing(12);
+    buttons->addWidget(cmdStorno_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    // Room for the longest page with every text wrapped to the pages' width.
+    int tallest = 0;
+    for (int index = 0; index < pages_->count(); ++index) {
+        QWidget* page = pages_->widget(index);
+        tallest = std::max(tallest, page->layout()->heightForWidth(pageWidth));
+    }
+    pages_->setMinimumHeight(std::max(tallest, 18 * fontMetrics().height()));
+    setFixedSize(sizeHint());
+}
+
+void Form11::ConnectControls() {
+    connect(cmdDalsi_, &QPushButton::clicked, this, &Form11::Next);
+    connect(cmdZpet_, &QPushButton::clicked, this, &Form11::Back);
+    connect(cmdStorno_, &QPushButton::clicked, this, &Form11::Unload);
+    connect(cmdNalistuj_, &QPushButton::clicked, this, &Form11::ChooseFolder);
+    connect(optDisk_, &QRadioButton::toggled, this, [this](bool disk) {
+        ApplyPlaceOption();
+        Dialog().SetVolumePlace(disk);
+    });
+    connect(cmbSchemeList_, &QComboBox::currentIndexChanged, this, &Form11::ShowScheme);
+
+    // Every choice goes into the new-record dialog as it is made.
+    connect(txtName_, &QLineEdit::textChanged, this,
+            [this](const QString& name) { Dialog().SetRecordName(name); });
+    connect(Drive1_, &QComboBox::currentIndexChanged, this,
+            [this] { Dialog().SetVolume(Drive1_->currentData().toString()); });
+    connect(txtCesta_, &QLineEdit::textChanged, this,
+            [this](const QString& folder) { Dialog().SetFolder(folder); });
+    using Switch = Form2::ScanSwitch;
+    for (const auto& [box, which] :
+         {std::pair{Check2_, Switch::Mp3}, std::pair{Check1_, Switch::Ignore},
+          std::pair{Check4_, Switch::Info}, std::pair{Check3_, Switch::NotSub}}) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, which](bool checked) { Dialog().SetSwitch(which, checked); });
+    }
+}
+
+void Form11::Loading() {
+    const SchemesRead read = ReadSchemes(context_.Files().schemes);
+    if (read.errorNumber != 0) {
+        FiltersFailed(read.errorNumber);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(cmbSchemeList_);
+        for (const std::string& name : SchemeNames(read.lines)) {
+            cmbSchemeList_->addItem(QString::fromStdString(name));
+        }
+        cmbSchemeList_->setCurrentIndex(cmbSchemeList_->count() > 0 ? 0 : -1);
+    }
+    FillDriveList(Drive1_, context_.mountedVolumes());
+    WizardStep_ = 1;
+    // The dialog, loaded or not, starts from the wizard's first choices: its name, the whole
+    // volume shown first, the first filter and every switch off.
+    Dialog();
+    ShowScheme(cmbSchemeList_->currentIndex());
+    if (!unloaded_) {
+        ShowPage();
+    }
+}
+
+Form2& Form11::Dialog() {
+    if (dialog_.isNull() || dialog_->IsUnloaded()) {
+        dialog_ = &newRecordDialog_();
+        MirrorEverything();
+    }
+    return *dialog_;
+}
+
+void Form11::MirrorEverything() {
+    Form2& dialog = *dialog_;
+    using Switch = Form2::ScanSwitch;
+    dialog.SetRecordName(txtName_->text());
+    dialog.SetVolumePlace(optDisk_->isChecked());
+    dialog.SetVolume(Drive1_->currentData().toString());
+    dialog.SetFolder(txtCesta_->text());
+    dialog.SetScheme(cmbSchemeList_->currentIndex());
+    dialog.SetSwitch(Switch::Mp3, Check2_->isChecked());
+    dialog.SetSwitch(Switch::Ignore, Check1_->isChecked());
+    dialog.SetSwitch(Switch::Info, Check4_->isChecked());
+    dialog.SetSwitch(Switch::NotSub, Check3_->isChecked());
+    // The wizard never saves: the record is left for "Uložit".
+    dialog.SetSwitch(Switch::AutoSave, false);
+    dialog.SetSwitch(Switch::ScanAgain, false);
+}
+
+void Form11::ShowScheme(int index) {
+    lstScheme_->clear();
+    const SchemesRead read = ReadSchemes(context_.Files().schemes);
+    if (read.errorNumber != 0) {
+        FiltersFailed(read.errorNumber);
+        return;
+    }
+    if (index >= 0) {
+        for (const std::string& entry :
+             SchemeEntries(read.lines, static_cast<std::size_t>(index))) {
+            lstScheme_->addItem(QString::fromStdString(entry));
+        }
+    }
+    Dialog().SetScheme(index);
+}
+
+void Form11::FiltersFailed(int errorNumber) {
+    context_.prompt.Message(this, {QStringLiteral("Chyba programu... ( %1)").arg(errorNumber),
+                                   QStringLiteral("Chyba"), QMessageBox::Critical});
+    Unload();
+}
+
+void Form11::ShowPage() {
+    pages_->setCurrentIndex(WizardStep_ - 1);
+    cmdDalsi_->setEnabled(WizardStep_ <= kScanStep);
+    cmdZpet_->setEnabled(WizardStep_ > 1);
+    if (WizardStep_ == 2 && !txtName_->text().isEmpty()) {
+        txtName_->setFocus();
+        txtName_->setSelection(1, static_cast<int>(txtName_->text().size()));
+    }
+}
+
+void Form11::ApplyPlaceOption() {
+    const bool disk = optDisk_->isChecked();
+    Drive1_->setEnabled(disk);
+    txtCesta_->setEnabled(!disk);
+    cmdNalistuj_->setEnabled(!disk);
+}
+
+void Form11::ChooseFolder() {
+    const QString chosen = context_.prompt.ChooseFolder(
+        this, QStringLiteral("Nalistujte prosím složku, která se bude prohledávat"));
+    // A cancelled chooser keeps what the field held.
+    if (!chosen.isEmpty()) {
+        txtCesta_->setText(chosen);
+    }
+}
+
+void Form11::Back() {
+    cmdDalsi_->setText(NextCaption());
+    --WizardStep_;
+    ShowPage();
+}
+
+void Form11::Next() {
+    if (WizardStep_ == kLastStep) {
+        Unload();
+        return;
+    }
+    cmdDalsi_->setText(NextCaption());
+    const auto refuse = [this](const char* text) {
+        context_.prompt.Message(this, {QString::fromUtf8(text), QStringLiteral("Chyba"),
+                                       QMessageBox::NoIcon, QMessageBox::Ok});
+    };
+    if (WizardStep_ == 3 && optFolder_->isChecked() && txtCesta_->text().isEmpty()) {
+        refuse("Určete prosím cíl vyhledávání. Buď vyberte celý disk, nebo určete složku");
+        return;
+    }
+    if (WizardStep_ == 4 && (cmbSchemeList_->currentIndex() < 0 || lstScheme_->count() == 0)) {
+        refuse("Musíte vybrat filtr, podle kterého se bude řídit scan");
+        return;
+    }
+    ++WizardStep_;
+    ShowPage();
+    if (WizardStep_ == kSummaryStep) {
+        txtSouhrn_->setPlainText(Summary());
+        cmdDalsi_->setText(QStringLiteral("Start"));
+    } else if (WizardStep_ == kScanStep) {
+        RunScan();
+    }
+}
+
+void Form11::RunScan() {
+    for (QPushButton* button : {cmdZpet_, cmdStorno_, cmdDalsi_}) {
+        button->setEnabled(false);
+    }
+    scanner_.RunScan(Dialog().Request());
+    // The last page follows whatever the outcome, a scan given up included.
+    scanner_.ClearScanAborted();
+    WizardStep_ = kLastStep;
+    ShowPage();
+    cmdDalsi_->setText(QStringLiteral("Konec"));
+    cmdDalsi_->setEnabled(true);
+    cmdZpet_->setEnabled(false);
+    cmdStorno_->setEnabled(false);
+    cmdDalsi_->setFocus();
+}
+
+QString Form11::Summary() {
+    const Form2& dialog = Dialog();
+    using Switch = Form2::ScanSwitch;
+    const QString name = txtName_->text();
+    QString text = QStringLiteral("Jméno\n") +
+                   (name.isEmpty() ? QStringLiteral("Nebylo definováno") : name) +
+                   QStringLiteral("\n\n");
+    text += QStringLiteral("Místo prohledávání: \n") +
+            (optDisk_->isChecked() ? Drive1_->currentText() : txtCesta_->text()) +
+            QStringLiteral("\n\n");
+    text += QStringLiteral("Filtr:\n");
+    for (int row = 0; row < lstScheme_->count(); ++row) {
+        text += lstScheme_->item(row)->text() + QStringLiteral("; ");
+    }
+    text += QStringLiteral("\n\n");
+    if (dialog.SwitchChecked(Switch::Ignore)) {
+        text += QStringLiteral("Prázdné adresáře budou ignorovány\n");
+    }
+    if (dialog.SwitchChecked(Switch::NotSub)) {
+        text += QStringLiteral("Podadresáře se nebudou prohledávat\n");
+    }
+    text += dialog.SwitchChecked(Switch::Mp3)
+                ? QStringLiteral("Informace o mp3 budou ukládány\n")
+                : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
+    if (dialog.SwitchChecked(Switch::Info)) {
+        text += QStringLiteral("Do komentáře bude přidán výpis nastavení");
+    }
+    return text;
+}
+
+void Form11::Unload() {
+    if (unloaded_) {
+        return;
+    }
+    unloaded_ = true;
+    if (!dialog_.isNull()) {
+        dialog_->Unload();
+    }
+    hide();
+    deleteLater();
+}
+
+void Form11::reject() {
+    if (cmdStorno_->isEnabled()) {
+        Unload();
+    }
+}
+
+void Form11::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && !unloaded_) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+} // namespace kartotex

@@ -1,0 +1,101 @@
+#pragma once
+// The new-record wizard: the choices of the new-record dialog one page at a time, a summary, the
+// scan and a closing page. It keeps no options of its own: every choice is copied at once into
+// the new-record dialog, which it keeps loaded and hidden, and the scan reads them from there.
+// The scanned record is left unsaved in memory.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace kartotex {
+
+struct AppContext;
+class Form2;
+class ScanController;
+
+class Form11 final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form11)
+
+  public:
+    // Loads the wizard hidden on its first step. `newRecordDialog` gives the new-record dialog,
+    // loading it hidden when it is not loaded.
+    Form11(AppContext& context, ScanController& scanner, std::function<Form2&()> newRecordDialog,
+           QWidget* parent = nullptr);
+
+    // 1 to 9; step s shows the page Page(s - 1).
+    int WizardStep() const { return WizardStep_; }
+
+    // Unloaded by its buttons or by a filter file it cannot read; deleted soon after.
+    bool IsUnloaded() const { return unloaded_; }
+    // Closes the wizard and unloads the new-record dialog with it.
+    void Unload();
+
+  public slots:
+    // Escape acts as "Zrušit" while that button is enabled.
+    void reject() override;
+
+  protected:
+    // The window has no close box: the window system cannot close it, the main window's
+    // shutdown can.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildPages();
+    void BuildLayout();
+    void ConnectControls();
+    void Loading();
+    void ShowPage();
+    void Next();
+    void Back();
+    void RunScan();
+    void ChooseFolder();
+    void ApplyPlaceOption();
+    // Shows the entries of the filter at `index` in file order, and selects it in the dialog.
+    void ShowScheme(int index);
+    QString Summary();
+    // "Chyba programu... ( N)"; the wizard then closes.
+    void FiltersFailed(int errorNumber);
+
+    // The new-record dialog; one loaded afresh learns every choice made so far.
+    Form2& Dialog();
+    void MirrorEverything();
+
+    AppContext& context_;
+    ScanController& scanner_;
+    std::function<Form2&()> newRecordDialog_;
+    QPointer<Form2> dialog_;
+    int WizardStep_ = 1;
+    bool unloaded_ = false;
+
+    QStackedWidget* pages_;
+    QLineEdit* txtName_;
+    QRadioButton* optDisk_;
+    QComboBox* Drive1_;
+    QRadioButton* optFolder_;
+    QLineEdit* txtCesta_;
+    QPushButton* cmdNalistuj_;
+    QComboBox* cmbSchemeList_;
+    QListWidget* lstScheme_;
+    QCheckBox* Check1_;
+    QCheckBox* Check2_;
+    QCheckBox* Check3_;
+    QCheckBox* Check4_;
+    QPlainTextEdit* txtSouhrn_;
+    QPushButton* cmdZpet_;
+    QPushButton* cmdDalsi_;
+    QPushButton* cmdStorno_;
+};
+
+} // namespace kartotex
