@@ -193,9 +193,10 @@ std::optional<std::vector<std::size_t>> OrderByGroups(const std::vector<CdSortKe
         bool fromGroupStart = true;
         for (std::size_t at = pass;;) {
             const bool positive = carried == kPositive;
-            const std::size_t stop = slots.NextStop(
-                at, positive ? positiveStopsAbove : carried,
-                !positive && groups->kindOf[static_cast<std::size_t>(carried)] == RunKind::Negative);
+            const std::size_t stop =
+                slots.NextStop(at, positive ? positiveStopsAbove : carried,
+                               !positive && groups->kindOf[static_cast<std::size_t>(carried)] ==
+                                                RunKind::Negative);
             if (stop == count) {
                 break;
             }

@@ -139,7 +139,7 @@ TEST(SortCdList, MatchesTheExchangePassesOnAwkwardNames) {
     // digits, names equal but for letter case, empty names, Czech letters, numbers read as 0 or
     // negative, and names of blanks that read as positive, in lists long enough for many groups.
     const std::vector<std::string> starts = {
-        "(", "((", "",  "#",  "0",  "00", "-",  "-2", "+",   " 7",  "\t3", "1",   "2",
+        "(", "((", "",  "#",  "0",  "00", "-",  "-2", "+",   " 7",  "\t3", "1",     "2",
         "9", "10", "7", "12", "CD", "cd", "Cd", "č",  "Č",   "ž",   "Ž",   "Šárka", "šárka",
         "a", "A",  ")", "[",  ".",  ".5", "0x", "1e", "2.5", "éra", "Éra", "z"};
     const std::vector<std::string> tails = {"", "", "1", "2", ")", " ", "a", "A", "č", "(", "x"};
@@ -163,7 +163,8 @@ TEST(SortCdList, MatchesTheExchangePassesOnAwkwardNames) {
         ReferenceSort(reference);
         ASSERT_EQ(fast.size(), reference.size());
         for (std::size_t i = 0; i < fast.size(); ++i) {
-            ASSERT_EQ(fast[i].position, reference[i].position) << "round " << round << ", row " << i;
+            ASSERT_EQ(fast[i].position, reference[i].position)
+                << "round " << round << ", row " << i;
         }
     }
 }
