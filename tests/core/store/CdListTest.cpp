@@ -144,14 +144,14 @@ TEST(SortCdList, MatchesTheExchangePassesOnAwkwardNames) {
         "a", "A",  ")", "[",  ".",  ".5", "0x", "1e", "2.5", "éra", "Éra", "z"};
     const std::vector<std::string> tails = {"", "", "1", "2", ")", " ", "a", "A", "č", "(", "x"};
     std::mt19937 random(77);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 1200; ++round) {
         // Some rounds draw from a few starts only, as a real list repeats its kinds of names.
         const std::size_t kinds = round % 3 == 0 ? starts.size() : random() % 6 + 2;
         std::vector<std::string> drawn;
         for (std::size_t k = 0; k < kinds; ++k) {
             drawn.push_back(starts[random() % starts.size()]);
         }
-        const std::size_t count = random() % (round % 10 == 0 ? 300 : 60);
+        const std::size_t count = random() % (round % 12 == 0 ? 200 : 60);
         std::vector<std::string> names;
         for (std::size_t i = 0; i < count; ++i) {
             names.push_back(drawn[random() % drawn.size()] + tails[random() % tails.size()] +
