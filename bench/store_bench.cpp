@@ -1,6 +1,6 @@
 // Speed and memory of the catalogue store: saving and loading a record of 1,000,000 items,
-// saving one in place inside a catalogue of about 200 MB against a plain copy of its data file,
-// and sorting 10,000 stored records.
+// saving one in place inside a catalogue of about 200 MB, both saves against a plain copy of the
+// data file, and sorting 10,000 and 100,000 stored records.
 
 #include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
@@ -122,25 +122,55 @@ double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+// Copies a file the way cp does, in large reads and writes, and flushes it to disk as a save
+// does with its copies.
+void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const FileDescriptor in(::open(from.c_str(), O_RDONLY));
+    const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    std::vector<char> buffer(128 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got <= 0 || ::write(out.get(), buffer.data(), static_cast<std::size_t>(got)) != got) {
+            break;
+        }
+    }
+    ::fsync(out.get());
+}
+
+// Saving a new record, against a plain copy (with its fsync) of the data file the save wrote.
 void BM_StoreNewRecord(benchmark::State& state) {
     const ItemTable items = GenerateRecord(static_cast<std::size_t>(state.range(0)));
+    double copySeconds = 0;
+    double saveSeconds = 0;
+    double blockBytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        BenchFolder folder;
+        const CataloguePaths paths = folder.Catalogue();
+        const auto saveStart = std::chrono::steady_clock::now();
         {
-            BenchFolder folder;
-            const CataloguePaths paths = folder.Catalogue();
-            state.ResumeTiming();
             const CatalogueLock lock(paths);
             if (StoreNewRecord(lock, paths, "Hudba", items) != SaveOutcome::Saved) {
                 state.SkipWithError("save failed");
             }
-            state.PauseTiming();
         }
-        state.ResumeTiming();
+        const auto saveEnd = std::chrono::steady_clock::now();
+        PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
+        const auto copyEnd = std::chrono::steady_clock::now();
+        saveSeconds += Seconds(saveEnd - saveStart);
+        copySeconds += Seconds(copyEnd - saveEnd);
+        blockBytes = static_cast<double>(std::filesystem::file_size(paths.dataFile));
+        state.SetIterationTime(Seconds(saveEnd - saveStart));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["block_MB"] = blockBytes / 1e6;
+    state.counters["plain_copy_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
+    state.counters["save_to_copy_ratio"] = saveSeconds / copySeconds;
 }
-BENCHMARK(BM_StoreNewRecord)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreNewRecord)
+    ->Arg(kMillion)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LoadCd(benchmark::State& state) {
     BenchFolder folder;
@@ -176,21 +206,6 @@ void BM_LoadCd(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCd)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Copies a file the way cp does, in large reads and writes, and flushes it to disk as a save
-// does with its copies.
-void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const FileDescriptor in(::open(from.c_str(), O_RDONLY));
-    const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    std::vector<char> buffer(128 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
-        if (got <= 0 || ::write(out.get(), buffer.data(), static_cast<std::size_t>(got)) != got) {
-            break;
-        }
-    }
-    ::fsync(out.get());
-}
-
 void BM_SaveInPlace(benchmark::State& state) {
     BenchFolder folder;
     const CataloguePaths paths = folder.Catalogue();
@@ -223,13 +238,13 @@ void BM_SaveInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 10,000 record names as users give them; with `awkward`, some begin with a character below
-// the digits, which takes the sort through its exchange passes.
-std::vector<CdEntry> RecordNames(bool awkward) {
+// `count` record names as users give them; with `awkward`, some begin with a character below
+// the digits, so that the names reading as 0 and the positive ones swap in both orders.
+std::vector<CdEntry> RecordNames(int count, bool awkward) {
     std::mt19937 random(42);
     const std::vector<std::string> words = {"Hudba", "Filmy", "Záloha", "CD", "Fotky", "Čtení"};
     std::vector<CdEntry> entries;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::string name = random() % 3 == 0 ? std::to_string(random() % 500 + 1) + " "
                                              : words[random() % words.size()] + " ";
         name += std::to_string(random() % 1000);
@@ -242,7 +257,8 @@ std::vector<CdEntry> RecordNames(bool awkward) {
 }
 
 void BM_SortCdList(benchmark::State& state) {
-    const std::vector<CdEntry> entries = RecordNames(state.range(0) != 0);
+    const std::vector<CdEntry> entries =
+        RecordNames(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         std::vector<CdEntry> sorted = entries;
         SortCdList(sorted);
@@ -250,7 +266,13 @@ void BM_SortCdList(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
 }
-BENCHMARK(BM_SortCdList)->ArgName("awkward")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCdList)
+    ->ArgNames({"names", "awkward"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kartotex

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace kartotex {
 namespace {
@@ -50,6 +51,40 @@ const std::array<char, kHighestMapped + 1>& EncodingTable() {
     return table;
 }
 
+bool IsSeparator(char byte) {
+    return byte == kFieldEndByte || byte == kItemEndByte;
+}
+
+// The byte of every code point in a field of the data file: the separator bytes become "?".
+const std::array<char, kHighestMapped + 1>& FieldEncodingTable() {
+    static const auto table = [] {
+        std::array<char, kHighestMapped + 1> bytes = EncodingTable();
+        for (char& byte : bytes) {
+            if (IsSeparator(byte)) {
+                byte = kReplacement;
+            }
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+// How many of the `size` bytes at `text` in a row are below 0x80, checked eight at a time.
+std::size_t AsciiRunLength(const char* text, std::size_t size) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t length = 0;
+    for (std::uint64_t word = 0; length + 8 <= size; length += 8) {
+        std::memcpy(&word, text + length, 8);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (length < size && static_cast<unsigned char>(text[length]) < 0x80) {
+        ++length;
+    }
+    return length;
+}
+
 // Both code pages agree below 0x80: copies the run of such bytes that starts at `pos` and
 // returns where it ends.
 std::size_t AppendAsciiRun(std::string& out, std::string_view text, std::size_t pos) {
@@ -64,10 +99,6 @@ std::size_t AppendAsciiRun(std::string& out, std::string_view text, std::size_t 
 // The byte of a code point that is not ASCII; kReplacement where the code page has none.
 char ByteOf(char32_t cp) {
     return cp <= kHighestMapped ? EncodingTable()[cp] : kReplacement;
-}
-
-bool IsSeparator(char byte) {
-    return byte == kFieldEndByte || byte == kItemEndByte;
 }
 
 bool HeldExactly(std::string_view utf8, bool separatorsReplaced) {
@@ -118,14 +149,25 @@ std::string EncodeCp1250(std::string_view utf8) {
 }
 
 void AppendCp1250Field(std::string& out, std::string_view utf8) {
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    out.resize(static_cast<std::size_t>(WriteCp1250Field(out.data() + start, utf8) - out.data()));
+}
+
+char* WriteCp1250Field(char* out, std::string_view utf8) {
+    const auto& table = FieldEncodingTable();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        pos = AppendAsciiRun(out, utf8, pos);
+        const std::size_t ascii = AsciiRunLength(utf8.data() + pos, utf8.size() - pos);
+        std::memcpy(out, utf8.data() + pos, ascii);
+        out += ascii;
+        pos += ascii;
         if (pos < utf8.size()) {
-            const char byte = ByteOf(NextCodePoint(utf8, pos));
-            out.push_back(IsSeparator(byte) ? kReplacement : byte);
+            const char32_t cp = NextCodePoint(utf8, pos);
+            *out++ = cp <= kHighestMapped ? table[cp] : kReplacement;
         }
     }
+    return out;
 }
 
 bool Cp1250HoldsExactly(std::string_view utf8) {
@@ -150,12 +192,13 @@ std::size_t Cp1250Length(std::string_view utf8) {
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
-            ++pos;
-        } else {
+        const std::size_t ascii = AsciiRunLength(utf8.data() + pos, utf8.size() - pos);
+        count += ascii;
+        pos += ascii;
+        if (pos < utf8.size()) {
             NextCodePoint(utf8, pos);
+            ++count;
         }
-        ++count;
     }
     return count;
 }

@@ -20,6 +20,10 @@ std::string EncodeCp1250(std::string_view utf8);
 // bytes separate the fields (U+0163 and U+02D9) become "?" too, so no text can break an item.
 void AppendCp1250Field(std::string& out, std::string_view utf8);
 
+// The same written at `out`, which has room for utf8.size() bytes (never more are written);
+// returns the end of what was written. For writers of large blocks, which make no string.
+char* WriteCp1250Field(char* out, std::string_view utf8);
+
 // The number of bytes EncodeCp1250 gives for the text, without building it.
 std::size_t Cp1250Length(std::string_view utf8);
 

@@ -29,6 +29,11 @@ ssize_t Write(int fd, const void* bytes, std::size_t count) {
     return Allowed(Call::Write) ? ::write(fd, bytes, count) : -1;
 }
 
+ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count) {
+    return Allowed(Call::Write) ? ::copy_file_range(sourceFd, nullptr, targetFd, nullptr, count, 0)
+                                : -1;
+}
+
 int Sync(int fd) {
     return Allowed(Call::Sync) ? ::fsync(fd) : -1;
 }

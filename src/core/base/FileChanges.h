@@ -16,6 +16,9 @@ using Interceptor = bool (*)(Call call);
 void SetInterceptor(Interceptor interceptor);
 
 ssize_t Write(int fd, const void* bytes, std::size_t count);
+// Up to `count` bytes from the source's position to the target's, inside the kernel
+// (copy_file_range); a Write to the interceptor.
+ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count);
 int Sync(int fd);
 int Rename(const char* from, const char* to);
 int Truncate(int fd, off_t length);

@@ -4,9 +4,13 @@
 #include "core/base/TextRules.h"
 
 #include <array>
+#include <charconv>
 
 namespace kartotex {
 namespace {
+
+// The digits of the largest size.
+constexpr std::size_t kLongestSizeField = 20;
 
 // Fields 3 to 18 in the order the data file holds them.
 template <typename Item> auto TextFields(Item& item) {
@@ -32,23 +36,41 @@ std::string_view NextField(std::string_view bytes, std::size_t& start) {
 } // namespace
 
 std::size_t ItemDataLength(const CdItem& item) {
-    std::size_t length = 18 + 1 + std::to_string(item.size).size();
+    char digits[kLongestSizeField];
+    std::size_t length = 18 + 1 +
+                         static_cast<std::size_t>(
+                             std::to_chars(digits, digits + sizeof digits, item.size).ptr - digits);
     for (const std::string* field : TextFields(item)) {
         length += Cp1250Length(*field);
     }
     return length;
 }
 
-void WriteCdItem(std::string& out, const CdItem& item) {
-    out += item.isFile ? '1' : '0';
-    out += kFieldSeparator;
-    out += std::to_string(item.size);
-    out += kFieldSeparator;
+std::size_t ItemDataBound(const CdItem& item) {
+    std::size_t bound = 18 + 1 + kLongestSizeField;
+    for (const std::string* field : TextFields(item)) {
+        bound += field->size(); // a character takes at least one byte of UTF-8
+    }
+    return bound;
+}
+
+char* WriteCdItem(char* out, const CdItem& item) {
+    *out++ = item.isFile ? '1' : '0';
+    *out++ = kFieldSeparator;
+    out = std::to_chars(out, out + kLongestSizeField, item.size).ptr;
+    *out++ = kFieldSeparator;
     const auto fields = TextFields(item);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        AppendCp1250Field(out, *fields[i]);
-        out += i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
+        out = WriteCp1250Field(out, *fields[i]);
+        *out++ = i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
     }
+    return out;
+}
+
+void WriteCdItem(std::string& out, const CdItem& item) {
+    const std::size_t start = out.size();
+    out.resize(start + ItemDataBound(item));
+    out.resize(static_cast<std::size_t>(WriteCdItem(out.data() + start, item) - out.data()));
 }
 
 bool ParseCdItem(std::string_view bytes, CdItem& item) {

@@ -19,7 +19,14 @@ inline constexpr std::size_t kLongestItem = std::size_t{1} << 20;
 // The number of bytes WriteCdItem appends for the item.
 std::size_t ItemDataLength(const CdItem& item);
 
-// Appends the item's bytes, in the code page of the catalogue, to `out`.
+// The most bytes WriteCdItem can make for the item, told without converting its texts.
+std::size_t ItemDataBound(const CdItem& item);
+
+// Writes the item's bytes, in the code page of the catalogue, at `out`, which has room for
+// ItemDataBound bytes, and returns their end. Every writer of items makes them here.
+char* WriteCdItem(char* out, const CdItem& item);
+
+// Appends the item's bytes to `out`.
 void WriteCdItem(std::string& out, const CdItem& item);
 
 // Reads one item from its bytes in the data file, the final 0xFE left off, into `item` (whose

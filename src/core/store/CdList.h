@@ -44,15 +44,10 @@ CdListReadResult ParseCdList(std::string_view bytes);
 // damaged file keeps the entries read before the damage and is never rewritten because of it.
 CdListReadResult ReadCdList(const std::filesystem::path& listFile);
 
-// The order that exchange passes over neighbouring rows give (limit from n - 2 down to 0, rows
-// 0..limit), swapping when both names begin with a positive number and the second is smaller,
-// or otherwise when the first reads as 0 and the second as positive, or the first name is
-// greater by code points. The effect: names that begin with a positive number first, in
-// ascending order of that number; then the others in ascending code-point order,
-// case-sensitively; equal names keep their order. This costs n log n. Only when a name that does
-// not begin with a positive number sorts below one that does as a text (it begins with "0",
-// "(", "#", a blank...) is the rule no order at all; then the passes themselves run, which is
-// quadratic (about 0.2 s for 10,000 names).
+// Sorts the entries as exchange passes over neighbouring rows do (ExchangePassOrder): names that
+// begin with a positive number first, in ascending order of that number; then the others in
+// ascending code-point order, case-sensitively; equal names keep their order. Names below the
+// digits by code points ("(", "#", "0", a blank...) mix the two in the passes' own way.
 void SortCdList(std::vector<CdEntry>& entries);
 
 // The first entry whose name equals `name` ignoring letter case, or entries.size().

@@ -10,10 +10,12 @@
 #include "core/store/CdList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
@@ -23,6 +25,37 @@ namespace kartotex {
 namespace {
 
 constexpr std::size_t kLargestPiece = 64000;
+
+// The most bytes one transfer of CopyFileRange moves, so that the progress keeps up with it.
+constexpr std::uint64_t kLargestTransfer = 128 * kLargestPiece;
+
+// Moves `count` bytes from the source's position to the target's inside the kernel, or through
+// a buffer where the kernel cannot (another file system on an older kernel). False when the
+// source ends first or a call fails.
+bool TransferBytes(int sourceFd, int targetFd, std::uint64_t count) {
+    while (count > 0) {
+        const ssize_t moved = filechanges::CopyRange(sourceFd, targetFd, count);
+        if (moved > 0) {
+            count -= static_cast<std::uint64_t>(moved);
+        } else if (moved == 0) {
+            return false;
+        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            break;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    std::vector<char> buffer(std::min<std::uint64_t>(count, kLargestTransfer));
+    while (count > 0) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        if (!ReadBytes(sourceFd, buffer.data(), piece) ||
+            !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
+            return false;
+        }
+        count -= piece;
+    }
+    return true;
+}
 
 // Passes a percentage on only when it changed, so a million rows make at most 101 calls.
 class PercentReporter final {
@@ -46,32 +79,46 @@ class PercentReporter final {
     int last_ = -1;
 };
 
-// Writes every row with a key at the file's position in large pieces; `afterRow` is called with
-// each row number, written or not. Returns the bytes written, or none on a write failure.
+// Items are gathered into one buffer this large and written with one call each time it fills.
+constexpr std::size_t kItemBuffer = std::size_t{4} << 20;
+
+// Writes every row with a key at the file's position; `afterRow` is called with each row
+// number, written or not. Returns the bytes written, or none on a write failure.
 std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
                                         const std::function<void(std::size_t row)>& afterRow) {
-    std::string pending;
-    pending.reserve(2 * kLargestPiece);
+    std::size_t capacity = kItemBuffer;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t used = 0;
     std::uint64_t written = 0;
+    const auto flush = [&] {
+        const bool ok = WriteBytes(fd, std::string_view(buffer.get(), used));
+        written += used;
+        used = 0;
+        return ok;
+    };
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        if (!items[row].key.empty()) {
-            WriteCdItem(pending, items[row]);
-            if (pending.size() >= kLargestPiece) {
-                if (!WriteBytes(fd, pending)) {
+        const CdItem& item = items[row];
+        if (!item.key.empty()) {
+            const std::size_t bound = ItemDataBound(item);
+            if (used + bound > capacity) {
+                if (!flush()) {
                     return std::nullopt;
                 }
-                written += pending.size();
-                pending.clear();
+                if (bound > capacity) { // an item of huge texts
+                    capacity = bound;
+                    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+                }
             }
+            used = static_cast<std::size_t>(WriteCdItem(buffer.get() + used, item) - buffer.get());
         }
         if (afterRow) {
             afterRow(row);
         }
     }
-    if (!WriteBytes(fd, pending)) {
+    if (!flush()) {
         return std::nullopt;
     }
-    return written + pending.size();
+    return written;
 }
 
 // A number line as a record first stored writes it: a blank, the digits, a blank.
@@ -177,9 +224,10 @@ std::string RewrittenList(const std::vector<std::string_view>& lines,
 
 bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
                    const std::function<void(std::uint64_t copied)>& beforePiece) {
+    // The pieces are told to the progress as they come; their bytes move in large transfers.
     std::uint64_t remaining = count;
     std::uint64_t copied = 0;
-    std::vector<char> buffer(kLargestPiece);
+    std::uint64_t pending = 0;
     while (remaining > 0) {
         std::size_t piece = 1;
         for (const std::size_t size : {kLargestPiece, std::size_t{32000}, std::size_t{1000}}) {
@@ -197,12 +245,15 @@ bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
         } else if (beforePiece) {
             beforePiece(copied);
         }
-        if (!ReadBytes(sourceFd, buffer.data(), piece) ||
-            !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
-            return false;
-        }
         copied += piece;
         remaining -= piece;
+        pending += piece;
+        if (pending >= kLargestTransfer || remaining == 0) {
+            if (!TransferBytes(sourceFd, targetFd, pending)) {
+                return false;
+            }
+            pending = 0;
+        }
     }
     return true;
 }

@@ -40,9 +40,10 @@ SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
                         const std::string& name, const ItemTable& items,
                         const ProgressCallback& progress = {});
 
-// Copies `count` bytes from the source's position to the target's in pieces of 64,000, 32,000,
-// 1,000 and then single bytes (the single bytes move in one transfer). `beforePiece` is told the
-// bytes copied so far before each piece. False on a read or write failure.
+// Copies `count` bytes from the source's position to the target's, counted in pieces of 64,000,
+// 32,000, 1,000 and then single bytes: `beforePiece` is told the bytes copied so far before each
+// piece. The bytes move inside the kernel in transfers of many pieces. False on a read or write
+// failure, or when the source ends first.
 bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
                    const std::function<void(std::uint64_t copied)>& beforePiece = {});
 

@@ -134,6 +134,51 @@ TEST(SortCdList, GivesExactlyTheOrderOfTheExchangePasses) {
     }
 }
 
+TEST(SortCdList, MatchesTheExchangePassesOnAwkwardNames) {
+    // Names as users type them, with the awkward ones mixed in: parentheses and others below the
+    // digits, names equal but for letter case, empty names, Czech letters, numbers read as 0 or
+    // negative, and names of blanks that read as positive, in lists long enough for many groups.
+    const std::vector<std::string> starts = {
+        "(", "((", "",  "#",  "0",  "00", "-",  "-2", "+",   " 7",  "\t3", "1",     "2",
+        "9", "10", "7", "12", "CD", "cd", "Cd", "č",  "Č",   "ž",   "Ž",   "Šárka", "šárka",
+        "a", "A",  ")", "[",  ".",  ".5", "0x", "1e", "2.5", "éra", "Éra", "z"};
+    const std::vector<std::string> tails = {"", "", "1", "2", ")", " ", "a", "A", "č", "(", "x"};
+    std::mt19937 random(77);
+    for (int round = 0; round < 1200; ++round) {
+        // Some rounds draw from a few starts only, as a real list repeats its kinds of names.
+        const std::size_t kinds = round % 3 == 0 ? starts.size() : random() % 6 + 2;
+        std::vector<std::string> drawn;
+        for (std::size_t k = 0; k < kinds; ++k) {
+            drawn.push_back(starts[random() % starts.size()]);
+        }
+        const std::size_t count = random() % (round % 12 == 0 ? 200 : 60);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < count; ++i) {
+            names.push_back(drawn[random() % drawn.size()] + tails[random() % tails.size()] +
+                            tails[random() % tails.size()]);
+        }
+        std::vector<CdEntry> fast = EntriesNamed(names);
+        std::vector<CdEntry> reference = fast;
+        SortCdList(fast);
+        ReferenceSort(reference);
+        ASSERT_EQ(fast.size(), reference.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            ASSERT_EQ(fast[i].position, reference[i].position)
+                << "round " << round << ", row " << i;
+        }
+    }
+}
+
+TEST(SortCdList, PutsParenthesisedNamesWhereThePassesDo) {
+    // A name reading as 0 below the digits and a positive one swap whichever comes first, so the
+    // passes reverse the pattern of the two kinds; each kind comes out in its own order. A name
+    // above every positive one ends the list and changes the pattern.
+    EXPECT_EQ(Sorted({"(b)", "5", "(a)", "3", "4"}),
+              (std::vector<std::string>{"3", "4", "(a)", "5", "(b)"}));
+    EXPECT_EQ(Sorted({"(b)", "5", "Hudba", "(a)", "3"}),
+              (std::vector<std::string>{"3", "(a)", "(b)", "5", "Hudba"}));
+}
+
 TEST(ReadCdList, ReadsBothFormsOfNumberLines) {
     test::TempFolder folder;
     const auto file = folder.path() / "cdlist.idx";
