@@ -15,6 +15,7 @@
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/RecordManagementController.h"
 #include "gui/store/SaveController.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     edits_ = new EditController(context, record_, *browser_, actions_, *Form8_, viewMode_, this);
     saver_ = new SaveController(context, record_, *catalogue_, actions_, *Form8_, this);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
+    records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();

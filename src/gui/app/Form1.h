@@ -24,6 +24,7 @@ class EditController;
 class Form2;
 class Form8;
 class RecordBrowser;
+class RecordManagementController;
 class SaveController;
 class ScanController;
 
@@ -57,6 +58,7 @@ class Form1 final : public QMainWindow {
     Form8& Progress() { return *Form8_; }
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
+    RecordManagementController& Records() { return *records_; }
 
     // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
     Form2& NewRecordDialog();
@@ -96,6 +98,7 @@ class Form1 final : public QMainWindow {
     CatalogueController* catalogue_;
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
+    RecordManagementController* records_ = nullptr;
     QPointer<Form2> Form2_;
     ScanController* scanner_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
