@@ -91,6 +91,8 @@ void BM_DeleteRecord(benchmark::State& state) {
     const std::filesystem::path pristine = paths.dataFolder / "pristine";
     const std::filesystem::path cpTarget = paths.dataFolder / "cp.copy";
     std::filesystem::copy_file(paths.dataFile, pristine);
+    // Every run starts with nothing left to write back, so no run pays for an earlier one.
+    ::sync();
     double cpSeconds = 0;
     double cpSyncSeconds = 0;
     double deleteSeconds = 0;
@@ -99,10 +101,12 @@ void BM_DeleteRecord(benchmark::State& state) {
         Cp(paths.dataFile, cpTarget, false);
         const auto cpEnd = std::chrono::steady_clock::now();
         std::filesystem::remove(cpTarget);
+        ::sync();
         const auto cpSyncStart = std::chrono::steady_clock::now();
         Cp(paths.dataFile, cpTarget, true);
         const auto cpSyncEnd = std::chrono::steady_clock::now();
         std::filesystem::remove(cpTarget);
+        ::sync();
 
         const auto deleteStart = std::chrono::steady_clock::now();
         if (!DeleteRecord(paths, "R10").ok) {
@@ -117,6 +121,7 @@ void BM_DeleteRecord(benchmark::State& state) {
         std::filesystem::copy_file(pristine, paths.dataFile,
                                    std::filesystem::copy_options::overwrite_existing);
         WriteBytes(paths.listFile, list);
+        ::sync();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["catalogue_MB"] = static_cast<double>(20 * kBlock) / 1e6;
