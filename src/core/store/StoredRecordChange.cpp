@@ -7,7 +7,6 @@
 #include "core/base/TextRules.h"
 #include "core/store/CdList.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -125,10 +124,6 @@ RecordChangeOutcome CheckNewName(const ListToChange& target, const std::string& 
     return RecordChangeOutcome::Done;
 }
 
-bool Removed(const std::filesystem::path& file) {
-    return std::remove(file.c_str()) == 0 || errno == ENOENT;
-}
-
 } // namespace
 
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
@@ -187,10 +182,13 @@ RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const Catalogu
         return RecordChangeOutcome::WriteFailed;
     }
     switch (ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
-    case Replacement::NotDone:
+    case Replacement::NotDone: {
         // The list file is as it was; a copy that cannot be removed is finished later.
-        return Removed(paths.listCopy) ? RecordChangeOutcome::WriteFailed
-                                       : RecordChangeOutcome::ListPending;
+        std::error_code error;
+        std::filesystem::remove(paths.listCopy, error);
+        return std::filesystem::exists(paths.listCopy, error) ? RecordChangeOutcome::ListPending
+                                                              : RecordChangeOutcome::WriteFailed;
+    }
     case Replacement::NotConfirmed:
         return RecordChangeOutcome::NotConfirmed;
     case Replacement::Done:
