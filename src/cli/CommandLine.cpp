@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
+#include "cli/RecordCommands.h"
 #include "cli/RepairCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
@@ -43,6 +44,8 @@ QString UsageText() {
         "                                            prohledá složku, vypíše strom nového "
         "záznamu,\n"
         "                                            s --save ho uloží pod jménem JMÉNO\n"
+        "  kartotex [--home DIR] rename JMÉNO NOVÉ   přejmenuje uložený záznam\n"
+        "  kartotex [--home DIR] delete JMÉNO        smaže uložený záznam (bez dotazu)\n"
         "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
         "                                            souborů; vrátí 1, je-li některý poškozen\n"
         "  kartotex [--home DIR] repair              opraví poškozený katalog: ponechá čitelné "
@@ -86,6 +89,12 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
         if (names.size() == 1) {
             return ShowCommand(dataHome, names.first(), json, out, err);
         }
+    }
+    if (name == QStringLiteral("rename") && rest.size() == 2 && !rest[1].isEmpty()) {
+        return RenameCommand(dataHome, rest[0], rest[1], err);
+    }
+    if (name == QStringLiteral("delete") && rest.size() == 1) {
+        return DeleteCommand(dataHome, rest[0], err);
     }
     if (name == QStringLiteral("scan")) {
         if (const std::optional<ScanArguments> scan = ParseScanArguments(rest)) {

@@ -344,7 +344,7 @@ TEST_P(CommentTest, StoreKeepsTheLimitAndTheCatalogueLineEnds) {
     Find<QPlainTextEdit>("txtComment")->setPlainText(c.typed);
     EXPECT_EQ(Find<QLabel>("lblZnaky")->text(), c.counter);
     EXPECT_TRUE(window->Edits().bolTxtChange());
-    Find<QPushButton>("Command1")->click();
+    FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
 
     EXPECT_EQ(record().items[9].comment, c.stored.empty() ? "-" : c.stored);
     if (c.message.isEmpty()) {
@@ -383,7 +383,7 @@ TEST_F(EditTest, EmptyCommentBoxShowsTheDash) {
     SelectNode(9);
     auto* box = Find<QPlainTextEdit>("txtComment");
     box->setPlainText("");
-    Find<QPushButton>("Command1")->click();
+    FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
     EXPECT_EQ(box->toPlainText(), "-");
 }
 
@@ -410,7 +410,7 @@ TEST_F(EditTest, UnchangedBoxShowsTheStoredCommentAgain) {
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(box, &focusIn);
     EXPECT_FALSE(window->Edits().bolTxtChange());
-    Find<QPushButton>("Command1")->click();
+    FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
 
     EXPECT_EQ(box->toPlainText(), "první\ndruhý");
     EXPECT_EQ(record().items[9].comment, "první\r\ndruhý");
@@ -418,7 +418,7 @@ TEST_F(EditTest, UnchangedBoxShowsTheStoredCommentAgain) {
 
     // Storing the shown comment as it stands keeps its line ends.
     EXPECT_TRUE(window->Edits().bolTxtChange());
-    Find<QPushButton>("Command1")->click();
+    FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
     EXPECT_EQ(record().items[9].comment, "první\r\ndruhý");
 }
 

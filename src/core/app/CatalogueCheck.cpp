@@ -2,6 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 #include "core/store/LoadCd.h"
 #include "core/store/Record.h"
@@ -46,20 +47,6 @@ std::optional<std::uint64_t> DataFileSize(const CataloguePaths& paths,
         return std::nullopt;
     }
     return size;
-}
-
-// Whether the blocks follow one another from the first byte on; `end` is then where the last
-// one ends (0-based).
-bool BlocksLieEndToEnd(const std::vector<CdEntry>& entries, std::uint64_t& end) {
-    end = 0;
-    for (const CdEntry& entry : entries) {
-        if (entry.position < 1 || entry.length < 0 ||
-            static_cast<std::uint64_t>(entry.position) - 1 != end) {
-            return false;
-        }
-        end += static_cast<std::uint64_t>(entry.length);
-    }
-    return true;
 }
 
 void CheckDataFile(const CataloguePaths& paths, const std::vector<CdEntry>& entries,

@@ -7,6 +7,7 @@
 #include "core/base/Files.h"
 #include "core/base/TextRules.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/store/Catalogue.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
 #include "core/store/Record.h"
@@ -87,13 +88,7 @@ bool NothingToRepair(const CdListReadResult& list, const RepairPlan& plan, std::
         return false;
     }
     std::uint64_t end = 0;
-    for (const CdEntry& entry : list.entries) {
-        if (static_cast<std::uint64_t>(entry.position) - 1 != end) {
-            return false;
-        }
-        end += static_cast<std::uint64_t>(entry.length);
-    }
-    return end == dataSize;
+    return BlocksLieEndToEnd(list.entries, end) && end == dataSize;
 }
 
 bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const std::vector<CdEntry>& entries,

@@ -79,6 +79,25 @@ inline constexpr const char* kSaveNotConfirmed =
 inline constexpr const char* kAutoSaveFailed =
     "Chyba při automatickém ukládání. Prosím uložte záznam ručně...";
 
+// Deleting a stored record and giving it a new name.
+inline constexpr const char* kRenameSameName = "Nový záznam se shoduje se starým...";
+inline constexpr const char* kRenameNameInUse = "Záznam takovéhoto jména již existuje...";
+inline constexpr const char* kNameEmpty = "Jméno záznamu nesmí být prázdné.";
+inline constexpr const char* kChangeCatalogueDamaged =
+    "Seznam záznamů (data/cdlist.idx) nelze přečíst, je poškozen nebo nesouhlasí se souborem dat "
+    "(data/cddata.idx). Záznam proto nelze smazat ani přejmenovat; soubory nebyly změněny.";
+inline constexpr const char* kDeleteFailed =
+    "Záznam se nepodařilo smazat z katalogu (data/cdlist.idx, data/cddata.idx). Soubory nebyly "
+    "změněny.";
+inline constexpr const char* kRenameFailed =
+    "Nové jméno se nepodařilo zapsat do seznamu záznamů (data/cdlist.idx). Soubor nebyl změněn.";
+inline constexpr const char* kChangePending =
+    "Změna katalogu nebyla dokončena: seznam záznamů (data/cdlist.idx) zatím nebyl nahrazen. "
+    "Program ho už čte v novém znění a příští spuštění změnu dokončí.";
+inline constexpr const char* kChangeNotConfirmed =
+    "Změna katalogu byla zapsána, ale systém nepotvrdil, že je bezpečně na disku. Při výpadku "
+    "napájení se může ztratit.";
+
 // Scanning.
 inline constexpr const char* kPlaceNotReady = "Zařízení není připraveno...";
 inline constexpr const char* kNoFilterEntries = "Vyberte schéma přípon..";

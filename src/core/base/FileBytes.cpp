@@ -2,9 +2,11 @@
 
 #include "core/base/FileChanges.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kartotex {
 
@@ -79,6 +81,49 @@ bool WriteBytes(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+namespace {
+
+// Whether copy_file_range cannot copy between these two files at all (other file systems, an
+// old kernel), so that plain reads and writes must do it.
+bool KernelCopyUnsupported(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+bool CopyThroughBuffer(int sourceFd, int targetFd, std::uint64_t count) {
+    std::vector<char> buffer(std::min<std::uint64_t>(count, std::uint64_t{1} << 20));
+    while (count > 0) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        if (!ReadBytes(sourceFd, buffer.data(), piece) ||
+            !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
+            return false;
+        }
+        count -= piece;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count) {
+    constexpr std::uint64_t kLargestCall = std::uint64_t{1} << 30;
+    while (count > 0) {
+        const ssize_t copied = filechanges::CopyRange(
+            sourceFd, targetFd, static_cast<std::size_t>(std::min(count, kLargestCall)));
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied < 0 && KernelCopyUnsupported(errno)) {
+            return CopyThroughBuffer(sourceFd, targetFd, count);
+        }
+        if (copied <= 0) {
+            return false;
+        }
+        count -= static_cast<std::uint64_t>(copied);
     }
     return true;
 }

@@ -40,6 +40,11 @@ bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset);
 // Writes all bytes at the current position. False on failure.
 bool WriteBytes(int fd, std::string_view bytes);
 
+// Copies `count` bytes from the source's current position to the target's, both advancing, in
+// the kernel where it can (copy_file_range), else through a large buffer. False when the source
+// ends first or a read or write fails.
+bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count);
+
 // The size of an open regular file; false when it cannot be told or the file is no regular file.
 // (A plain out value rather than an optional: GCC 12 warns wrongly about optionals in optimised
 // builds.)

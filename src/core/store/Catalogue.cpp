@@ -28,6 +28,12 @@ bool Removed(const std::filesystem::path& file) {
     return !Exists(file);
 }
 
+std::filesystem::path DraftOf(const std::filesystem::path& copy) {
+    std::filesystem::path draft = copy;
+    draft += ".part";
+    return draft;
+}
+
 } // namespace
 
 CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome) {
@@ -37,6 +43,7 @@ CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome) {
     paths.dataFile = paths.dataFolder / "cddata.idx";
     paths.listCopy = TemporaryCopyOf(paths.listFile);
     paths.dataCopy = TemporaryCopyOf(paths.dataFile);
+    paths.listDraft = DraftOf(paths.listCopy);
     paths.lockFile = paths.dataFolder / "kartotex.lock";
     return paths;
 }
@@ -47,6 +54,7 @@ CataloguePaths WithLinksFollowed(const CataloguePaths& paths) {
     followed.dataFile = ReplacementTarget(paths.dataFile);
     if (followed.listFile != paths.listFile) {
         followed.listCopy = TemporaryCopyOf(followed.listFile);
+        followed.listDraft = DraftOf(followed.listCopy);
     }
     if (followed.dataFile != paths.dataFile) {
         followed.dataCopy = TemporaryCopyOf(followed.dataFile);
@@ -82,6 +90,18 @@ bool BlocksLieWithin(const std::vector<CdEntry>& entries, std::uint64_t dataSize
            EndOfLastBlock(entries) <= dataSize;
 }
 
+bool BlocksLieEndToEnd(const std::vector<CdEntry>& entries, std::uint64_t& end) {
+    std::int64_t reached = 0;
+    for (const CdEntry& entry : entries) {
+        if (!NamesABlock(entry) || entry.position - 1 != reached) {
+            return false;
+        }
+        reached = SaturatingAdd(reached, entry.length);
+    }
+    end = static_cast<std::uint64_t>(reached);
+    return true;
+}
+
 std::optional<std::string> PendingListCopy(const CataloguePaths& paths) {
     const CataloguePaths followed = WithLinksFollowed(paths);
     if (Exists(followed.dataCopy)) {
@@ -103,6 +123,11 @@ std::optional<std::string> PendingListCopy(const CataloguePaths& paths) {
 ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& /*held*/,
                                                  const CataloguePaths& paths) {
     const CataloguePaths followed = WithLinksFollowed(paths);
+    // A draft may have been cut off anywhere: it is never taken.
+    const bool draftLeft = Exists(followed.listDraft);
+    if (draftLeft && !Removed(followed.listDraft)) {
+        return ReplacementRecovery::Failed;
+    }
     const bool dataCopyLeft = Exists(followed.dataCopy);
     const bool listCopyLeft = Exists(followed.listCopy);
     if (dataCopyLeft) {
@@ -113,7 +138,7 @@ ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& /*held*/,
                                           : ReplacementRecovery::Failed;
     }
     if (!listCopyLeft) {
-        return ReplacementRecovery::NothingLeft;
+        return draftLeft ? ReplacementRecovery::Discarded : ReplacementRecovery::NothingLeft;
     }
     if (PendingListCopy(paths)) {
         // A complete copy is the only description of the data file now: it is never removed.

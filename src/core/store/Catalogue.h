@@ -21,6 +21,10 @@ struct CataloguePaths {
     std::filesystem::path dataFile; // data/cddata.idx
     std::filesystem::path listCopy; // data/cdlist.$$$
     std::filesystem::path dataCopy; // data/cddata.$$$
+    // data/cdlist.$$$.part: a list copy written without a data copy (a new name for a record) is
+    // written here first and becomes the list copy only once it is complete and flushed, so a
+    // list copy that stands alone is always complete.
+    std::filesystem::path listDraft;
     std::filesystem::path lockFile; // data/kartotex.lock, held by whoever writes the catalogue
     // How long a writer waits for another one to finish before it gives up.
     std::chrono::milliseconds lockWait{5000};
@@ -46,6 +50,10 @@ std::uint64_t EndOfLastBlock(const std::vector<CdEntry>& entries);
 // file of `dataSize` bytes.
 bool BlocksLieWithin(const std::vector<CdEntry>& entries, std::uint64_t dataSize);
 
+// Whether the blocks the entries name follow one another in their order from the data file's
+// first byte on, without gaps; `end` is then where the last one ends (0-based).
+bool BlocksLieEndToEnd(const std::vector<CdEntry>& entries, std::uint64_t& end);
+
 // The content of a list copy that a save in place left behind after it had replaced the data
 // file and before it replaced the list file: there is no data copy, and the list copy is
 // complete (it reads whole and every block it names lies inside the data file). None otherwise.
@@ -60,8 +68,9 @@ enum class ReplacementRecovery {
 
 // Finishes or discards a replacement of the catalogue files that a crash or a failure
 // interrupted, so the list file and the data file agree: a complete list copy left alone (the
-// data file was already replaced) takes the list file's place; every other leftover copy is
-// removed. Runs under the catalogue lock, so no save that is still running is touched.
+// data file was already replaced, or the list copy of a new name was finished) takes the list
+// file's place; every other leftover copy, and any list draft, is removed. Runs under the catalogue
+// lock, so no save that is still running is touched.
 ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& lock,
                                                  const CataloguePaths& paths);
 

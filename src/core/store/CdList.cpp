@@ -93,4 +93,23 @@ std::size_t FindCdEntry(const std::vector<CdEntry>& entries, std::string_view na
     return entries.size();
 }
 
+std::optional<std::size_t> FindEntryToChange(const std::vector<CdEntry>& entries,
+                                             std::string_view name) {
+    const auto exact = std::find_if(entries.begin(), entries.end(),
+                                    [&](const CdEntry& entry) { return entry.name == name; });
+    if (exact != entries.end()) {
+        return static_cast<std::size_t>(exact - entries.begin());
+    }
+    const std::size_t found = FindCdEntry(entries, name);
+    return found < entries.size() ? std::optional<std::size_t>(found) : std::nullopt;
+}
+
+std::string BlankedNumberLine(std::int64_t value) {
+    std::string line = " ";
+    line += WholeNumberText(value);
+    line += ' ';
+    line += kLineEnd;
+    return line;
+}
+
 } // namespace kartotex

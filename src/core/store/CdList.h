@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +53,14 @@ void SortCdList(std::vector<CdEntry>& entries);
 
 // The first entry whose name equals `name` ignoring letter case, or entries.size().
 std::size_t FindCdEntry(const std::vector<CdEntry>& entries, std::string_view name);
+
+// The entry that a change of the record named `name` rewrites (a save in place, a delete, a new
+// name): the first of exactly that name, else the first of that name ignoring letter case.
+std::optional<std::size_t> FindEntryToChange(const std::vector<CdEntry>& entries,
+                                             std::string_view name);
+
+// A number line as a record first stored writes it, and as a delete rewrites the positions after
+// it: a blank, the digits, a blank and the line end.
+std::string BlankedNumberLine(std::int64_t value);
 
 } // namespace kartotex

@@ -121,15 +121,6 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
     return written;
 }
 
-// A number line as a record first stored writes it: a blank, the digits, a blank.
-std::string BlankedNumberLine(std::int64_t value) {
-    std::string line = " ";
-    line += WholeNumberText(value);
-    line += ' ';
-    line += kLineEnd;
-    return line;
-}
-
 // The whole content of an open file of `size` bytes, false when it cannot be read.
 bool ReadContent(const FileDescriptor& file, std::uint64_t size, std::string& content) {
     content.resize(static_cast<std::size_t>(size));
@@ -141,19 +132,6 @@ bool ReadContent(const FileDescriptor& file, std::uint64_t size, std::string& co
 std::size_t TrailingLineEnds(std::string_view listBytes) {
     const std::size_t kept = listBytes.find_last_not_of("\r\n");
     return kept == std::string_view::npos ? listBytes.size() : listBytes.size() - kept - 1;
-}
-
-// The entry a save in place rewrites: the first of exactly that name, else the first of that
-// name ignoring letter case. One entry serves for reading its place and for rewriting its lines.
-std::optional<std::size_t> SavedEntryIndex(const std::vector<CdEntry>& entries,
-                                           const std::string& name) {
-    const auto exact = std::find_if(entries.begin(), entries.end(),
-                                    [&](const CdEntry& entry) { return entry.name == name; });
-    if (exact != entries.end()) {
-        return static_cast<std::size_t>(exact - entries.begin());
-    }
-    const std::size_t found = FindCdEntry(entries, name);
-    return found < entries.size() ? std::optional<std::size_t>(found) : std::nullopt;
 }
 
 // The data file's copy with the record's new block in place of the stored one at the 0-based
@@ -339,7 +317,7 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
     if (list.state != StoredFileState::Sound) {
         return SaveOutcome::CatalogueDamaged;
     }
-    const std::optional<std::size_t> saved = SavedEntryIndex(list.entries, name);
+    const std::optional<std::size_t> saved = FindEntryToChange(list.entries, name);
     if (!saved) {
         return SaveOutcome::NotStored;
     }

@@ -19,6 +19,7 @@
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/RecordManagementController.h"
 #include "gui/store/SaveController.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     saver_ = new SaveController(context, record_, *catalogue_, actions_, *Form8_, this);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
+    records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();

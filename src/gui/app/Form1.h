@@ -27,6 +27,7 @@ class Form8;
 class Form9;
 class HelpCommands;
 class RecordBrowser;
+class RecordManagementController;
 class SaveController;
 class ScanController;
 
@@ -60,6 +61,7 @@ class Form1 final : public QMainWindow {
     Form8& Progress() { return *Form8_; }
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
+    RecordManagementController& Records() { return *records_; }
 
     // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
     Form2& NewRecordDialog();
@@ -106,6 +108,7 @@ class Form1 final : public QMainWindow {
     CatalogueController* catalogue_;
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
+    RecordManagementController* records_ = nullptr;
     QPointer<Form2> Form2_;
     QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;

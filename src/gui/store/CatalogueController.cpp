@@ -43,6 +43,7 @@ void CatalogueController::LoadCdList() {
         cmbCdList_->addItems(names);
         cmbCdList_->setCurrentIndex(names.isEmpty() ? -1 : 0);
     }
+    emit RecordNamesChanged(names);
     // Told once: every save rereads the list, and it stays as it is unless the user lets the
     // repair mend it.
     if (!list.problem.empty() && !listProblemReported_) {
@@ -74,6 +75,21 @@ bool CatalogueController::OfferRepair() {
     progress_.End();
     ShowOutcome(context_.prompt, window_, outcome);
     return true;
+}
+
+void CatalogueController::ChooseRecord(int row) {
+    if (row < 0 || row >= cmbCdList_->count()) {
+        return;
+    }
+    cmbCdList_->setCurrentIndex(row);
+    RecordSelected();
+}
+
+void CatalogueController::ReloadAfterChange() {
+    browser_.ReplaceRecord(Record{});
+    CurrentCd_ = CdEntry{};
+    emit SummaryChanged(QString());
+    LoadCdList();
 }
 
 void CatalogueController::RecordSelected() {

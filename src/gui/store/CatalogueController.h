@@ -39,9 +39,17 @@ class CatalogueController final : public QObject {
     void LoadCdList();
     // Loads the current record into memory, the tree and the list.
     void LoadCd();
+    // Makes the record at `row` of the record list current and loads it, also when it is the
+    // one shown.
+    void ChooseRecord(int row);
+    // After a record was deleted or renamed: drops the record shown, rereads the record list and
+    // loads its first record.
+    void ReloadAfterChange();
 
   signals:
     void SummaryChanged(const QString& text);
+    // The record list was read: its names in order.
+    void RecordNamesChanged(const QStringList& names);
     void StatusChanged(const QString& text);
 
   private:

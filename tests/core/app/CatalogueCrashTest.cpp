@@ -4,6 +4,7 @@
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
+#include "core/app/RecordManagement.h"
 #include "core/app/RecordOperations.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
@@ -69,7 +70,29 @@ std::vector<Scenario> Scenarios() {
              return SaveRecordInPlace(paths, "B", TableOf(SampleItems("/jinde/")));
          },
          false},
+        {"the first record deleted", Catalogue(),
+         [](const CataloguePaths& paths) { return DeleteRecord(paths, "A"); }, false},
+        {"a middle record deleted before unused bytes", Catalogue(unused),
+         [](const CataloguePaths& paths) { return DeleteRecord(paths, "B"); }, false},
+        {"the last record deleted", Catalogue(unused),
+         [](const CataloguePaths& paths) { return DeleteRecord(paths, "C"); }, false},
+        {"a record given a new name", Catalogue(),
+         [](const CataloguePaths& paths) { return RenameRecord(paths, "B", "Nové jméno"); }, false},
     };
+}
+
+std::vector<std::string> Names(const std::vector<CdEntry>& entries) {
+    std::vector<std::string> names;
+    for (const CdEntry& entry : entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+std::vector<CdEntry> SortedEntries(const std::string& list) {
+    std::vector<CdEntry> entries = ParseCdList(list).entries;
+    SortCdList(entries);
+    return entries;
 }
 
 void Write(const CataloguePaths& paths, const CatalogueState& state) {
@@ -106,6 +129,7 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
         const CatalogueState& before = GetParam().before;
         EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << trial;
         EXPECT_FALSE(std::filesystem::exists(paths.listCopy)) << trial;
+        EXPECT_FALSE(std::filesystem::exists(paths.listDraft)) << trial;
         if (now.list == after_.list) {
             EXPECT_EQ(now.data, after_.data) << trial;
         } else if (GetParam().appends) {
@@ -172,25 +196,34 @@ TEST_P(CatalogueCrash, AFailingCallIsReportedAsWhatItLeft) {
 
         const CatalogueState now = Read(paths);
         const bool isNew = now.list == after_.list && now.data == after_.data;
-        if (outcome.ok || outcome.message == messages::kSaveNotConfirmed) {
-            EXPECT_TRUE(isNew) << trial;
-        } else if (outcome.message == messages::kWriteFailed) {
-            EXPECT_TRUE(Describes(now, s.before)) << trial;
-            EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << trial;
-            EXPECT_FALSE(std::filesystem::exists(paths.listCopy)) << trial;
-        } else if (outcome.message == messages::kListReplacementPending) {
+        const bool pending = outcome.message == messages::kListReplacementPending ||
+                             outcome.message == messages::kChangePending;
+        const bool nothingWritten = outcome.message == messages::kWriteFailed ||
+                                    outcome.message == messages::kDeleteFailed ||
+                                    outcome.message == messages::kRenameFailed;
+        if (pending) {
             EXPECT_EQ(now.data, after_.data) << trial;
             EXPECT_EQ(now.list, s.before.list) << trial;
             // Readers already see the new list, and the next start puts it in place.
             EXPECT_EQ(ReadRecordList(paths).state, StoredFileState::Sound) << trial;
+            EXPECT_EQ(Names(ReadRecordList(paths).entries), Names(SortedEntries(after_.list)))
+                << trial;
             ExpectEveryRecordReadable(paths, trial);
+        } else if (outcome.ok || outcome.message == messages::kSaveNotConfirmed) {
+            EXPECT_TRUE(isNew) << trial;
+        } else if (nothingWritten) {
+            EXPECT_TRUE(Describes(now, s.before)) << trial;
+            EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << trial;
+            EXPECT_FALSE(std::filesystem::exists(paths.listCopy)) << trial;
+            EXPECT_FALSE(std::filesystem::exists(paths.listDraft)) << trial;
         } else {
             ADD_FAILURE() << trial << ": unexpected outcome " << outcome.message;
         }
-        EXPECT_EQ(outcome.ok, !reached) << trial;
+        // A change in effect but not yet complete on disk still succeeds, with a warning.
+        EXPECT_EQ(outcome.ok && outcome.message.empty(), !reached) << trial;
         ASSERT_TRUE(PrepareCatalogue(paths).ok) << trial;
         ExpectOldOrNew(paths, trial);
-        if (outcome.message == messages::kListReplacementPending) {
+        if (pending) {
             EXPECT_EQ(Read(paths).list, after_.list) << trial;
         }
         if (!reached) {

@@ -1,0 +1,43 @@
+#pragma once
+// Deleting a stored record from both catalogue files, and giving one a new name in the list file.
+// Both work only on a list file that reads whole and whose blocks lie end to end in the data file
+// in its order: on any other the dropped block or the rewritten entry could cut or misname other
+// records, so nothing is written.
+
+#include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
+
+#include <string>
+
+namespace kartotex {
+
+enum class RecordChangeOutcome {
+    Done,
+    NotStored,        // no entry of that name in the list file
+    CatalogueDamaged, // the list file cannot be read or is damaged, or its blocks do not lie end
+                      // to end in the data file; nothing is written
+    NameHasLineBreak, // the new name would break the list file
+    NameNotStorable,  // the new name holds characters that Windows-1250 lacks
+    SameName,         // the new name equals the old one, ignoring letter case
+    NameInUse,        // another record has the new name, ignoring letter case
+    WriteFailed,      // the catalogue files are unchanged
+    ListPending,      // the data file was replaced, the list file not yet; its complete copy is
+                      // what readers see, and the next recovery puts it in place
+    NotConfirmed,     // done, but the system did not confirm that it reached the disk
+};
+
+// Removes the entry of the record named `name` (matched exactly, else ignoring letter case) and
+// its block: the data file loses the block (and, after the last block, any unused bytes behind
+// it), later entries' positions are lowered by its length and written with a blank before and
+// after the digits. Both files are replaced through their flushed copies, the data file first.
+// The caller holds the lock and has let the recovery finish any earlier replacement.
+RecordChangeOutcome DeleteStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
+                                   const std::string& name);
+
+// Writes `newName` in place of the name line of the record named `name` (matched exactly, else
+// ignoring letter case); every other line stays as it was, and the data file is not touched.
+// The list's copy becomes the list copy only once it is complete and flushed (see listDraft).
+RecordChangeOutcome RenameStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
+                                   const std::string& name, const std::string& newName);
+
+} // namespace kartotex

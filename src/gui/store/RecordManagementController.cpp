@@ -1,0 +1,79 @@
+#include "gui/store/RecordManagementController.h"
+
+#include "core/app/RecordManagement.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/MainActions.h"
+#include "gui/shared/OutcomeMessage.h"
+#include "gui/store/CatalogueController.h"
+#include "gui/store/Form10.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace kartotex {
+
+RecordManagementController::RecordManagementController(AppContext& context,
+                                                       CatalogueController& catalogue,
+                                                       QComboBox* cmbCdList, MainActions& actions,
+                                                       QWidget* window)
+    : QObject(window), context_(context), catalogue_(catalogue), cmbCdList_(cmbCdList),
+      window_(window), Form10_(new Form10(window)) {
+    for (QAction* remove : {actions.mnuDel, actions.tool1.deleteRecord}) {
+        connect(remove, &QAction::triggered, this, &RecordManagementController::DeleteCd);
+    }
+    for (QAction* rename : {actions.mnuRen, actions.tool1.rename}) {
+        connect(rename, &QAction::triggered, this, &RecordManagementController::RenameCd);
+    }
+    for (QAction* listing : {actions.mnuList, actions.tool1.listing}) {
+        connect(listing, &QAction::triggered, Form10_, &Form10::ShowChooser);
+    }
+    connect(&catalogue_, &CatalogueController::RecordNamesChanged, Form10_, &Form10::SetNames);
+    connect(Form10_, &Form10::Chosen, &catalogue_, &CatalogueController::ChooseRecord);
+}
+
+bool RecordManagementController::RecordChosen() const {
+    return cmbCdList_->count() > 0 && cmbCdList_->currentIndex() >= 0;
+}
+
+void RecordManagementController::DeleteCd() {
+    if (!RecordChosen()) {
+        return;
+    }
+    const QMessageBox::StandardButton answer = context_.prompt.Message(
+        window_, {QStringLiteral("Opravdu smazat vybranou databázi?"), QStringLiteral("Smazat"),
+                  QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No});
+    if (answer != QMessageBox::Yes) {
+        return;
+    }
+    const Outcome outcome = DeleteRecord(catalogue_.Paths(), catalogue_.CurrentCd().name);
+    if (outcome.ok) {
+        catalogue_.ReloadAfterChange();
+    }
+    ShowOutcome(context_.prompt, window_, outcome);
+}
+
+void RecordManagementController::RenameCd() {
+    if (!RecordChosen()) {
+        return;
+    }
+    const std::string current = catalogue_.CurrentCd().name;
+    const QString answer =
+        context_.prompt.Input(window_, QStringLiteral("Napište nové jméno záznamu"),
+                              QStringLiteral("Přejmenovat"), QString::fromStdString(current));
+    if (answer.isEmpty()) {
+        return;
+    }
+    const Outcome outcome = RenameRecord(catalogue_.Paths(), current, answer.toStdString());
+    if (!outcome.ok && outcome.severity == Severity::Information) {
+        // The refusals of the name itself are plain notes.
+        context_.prompt.Message(window_, {QString::fromStdString(outcome.message),
+                                          QStringLiteral("Chyba"), QMessageBox::NoIcon});
+        return;
+    }
+    if (outcome.ok) {
+        catalogue_.ReloadAfterChange();
+    }
+    ShowOutcome(context_.prompt, window_, outcome);
+}
+
+} // namespace kartotex

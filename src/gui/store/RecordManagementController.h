@@ -1,0 +1,42 @@
+#pragma once
+// The commands of the main window on whole stored records: delete the current record, give it a
+// new name, and choose a record in the chooser Form10.
+
+#include <QObject>
+
+class QComboBox;
+class QWidget;
+
+namespace kartotex {
+
+struct AppContext;
+class CatalogueController;
+class Form10;
+class MainActions;
+
+class RecordManagementController final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecordManagementController)
+
+  public:
+    RecordManagementController(AppContext& context, CatalogueController& catalogue,
+                               QComboBox* cmbCdList, MainActions& actions, QWidget* window);
+
+    // Deletes the current record from the catalogue once the user confirms it.
+    void DeleteCd();
+    // Asks for a new name of the current record and writes it into the list file.
+    void RenameCd();
+    Form10& Chooser() { return *Form10_; }
+
+  private:
+    // A record is current: the combo box holds names and one is selected.
+    bool RecordChosen() const;
+
+    AppContext& context_;
+    CatalogueController& catalogue_;
+    QComboBox* cmbCdList_;
+    QWidget* window_;
+    Form10* Form10_;
+};
+
+} // namespace kartotex
