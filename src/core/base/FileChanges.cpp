@@ -46,9 +46,4 @@ int Truncate(int fd, off_t length) {
     return Allowed(Call::Truncate) ? ::ftruncate(fd, length) : -1;
 }
 
-ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count) {
-    return Allowed(Call::Write) ? ::copy_file_range(sourceFd, nullptr, targetFd, nullptr, count, 0)
-                                : -1;
-}
-
 } // namespace kartotex::filechanges

@@ -22,8 +22,5 @@ ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count);
 int Sync(int fd);
 int Rename(const char* from, const char* to);
 int Truncate(int fd, off_t length);
-// copy_file_range(2) from the source's current position to the target's; a write to the
-// interceptor.
-ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count);
 
 } // namespace kartotex::filechanges

@@ -29,34 +29,6 @@ constexpr std::size_t kLargestPiece = 64000;
 // The most bytes one transfer of CopyFileRange moves, so that the progress keeps up with it.
 constexpr std::uint64_t kLargestTransfer = 128 * kLargestPiece;
 
-// Moves `count` bytes from the source's position to the target's inside the kernel, or through
-// a buffer where the kernel cannot (another file system on an older kernel). False when the
-// source ends first or a call fails.
-bool TransferBytes(int sourceFd, int targetFd, std::uint64_t count) {
-    while (count > 0) {
-        const ssize_t moved = filechanges::CopyRange(sourceFd, targetFd, count);
-        if (moved > 0) {
-            count -= static_cast<std::uint64_t>(moved);
-        } else if (moved == 0) {
-            return false;
-        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-            break;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-    std::vector<char> buffer(std::min<std::uint64_t>(count, kLargestTransfer));
-    while (count > 0) {
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
-        if (!ReadBytes(sourceFd, buffer.data(), piece) ||
-            !WriteBytes(targetFd, std::string_view(buffer.data(), piece))) {
-            return false;
-        }
-        count -= piece;
-    }
-    return true;
-}
-
 // Passes a percentage on only when it changed, so a million rows make at most 101 calls.
 class PercentReporter final {
   public:
@@ -227,7 +199,7 @@ bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
         remaining -= piece;
         pending += piece;
         if (pending >= kLargestTransfer || remaining == 0) {
-            if (!TransferBytes(sourceFd, targetFd, pending)) {
+            if (!CopyBetweenFiles(sourceFd, targetFd, pending)) {
                 return false;
             }
             pending = 0;
