@@ -68,7 +68,7 @@ QList<QAction*> MenuEntries(Form1& form) {
     return entries;
 }
 
-TEST_F(HelpTest, HelpPagesOpenFromTheDataHomeOrWhereTheProgramKeepsThem) {
+TEST_F(HelpTest, HelpPagesOpenWhereTheProgramKeepsThemNeverFromTheDataHome) {
     Form1& form = StartWindow();
     form.Actions().mnuHelp->trigger();
     form.Actions().mnuKeyShortcuts->trigger();
@@ -80,10 +80,10 @@ TEST_F(HelpTest, HelpPagesOpenFromTheDataHomeOrWhereTheProgramKeepsThem) {
         EXPECT_TRUE(QFile::exists(url.toLocalFile())) << url.toString().toStdString();
     }
 
-    WriteFile("manual.htm", "<p>vlastní</p>");
+    WriteFile("manual.htm", "<p>vlastní</p>"); // user data cannot stand in for a program file
     prompt.openSucceeds = false; // no browser: the program says nothing
     form.Actions().mnuHelp->trigger();
-    EXPECT_EQ(prompt.opened.last(), QUrl::fromLocalFile(DataPath("manual.htm")));
+    EXPECT_EQ(prompt.opened.last(), prompt.opened[0]);
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
