@@ -235,10 +235,12 @@ for _ in 1 2 3; do
             'BEGIN { exit !(a < b) }'; then
             best[$key]=$value
         fi
-    done < <(timeout 900 "$window_bench" --home "$save_home" "$big_name")
+    done < <(timeout 900 "$window_bench" --home "$save_home" "$big_name" \
+        2>"$scratch/window_bench.log")
 done
 if [[ -z ${best[close_seconds]:-} ]]; then
-    echo "window_bench failed" >&2
+    echo "window_bench failed:" >&2
+    cat "$scratch/window_bench.log" >&2
     exit 1
 fi
 row "window: start to the 1M record shown vs byte pass" "${best[start_seconds]}" \
@@ -288,6 +290,8 @@ echo
 echo "Kartotex $(git -C "$here" describe --always --dirty 2>/dev/null || echo '?'), $(nproc) cores," \
     "$(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
-echo "| operation | ours (s) | tool (s) | ratio | target | result |"
+echo "Times in seconds, memory in bytes."
+echo
+echo "| operation | ours | tool | ratio | target | result |"
 echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
