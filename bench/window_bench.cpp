@@ -1,5 +1,6 @@
 // The main window as a user meets it: started as the program starts it, then a stored record
-// chosen in the record chooser `cmbCdList` and shown in the tree, then the window closed.
+// chosen in the record chooser `cmbCdList` and shown in the tree, then the window closed. When
+// the chosen record is the one the window starts with, the chooser loads it again.
 //
 // Usage: window_bench --home DIR NAME   (on the offscreen platform unless QT_QPA_PLATFORM is set)
 //
@@ -28,6 +29,7 @@
 #include <QTreeView>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
