@@ -2,6 +2,7 @@
 // saving one in place inside a catalogue of about 200 MB, both saves against a plain copy of the
 // data file, and sorting 10,000 and 100,000 stored records.
 
+#include "PeakMemory.h"
 #include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CatalogueLock.h"
@@ -13,10 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <malloc.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -99,23 +97,6 @@ FileTypeTable Types() {
     FileTypeTable types;
     types.rows = DefaultFileTypes();
     return types;
-}
-
-long StatusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::atol(line.c_str() + std::string(field).size());
-        }
-    }
-    return 0;
-}
-
-// Starts a new peak of the resident memory, so VmHWM tells the peak of what follows.
-void ResetPeakMemory() {
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double Seconds(std::chrono::steady_clock::duration duration) {

@@ -1,0 +1,297 @@
+#!/usr/bin/env bash
+# Times Kartotex as a user runs it, on generated real-shaped data, each operation side by side
+# with the standard tool doing the same work in the same run, and prints a table of the ratios
+# against the speed targets.
+#
+# Usage: bench/run-user-benchmarks.sh [BUILD_DIR] [SCRATCH_DIR]
+#   BUILD_DIR    a Release build made with -DKARTOTEX_BENCH=ON (default build/release); this
+#                script builds nothing
+#   SCRATCH_DIR  where the trees, catalogues and copies go (default /tmp/kartotex-bench). The
+#                trees of 208,000 and 1,000,000 entries (bench/make-tree.py, sparse files) are
+#                reused when present; everything else is made afresh. About 1 GB must be free.
+#
+# Every figure is the best of 3 runs on a warm cache (a run longer than a minute is not
+# repeated). What is measured:
+#   scan vs find            `kartotex scan TREE --filter Vše` (every file) vs `find TREE -printf`
+#   scan memory             peak resident memory of that scan (/usr/bin/time %M) per entry
+#   save of a new record    `scan --save` minus `scan` of the 1M tree, vs cp + sync of the data file
+#   show, show --json       vs one byte pass (tr | wc) over the record's block, cut out with dd
+#   window                  bench/window_bench: start to the chosen 1M record painted, closing,
+#                           peak memory vs the block
+#   save in place           no command changes a stored record, so store_bench's save in place in
+#                           a ~200 MB catalogue (mean of 3, vs its copy + fsync of the data file)
+#   list                    `kartotex list` of 100,000 records, some named "(...)", and its growth
+#                           from 50,000
+# Settings and data of the window go to SCRATCH_DIR (XDG_CONFIG_HOME, XDG_DATA_HOME), never to
+# the user's own.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build/release}" && pwd)
+scratch=${2:-/tmp/kartotex-bench}
+kartotex=$build/kartotex
+store_bench=$build/bench/store_bench
+window_bench=$build/bench/window_bench
+for program in "$kartotex" "$store_bench" "$window_bench"; do
+    if [[ ! -x $program ]]; then
+        echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
+        exit 2
+    fi
+done
+mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg-data TMPDIR=$scratch
+export QT_QPA_PLATFORM=offscreen
+
+free_kb=$(df --output=avail -k "$scratch" | tail -1)
+if ((free_kb < 1024 * 1024)); then
+    echo "less than 1 GB free under $scratch" >&2
+    exit 1
+fi
+
+filter=Vše          # schemes.idx below: one filter keeping every file
+big_name="Záloha 1M" # the record of the 1M tree
+small_name="1 Malý"  # a small record the chooser lists first, so the window starts with it
+
+# ---- helpers -------------------------------------------------------------------------------
+
+# best_of_3 SETUP COMMAND...: runs SETUP (untimed) and COMMAND three times and prints the
+# shortest time of COMMAND in seconds. A run longer than a minute is not repeated.
+best_of_3() {
+    local setup=$1 best="" start elapsed
+    shift
+    for _ in 1 2 3; do
+        "$setup"
+        start=$(date +%s%N)
+        "$@"
+        elapsed=$(($(date +%s%N) - start))
+        if [[ -z $best ]] || ((elapsed < best)); then
+            best=$elapsed
+        fi
+        if ((elapsed > 60000000000)); then
+            break
+        fi
+    done
+    awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+rows=()
+# row OPERATION OURS TOOL LIMIT TARGET_TEXT: TOOL "-" compares OURS itself with LIMIT, otherwise
+# the ratio OURS / TOOL.
+row() {
+    local operation=$1 ours=$2 tool=$3 limit=$4 target=$5 value ratio verdict
+    if [[ $tool == - ]]; then
+        value=$ours
+        ratio=-
+    else
+        value=$(awk -v a="$ours" -v b="$tool" 'BEGIN { printf "%.2f", a / b }')
+        ratio="${value}×"
+    fi
+    verdict=$(awk -v v="$value" -v l="$limit" 'BEGIN { print (v <= l) ? "PASS" : "FAIL" }')
+    rows+=("$(printf '| %s | %s | %s | %s | %s | %s |' "$operation" "$ours" "$tool" "$ratio" \
+        "$target" "$verdict")")
+    echo "  ${rows[-1]}" >&2
+}
+
+# A data home holding only the scan filter.
+new_home() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    printf '#V\x9ae\r\n*\r\n' >"$1/schemes.idx"
+}
+
+make_tree() { # NAME COUNT SEED
+    if [[ ! -e $scratch/$1.done ]]; then
+        echo "generating $1 ($2 entries)..." >&2
+        rm -rf "${scratch:?}/$1"
+        python3 "$here/make-tree.py" "$scratch/$1" "$2" "$3"
+        touch "$scratch/$1.done"
+    fi
+}
+
+# "POSITION LENGTH COUNT" of the record NAME in the list file of HOME.
+list_entry() { # HOME NAME
+    python3 - "$1/data/cdlist.idx" "$2" <<'EOF'
+import sys
+lines = open(sys.argv[1], "rb").read().decode("cp1250").split("\r\n")
+for i in range(0, len(lines) - 3, 4):
+    if lines[i].lower() == sys.argv[2].lower():
+        print(lines[i + 1].strip(), lines[i + 2].strip(), lines[i + 3].strip())
+        sys.exit(0)
+sys.exit("no record " + sys.argv[2])
+EOF
+}
+
+# A catalogue of COUNT records whose blocks are empty, named as users name them: some after a
+# number, most with a number after a word, one in a hundred in parentheses.
+make_list_home() { # HOME COUNT
+    new_home "$1"
+    mkdir -p "$1/data"
+    : >"$1/data/cddata.idx"
+    python3 - "$1/data/cdlist.idx" "$2" <<'EOF'
+import random, sys
+rng = random.Random(100000)
+words = ["Hudba", "Filmy", "Záloha", "Fotky", "Čtení", "Účty", "Šumava", "Dovolená", "Hry"]
+out = []
+for i in range(int(sys.argv[2])):
+    word = rng.choice(words)
+    kind = rng.random()
+    if kind < 0.01:
+        name = "(%s %d)" % (word, i)
+    elif kind < 0.31:
+        name = "%d %s" % (rng.randint(1, 5000), word)
+    else:
+        name = "%s %d" % (word, i)
+    out.append("%s\r\n1\r\n0\r\n0\r\n" % name)
+open(sys.argv[1], "wb").write("".join(out).encode("cp1250"))
+EOF
+}
+
+nothing() { :; }
+
+# ---- data ----------------------------------------------------------------------------------
+
+make_tree tree-208k 208000 208
+make_tree tree-1m 1000000 1000
+make_tree tree-small 300 7
+echo "warming the cache..." >&2
+for tree in tree-208k tree-1m; do
+    find "$scratch/$tree" -printf '%s %T@\n' >/dev/null
+done
+
+scan_home=$scratch/home-scan
+new_home "$scan_home"
+
+# ---- scan vs find, scan memory -------------------------------------------------------------
+
+scan_tree() {
+    /usr/bin/time -f %M -o "$scratch/scan.rss" \
+        "$kartotex" --home "$scan_home" scan "$1" --filter "$filter" >/dev/null
+}
+find_tree() { find "$1" -printf '%s %T@\n' >/dev/null; }
+
+declare -A scan_seconds
+for tree in tree-208k tree-1m; do
+    echo "scan vs find, $tree..." >&2
+    scan_seconds[$tree]=$(best_of_3 nothing scan_tree "$scratch/$tree")
+    find_seconds=$(best_of_3 nothing find_tree "$scratch/$tree")
+    row "scan $tree > /dev/null vs find" "${scan_seconds[$tree]}" "$find_seconds" 1.3 "≤ 1.3×"
+    entries=$(find "$scratch/$tree" -mindepth 1 | wc -l)
+    per_entry=$(awk -v kb="$(cat "$scratch/scan.rss")" -v n="$entries" \
+        'BEGIN { printf "%.0f", kb * 1024 / n }')
+    row "scan $tree max RSS per entry (bytes)" "$per_entry" - 300 "≤ 300"
+done
+
+# ---- saving a new record -------------------------------------------------------------------
+
+save_home=$scratch/home-1m
+fresh_save_home() { new_home "$save_home"; }
+scan_save() {
+    "$kartotex" --home "$save_home" scan "$scratch/tree-1m" --filter "$filter" \
+        --name "$big_name" --save >/dev/null
+}
+no_copy() {
+    rm -f "$scratch/copy.idx"
+    sync
+}
+copy_sync() {
+    cp "$save_home/data/cddata.idx" "$scratch/copy.idx"
+    sync
+}
+echo "scan --save of tree-1m..." >&2
+scan_save_seconds=$(best_of_3 fresh_save_home scan_save)
+save_seconds=$(awk -v a="$scan_save_seconds" -v b="${scan_seconds[tree-1m]}" \
+    'BEGIN { printf "%.3f", a - b }')
+copy_seconds=$(best_of_3 no_copy copy_sync)
+rm -f "$scratch/copy.idx"
+data_mb=$(($(stat -c %s "$save_home/data/cddata.idx") / 1000000))
+row "save of a new ${data_mb} MB record (scan --save − scan) vs cp + sync" \
+    "$save_seconds" "$copy_seconds" 1.5 "≤ 1.5×"
+"$kartotex" --home "$save_home" scan "$scratch/tree-small" --filter "$filter" \
+    --name "$small_name" --save >/dev/null
+
+# ---- show ----------------------------------------------------------------------------------
+
+read -r position length items < <(list_entry "$save_home" "$big_name")
+block=$scratch/block.idx
+dd if="$save_home/data/cddata.idx" of="$block" bs=4M iflag=skip_bytes,count_bytes \
+    skip=$((position - 1)) count="$length" status=none
+byte_pass() { tr -cd '\n' <"$block" | wc -c >/dev/null; }
+show_record() { "$kartotex" --home "$save_home" show "$big_name" "$@" >/dev/null; }
+echo "show of $items items, a block of $length bytes..." >&2
+byte_pass_seconds=$(best_of_3 nothing byte_pass)
+row "show (${items} items) > /dev/null vs byte pass" "$(best_of_3 nothing show_record)" \
+    "$byte_pass_seconds" 4 "≤ 4×"
+row "show --json > /dev/null vs byte pass" "$(best_of_3 nothing show_record --json)" \
+    "$byte_pass_seconds" 8 "≤ 8×"
+
+# ---- window --------------------------------------------------------------------------------
+
+echo "window..." >&2
+declare -A best
+for _ in 1 2 3; do
+    while IFS='=' read -r key value; do
+        if [[ -z ${best[$key]:-} ]] || awk -v a="$value" -v b="${best[$key]}" \
+            'BEGIN { exit !(a < b) }'; then
+            best[$key]=$value
+        fi
+    done < <(timeout 900 "$window_bench" --home "$save_home" "$big_name" \
+        2>"$scratch/window_bench.log")
+done
+if [[ -z ${best[close_seconds]:-} ]]; then
+    echo "window_bench failed:" >&2
+    cat "$scratch/window_bench.log" >&2
+    exit 1
+fi
+row "window: start to the 1M record shown vs byte pass" "${best[start_seconds]}" \
+    "$byte_pass_seconds" 4 "≤ 4×"
+row "window: choosing it to shown vs byte pass" "${best[choose_seconds]}" \
+    "$byte_pass_seconds" 4 "≤ 4×"
+row "window: closing (s)" "${best[close_seconds]}" - 0.2 "≤ 0.2 s"
+row "window: peak memory of the record vs its block (bytes)" "${best[peak_bytes]}" \
+    "${best[block_bytes]}" 2 "≤ 2×"
+
+# ---- save in place -------------------------------------------------------------------------
+
+echo "save in place (store_bench)..." >&2
+"$store_bench" --benchmark_filter='^BM_SaveInPlace' --benchmark_format=json \
+    >"$scratch/store_bench.json"
+read -r in_place_seconds in_place_copy catalogue_mb < <(python3 - "$scratch/store_bench.json" <<'EOF'
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+print("%.3f %.3f %.0f" % (run["real_time"] / 1000, run["plain_copy_ms"] / 1000,
+                          run["catalogue_MB"]))
+EOF
+)
+row "save in place in a ${catalogue_mb} MB catalogue (store_bench) vs copy + fsync" \
+    "$in_place_seconds" "$in_place_copy" 1.5 "≤ 1.5×"
+
+# ---- list ----------------------------------------------------------------------------------
+
+declare -A list_seconds
+list_records() { "$kartotex" --home "$scratch/home-list-$1" list >/dev/null; }
+for count in 50000 100000; do
+    echo "list of $count records..." >&2
+    make_list_home "$scratch/home-list-$count" "$count"
+    listed=$("$kartotex" --home "$scratch/home-list-$count" list | wc -l)
+    if ((listed != count)); then
+        echo "list printed $listed names of $count" >&2
+        exit 1
+    fi
+    list_seconds[$count]=$(best_of_3 nothing list_records "$count")
+done
+row "list of 100,000 records, some named \"(…)\" (s)" "${list_seconds[100000]}" - 1 "≤ 1 s"
+row "list growth from 50,000 to 100,000 records" "${list_seconds[100000]}" \
+    "${list_seconds[50000]}" 2.5 "≤ 2.5× (n log n)"
+
+# ---- table ---------------------------------------------------------------------------------
+
+echo
+echo "Kartotex $(git -C "$here" describe --always --dirty 2>/dev/null || echo '?'), $(nproc) cores," \
+    "$(date -u '+%Y-%m-%d %H:%M UTC')"
+echo
+echo "Times in seconds, memory in bytes."
+echo
+echo "| operation | ours | tool | ratio | target | result |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"

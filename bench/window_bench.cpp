@@ -1,0 +1,151 @@
+// The main window as a user meets it: started as the program starts it, then a stored record
+// chosen in the record chooser `cmbCdList` and shown in the tree, then the window closed. When
+// the chosen record is the one the window starts with, the chooser loads it again.
+//
+// Usage: window_bench --home DIR NAME   (on the offscreen platform unless QT_QPA_PLATFORM is set)
+//
+// Prints one "key=value" line a figure:
+//   start_seconds   from the start of the process to the chosen record painted in the tree
+//   choose_seconds  from choosing the record to it painted in the tree
+//   close_seconds   closing and destroying the window, which frees the record
+//   peak_bytes      the resident memory the choice added at its peak
+//   block_bytes     the record's block in the data file
+//   items           the items loaded
+
+#include "PeakMemory.h"
+#include "gui/app/Form1.h"
+#include "gui/browse/RecordBrowser.h"
+#include "gui/shared/AppContext.h"
+#include "gui/store/CatalogueController.h"
+#include "platform/DataHome.h"
+#include "platform/QtPrompt.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QTreeView>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace kartotex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the event loop until `widget` has been painted once; false when that takes longer than
+// any load should.
+bool WaitForPaint(QWidget* widget) {
+    class PaintWatch final : public QObject {
+      public:
+        explicit PaintWatch(QEventLoop& loop) : loop_(loop) {}
+        bool painted = false;
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !painted) {
+                painted = true;
+                // Quits once this paint has been done, not before it.
+                QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+      private:
+        QEventLoop& loop_;
+    };
+    QEventLoop loop;
+    PaintWatch watch(loop);
+    widget->installEventFilter(&watch);
+    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
+    loop.exec();
+    widget->removeEventFilter(&watch);
+    return watch.painted;
+}
+
+int Run(int argc, char** argv, Clock::time_point start) {
+    if (argc != 4 || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--home")) {
+        std::fprintf(stderr, "usage: window_bench --home DIR NAME\n");
+        return 2;
+    }
+    const QString home = QString::fromLocal8Bit(argv[2]);
+    const QString name = QString::fromLocal8Bit(argv[3]);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kartotex"));
+    QtPrompt prompt;
+    IniSettingsStore settings;
+    AppContext context{prompt, settings,
+                       ResolveDataHome(home, QCoreApplication::applicationDirPath()),
+                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    auto window = std::make_unique<Form1>(context);
+    if (!window->Start()) {
+        std::fprintf(stderr, "window_bench: the window did not start\n");
+        return 1;
+    }
+    window->ShowAsConfigured();
+    QTreeView* tree = window->Browser().Strom();
+    if (!tree->isVisible()) {
+        std::fprintf(stderr, "window_bench: the tree view is not shown\n");
+        return 1;
+    }
+    WaitForPaint(tree->viewport());
+
+    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbCdList"));
+    const int index = chooser->findText(name, Qt::MatchFixedString);
+    if (index < 0) {
+        std::fprintf(stderr, "window_bench: no record of that name\n");
+        return 1;
+    }
+    ResetPeakMemory();
+    const long baseKilobytes = StatusKilobytes("VmRSS:");
+    const Clock::time_point chosen = Clock::now();
+    // What the combo box does when the user picks an entry of its list.
+    chooser->setCurrentIndex(index);
+    emit chooser->activated(index);
+    if (!WaitForPaint(tree->viewport())) {
+        std::fprintf(stderr, "window_bench: the tree was never painted\n");
+        return 1;
+    }
+    const double chooseSeconds = SecondsSince(chosen);
+    const double startSeconds = SecondsSince(start);
+    const long peakKilobytes = StatusKilobytes("VmHWM:") - baseKilobytes;
+    const CdEntry entry = window->Catalogue().CurrentCd();
+    const std::size_t items = window->CurrentRecord().items.ItemCount();
+    if (static_cast<std::int64_t>(items) != entry.itemCount) {
+        std::fprintf(stderr, "window_bench: %zu items loaded of %lld\n", items,
+                     static_cast<long long>(entry.itemCount));
+        return 1;
+    }
+
+    const Clock::time_point closing = Clock::now();
+    window->close();
+    window.reset();
+    const double closeSeconds = SecondsSince(closing);
+
+    std::printf("start_seconds=%.3f\nchoose_seconds=%.3f\nclose_seconds=%.3f\n", startSeconds,
+                chooseSeconds, closeSeconds);
+    std::printf("peak_bytes=%lld\nblock_bytes=%lld\nitems=%zu\n", 1024LL * peakKilobytes,
+                static_cast<long long>(entry.length), items);
+    return 0;
+}
+
+} // namespace
+} // namespace kartotex
+
+int main(int argc, char** argv) {
+    const auto start = kartotex::Clock::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return kartotex::Run(argc, argv, start);
+}
