@@ -5,83 +5,118 @@
 
 #include <QTextStream>
 
-#include <string>
+#include <array>
 
 namespace kartotex {
 namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-QString Hex(char32_t cp, int digits) {
-    return QString::number(static_cast<uint>(cp), 16).rightJustified(digits, QLatin1Char('0'));
+// Room for the longest escape, "\u009f".
+using EscapeBuffer = std::array<char, 8>;
+
+// `lead` followed by the code point in `digits` lower-case hex digits.
+std::string_view HexEscape(EscapeBuffer& buffer, std::string_view lead, char32_t cp,
+                           std::size_t digits) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    lead.copy(buffer.data(), lead.size());
+    for (std::size_t i = 0; i < digits; ++i) {
+        buffer[lead.size() + digits - 1 - i] = kHexDigits[(cp >> (4 * i)) & 0xF];
+    }
+    return {buffer.data(), lead.size() + digits};
 }
 
-// Walks the text: plain runs are appended as they are, every other code point goes to `escape`.
-template <typename Escape> QString Escaped(std::string_view utf8, Escape escape) {
-    std::string plain;
-    QString text;
+std::string_view PrintedEscape(char32_t cp, EscapeBuffer& buffer) {
+    switch (cp) {
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    case 0x1B:
+        return "\\e";
+    default:
+        return IsControl(cp) ? HexEscape(buffer, "\\x", cp, 2) : std::string_view();
+    }
+}
+
+std::string_view JsonEscape(char32_t cp, EscapeBuffer& buffer) {
+    switch (cp) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    case '\b':
+        return "\\b";
+    case '\f':
+        return "\\f";
+    default:
+        return IsControl(cp) ? HexEscape(buffer, "\\u", cp, 4) : std::string_view();
+    }
+}
+
+// Walks the text: plain runs are appended as they are, every code point `escape` names is
+// replaced by its escape.
+template <typename Escape>
+void AppendEscaped(std::string& out, std::string_view utf8, Escape escape) {
+    EscapeBuffer buffer;
+    std::size_t plainFrom = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t start = pos;
-        const char32_t cp = NextCodePoint(utf8, pos);
-        const QString escaped = escape(cp);
-        if (escaped.isEmpty()) {
-            plain.append(utf8.substr(start, pos - start));
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        char32_t cp = byte;
+        if (byte < 0x80) {
+            ++pos;
         } else {
-            text += QString::fromStdString(plain) + escaped;
-            plain.clear();
+            cp = NextCodePoint(utf8, pos);
+        }
+        const std::string_view replacement =
+            cp == kInvalidCodePoint ? kReplacementCharacter : escape(cp, buffer);
+        if (!replacement.empty()) {
+            out.append(utf8.substr(plainFrom, start - plainFrom));
+            out.append(replacement);
+            plainFrom = pos;
         }
     }
-    return text + QString::fromStdString(plain);
+    out.append(utf8.substr(plainFrom));
 }
 
 } // namespace
 
+void AppendPrintedText(std::string& out, std::string_view utf8) {
+    AppendEscaped(out, utf8, PrintedEscape);
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out += '"';
+    AppendEscaped(out, utf8, JsonEscape);
+    out += '"';
+}
+
 QString PrintedText(std::string_view utf8) {
-    return Escaped(utf8, [](char32_t cp) -> QString {
-        switch (cp) {
-        case '\\':
-            return QStringLiteral("\\\\");
-        case '\n':
-            return QStringLiteral("\\n");
-        case '\r':
-            return QStringLiteral("\\r");
-        case '\t':
-            return QStringLiteral("\\t");
-        case 0x1B:
-            return QStringLiteral("\\e");
-        default:
-            return IsControl(cp) ? QStringLiteral("\\x") + Hex(cp, 2) : QString();
-        }
-    });
+    std::string text;
+    AppendPrintedText(text, utf8);
+    return QString::fromStdString(text);
 }
 
 QString JsonString(std::string_view utf8) {
-    return QLatin1Char('"') +
-           Escaped(utf8,
-                   [](char32_t cp) -> QString {
-                       switch (cp) {
-                       case '"':
-                           return QStringLiteral("\\\"");
-                       case '\\':
-                           return QStringLiteral("\\\\");
-                       case '\n':
-                           return QStringLiteral("\\n");
-                       case '\r':
-                           return QStringLiteral("\\r");
-                       case '\t':
-                           return QStringLiteral("\\t");
-                       case '\b':
-                           return QStringLiteral("\\b");
-                       case '\f':
-                           return QStringLiteral("\\f");
-                       default:
-                           return IsControl(cp) ? QStringLiteral("\\u") + Hex(cp, 4) : QString();
-                       }
-                   }) +
-           QLatin1Char('"');
+    std::string text;
+    AppendJsonString(text, utf8);
+    return QString::fromStdString(text);
 }
 
 bool OutputWritten(QTextStream& out, QTextStream& err) {

@@ -1,5 +1,6 @@
 #include "cli/ScanCommand.h"
 
+#include "cli/BufferedOutput.h"
 #include "cli/ShowCommand.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/DataHomeFiles.h"
@@ -109,7 +110,9 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     const FileTypeTable noTypes;
     const ScanMoment moment = CurrentScanMoment();
     const ScanResult scanned = RunScanCore(place, options, noTypes, moment.date, moment.time);
-    WriteTree(scanned.record, out);
+    BufferedOutput output(out);
+    WriteTree(scanned.record, output);
+    output.Flush();
     for (const std::string& note :
          messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders)) {
         Tell(err, note);

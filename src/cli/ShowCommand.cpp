@@ -1,5 +1,6 @@
 #include "cli/ShowCommand.h"
 
+#include "cli/BufferedOutput.h"
 #include "cli/PrintedText.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordOperations.h"
@@ -9,6 +10,7 @@
 
 #include <QTextStream>
 
+#include <string_view>
 #include <utility>
 
 namespace kartotex {
@@ -16,35 +18,39 @@ namespace {
 
 // One live row as a JSON object on one line. Sizes are written as exact digits, which a
 // double-based JSON writer would round from 2^53 on.
-QString RowJson(const CdItem& item) {
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"name", &item.actualName},        {"location", &item.location},
-        {"text", &item.displayText},       {"comment", &item.comment},
-        {"created", &item.created},        {"accessed", &item.accessed},
-        {"modified", &item.modified},      {"title", &item.mp3.Title},
-        {"artist", &item.mp3.Artist},      {"album", &item.mp3.Album},
-        {"tagComment", &item.mp3.Comment}, {"year", &item.mp3.Year},
-        {"genre", &item.mp3.Genre},
+void WriteRowJson(const CdItem& item, BufferedOutput& output) {
+    const std::pair<std::string_view, const std::string*> texts[] = {
+        {",\"name\":", &item.actualName},        {",\"location\":", &item.location},
+        {",\"text\":", &item.displayText},       {",\"comment\":", &item.comment},
+        {",\"created\":", &item.created},        {",\"accessed\":", &item.accessed},
+        {",\"modified\":", &item.modified},      {",\"title\":", &item.mp3.Title},
+        {",\"artist\":", &item.mp3.Artist},      {",\"album\":", &item.mp3.Album},
+        {",\"tagComment\":", &item.mp3.Comment}, {",\"year\":", &item.mp3.Year},
+        {",\"genre\":", &item.mp3.Genre},
     };
-    QString json = QStringLiteral("{\"key\":") + JsonString(item.key) +
-                   QStringLiteral(",\"parent\":") + JsonString(item.parentKey) +
-                   QStringLiteral(",\"rel\":") + JsonString(item.relationship) +
-                   QStringLiteral(",\"file\":") +
-                   (item.isFile ? QStringLiteral("true") : QStringLiteral("false")) +
-                   QStringLiteral(",\"size\":") + QString::number(item.size);
+    output.Append("{\"key\":");
+    output.AppendJsonString(item.key);
+    output.Append(",\"parent\":");
+    output.AppendJsonString(item.parentKey);
+    output.Append(",\"rel\":");
+    output.AppendJsonString(item.relationship);
+    output.Append(item.isFile ? ",\"file\":true,\"size\":" : ",\"file\":false,\"size\":");
+    output.AppendNumber(item.size);
     for (const auto& [member, value] : texts) {
-        json += QStringLiteral(",\"") + QLatin1String(member) + QStringLiteral("\":") +
-                JsonString(*value);
+        output.Append(member);
+        output.AppendJsonString(*value);
     }
-    return json + QLatin1Char('}');
+    output.Append('}');
+    output.EndLine();
 }
 
 } // namespace
 
-void WriteTree(const Record& record, QTextStream& out) {
+void WriteTree(const Record& record, BufferedOutput& output) {
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
-        out << QString(static_cast<qsizetype>(depth * 2), QLatin1Char(' '))
-            << PrintedText(record.items[row].displayText) << '\n';
+        output.AppendIndent(depth * 2);
+        output.AppendPrinted(record.items[row].displayText);
+        output.EndLine();
     });
 }
 
@@ -65,15 +71,17 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     const FileTypeTable noTypes;
     Record record;
     const Outcome loaded = LoadRecord(paths, list.entries[found], noTypes, record);
+    BufferedOutput output(out);
     if (json) {
         for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
             if (!record.items[row].key.empty()) {
-                out << RowJson(record.items[row]) << '\n';
+                WriteRowJson(record.items[row], output);
             }
         }
     } else {
-        WriteTree(record, out);
+        WriteTree(record, output);
     }
+    output.Flush();
     if (!loaded.message.empty()) {
         err << QString::fromStdString(loaded.message) << '\n';
         return 1;

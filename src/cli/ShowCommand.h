@@ -7,6 +7,7 @@ class QTextStream;
 
 namespace kartotex {
 
+class BufferedOutput;
 struct Record;
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,
@@ -14,6 +15,6 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
 
 // The record's tree as the window's tree shows it: one node a line, in order, two blanks of
 // indent per level, the node's text.
-void WriteTree(const Record& record, QTextStream& out);
+void WriteTree(const Record& record, BufferedOutput& output);
 
 } // namespace kartotex

@@ -179,13 +179,7 @@ bool Cp1250FieldHoldsExactly(std::string_view utf8) {
 }
 
 std::string Utf8OrCp1250(std::string_view bytes) {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        if (NextCodePoint(bytes, pos) == kInvalidCodePoint) {
-            return DecodeCp1250(bytes);
-        }
-    }
-    return std::string(bytes);
+    return IsUtf8(bytes) ? std::string(bytes) : DecodeCp1250(bytes);
 }
 
 std::size_t Cp1250Length(std::string_view utf8) {

@@ -2,7 +2,9 @@
 
 #include "core/base/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,8 +71,24 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return LowerCase(a) == LowerCase(b);
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view tail) {
-    return std::string_view(LowerCase(text)).ends_with(LowerCase(tail));
+    if (!IsAscii(tail)) {
+        return std::string_view(LowerCase(text)).ends_with(LowerCase(tail));
+    }
+    // No letter outside ASCII lowers to an ASCII one, so an ASCII tail is matched on the last
+    // bytes of the text alone, without lowering a copy of it for every file name.
+    if (text.size() < tail.size()) {
+        return false;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::equal(tail.begin(), tail.end(),
+                      text.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view head) {

@@ -14,6 +14,9 @@ std::string LowerCase(std::string_view text);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether every byte of the text is below 0x80.
+bool IsAscii(std::string_view text);
+
 // True when `text` has at least as many characters as `tail` and ends with it, ignoring case.
 bool EndsWithIgnoringCase(std::string_view text, std::string_view tail);
 

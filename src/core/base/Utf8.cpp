@@ -44,6 +44,18 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     return value;
 }
 
+bool IsUtf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+        } else if (NextCodePoint(text, pos) == kInvalidCodePoint) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));

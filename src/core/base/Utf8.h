@@ -15,4 +15,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the text is sound UTF-8 throughout.
+bool IsUtf8(std::string_view text);
+
 } // namespace kartotex

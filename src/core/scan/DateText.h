@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace kartotex {
 
@@ -23,19 +24,27 @@ std::string DateTimeText(const std::tm& localTime);
 // be converted.
 std::string FileTimeText(std::int64_t secondsSinceEpoch);
 
-// FileTimeText remembered by the second: the files of a folder mostly share their times, and a
-// walk converts three times for every entry.
+// FileTimeText for the many times of a walk. A day's date is worked out once, with the UTC
+// second of its midnight; the clock of a time within that day is then written by hand from the
+// seconds since midnight. A day whose clock is put forward or back keeps no such shortcut.
 class FileTimeTexts final {
   public:
-    const std::string& Text(std::int64_t secondsSinceEpoch);
+    // The text of the time, valid until the next call.
+    std::string_view Text(std::int64_t secondsSinceEpoch);
 
   private:
-    struct Slot {
-        std::int64_t seconds = 0;
-        bool filled = false;
-        std::string text;
+    struct Day {
+        std::int64_t start = 0; // the UTC second of the local midnight
+        std::int64_t end = 0;   // the next midnight; equal to start while unused
+        std::string date;
     };
-    std::array<Slot, 1024> slots_;
+    const Day* FindDay(std::int64_t seconds) const;
+    const Day* AddDay(std::int64_t seconds, const std::tm& local);
+
+    std::array<Day, 8192> days_; // by local day number, so twenty years fit
+    // The last two UTC offsets met (summer and winter time), which find a time's local day.
+    std::array<long, 2> offsets_{};
+    std::string text_;
 };
 
 } // namespace kartotex

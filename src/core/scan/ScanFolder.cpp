@@ -5,6 +5,7 @@
 #include "core/base/FileBytes.h"
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
+#include "core/base/Utf8.h"
 #include "core/scan/FileDates.h"
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
@@ -34,15 +35,26 @@ constexpr std::size_t kLevelsKeptOpen = 64;
 constexpr unsigned kDateMask = STATX_BTIME | STATX_ATIME | STATX_MTIME;
 constexpr int kNoFollow = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 
-struct DirEntry {
-    std::string bytes;  // the name as the file system holds it
-    std::string name;   // the name as text
+// One entry of a folder listing; its name lies in the listing's block of names.
+struct ListedEntry {
+    std::size_t nameAt;
+    std::size_t nameLength;
     unsigned char type; // d_type: DT_DIR, DT_UNKNOWN or another kind
 };
 
+// The entries of one folder, their names one after another in one block, each followed by a
+// NUL as openat and statx take it, so a listing costs no allocation per entry.
 struct Listing {
-    std::vector<DirEntry> entries;
+    std::string names;
+    std::vector<ListedEntry> entries;
     bool complete = true;
+};
+
+// An entry on its visit: its name as the file system holds it and as text.
+struct DirEntry {
+    const char* bytes;
+    std::string_view name;
+    unsigned char type;
 };
 
 // The entries of the open `folder` without "." and "..", in the order the file system
@@ -59,7 +71,8 @@ Listing ReadEntries(const FileDescriptor& folder) {
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
-            listed.entries.push_back({std::string(name), Utf8OrCp1250(name), entry->d_type});
+            listed.entries.push_back({listed.names.size(), name.size(), entry->d_type});
+            listed.names.append(name.data(), name.size() + 1);
         }
         errno = 0;
     }
@@ -96,7 +109,7 @@ class FolderWalker final {
         dev_t device = 0;
         ino_t inode = 0;
         std::string path; // the folder's location, as text; ends with "/"
-        std::vector<DirEntry> entries;
+        Listing listing;
         std::size_t next = 0;
         bool recording = true; // rows are made; false below a folder kept out by notSub
         std::string levelKey;  // the folder's key; empty for the place itself
@@ -115,10 +128,10 @@ class FolderWalker final {
     void EnterLevel(FileDescriptor fd, std::string path, bool recording, std::string levelKey,
                     std::optional<std::size_t> ownRow);
     void FinishLevel();
-    void Visit(const DirEntry& entry);
+    void Visit(const ListedEntry& listed);
     void VisitFolder(const DirEntry& entry, const struct statx* info);
     void AddFile(const DirEntry& entry, const struct statx* info);
-    std::size_t AppendRow(CdItem item, bool isFolder);
+    std::size_t AppendRow(CdItem&& item, bool isFolder);
 
     Record& record_;
     const WalkOptions& options_;
@@ -128,6 +141,7 @@ class FolderWalker final {
     const FolderCallback& onFolder_;
     clsMP3 tagReader_;
     FileTimeTexts timeTexts_;
+    std::string nameText_; // the text of a name that is not UTF-8
     std::vector<Level> levels_;
     ScanFolderResult result_;
 };
@@ -149,10 +163,10 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
             return std::move(result_);
         }
         Level& level = levels_.back();
-        if (level.next == level.entries.size()) {
+        if (level.next == level.listing.entries.size()) {
             FinishLevel();
         } else {
-            Visit(level.entries[level.next++]);
+            Visit(level.listing.entries[level.next++]);
         }
     }
     return std::move(result_);
@@ -174,11 +188,10 @@ void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recordin
         level.folderKey = record_.items[level.folderRow].key;
     }
     // Only a folder in the record can be missed; below a folder kept out, only sizes are lost.
-    Listing listed = fd.valid() ? ReadEntries(fd) : Listing{{}, false};
-    if (!listed.complete && recording) {
+    level.listing = fd.valid() ? ReadEntries(fd) : Listing{{}, {}, false};
+    if (!level.listing.complete && recording) {
         ++result_.unreadableFolders;
     }
-    level.entries = std::move(listed.entries);
     level.fd = std::move(fd);
     levels_.push_back(std::move(level));
 }
@@ -208,14 +221,20 @@ void FolderWalker::FinishLevel() {
                 parent.fd = std::move(fd);
             } else {
                 // The folder moved away during the walk: the rest of it cannot be listed.
-                parent.next = parent.entries.size();
+                parent.next = parent.listing.entries.size();
             }
         }
     }
 }
 
-void FolderWalker::Visit(const DirEntry& entry) {
+void FolderWalker::Visit(const ListedEntry& listed) {
     const Level& level = levels_.back();
+    const std::string_view bytes(level.listing.names.data() + listed.nameAt, listed.nameLength);
+    const bool utf8 = IsUtf8(bytes);
+    if (!utf8) {
+        nameText_ = DecodeCp1250(bytes);
+    }
+    const DirEntry entry{bytes.data(), utf8 ? bytes : std::string_view(nameText_), listed.type};
     if (entry.type == DT_DIR && !level.recording) {
         VisitFolder(entry, nullptr); // below the recorded part a folder needs only its walk
         return;
@@ -225,8 +244,8 @@ void FolderWalker::Visit(const DirEntry& entry) {
     // A file that gets no row needs only its size.
     const unsigned mask = STATX_TYPE | STATX_SIZE | (knownFile && !keptFile ? 0u : kDateMask);
     struct statx info {};
-    const bool statted = level.fd.valid() &&
-                         ::statx(level.fd.get(), entry.bytes.c_str(), kNoFollow, mask, &info) == 0;
+    const bool statted =
+        level.fd.valid() && ::statx(level.fd.get(), entry.bytes, kNoFollow, mask, &info) == 0;
     if (statted ? S_ISDIR(info.stx_mode) : entry.type == DT_DIR) {
         VisitFolder(entry, statted ? &info : nullptr);
         return;
@@ -239,7 +258,7 @@ void FolderWalker::Visit(const DirEntry& entry) {
     }
 }
 
-std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
+std::size_t FolderWalker::AppendRow(CdItem&& item, bool isFolder) {
     const Level& level = levels_.back();
     const std::size_t row = record_.items.ItemCount();
     const LevelPlacement::Placement placement =
@@ -263,9 +282,10 @@ std::size_t FolderWalker::AppendRow(CdItem item, bool isFolder) {
 
 void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) {
     Level& level = levels_.back();
-    FileDescriptor fd =
-        level.fd.valid() ? OpenFolderAt(level.fd, entry.bytes.c_str()) : FileDescriptor();
-    std::string path = level.path + entry.name + '/';
+    FileDescriptor fd = level.fd.valid() ? OpenFolderAt(level.fd, entry.bytes) : FileDescriptor();
+    std::string path;
+    path.reserve(level.path.size() + entry.name.size() + 1);
+    path.append(level.path).append(entry.name) += '/';
     std::string key;
     std::optional<std::size_t> row;
     if (level.recording) {
@@ -302,7 +322,8 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
         SetFileDates(item, *info, timeTexts_);
     }
     if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
-        tagReader_.SetFileIn(level.fd.get(), entry.bytes, level.path + entry.name);
+        tagReader_.SetFileIn(level.fd.get(), entry.bytes,
+                             std::string(level.path).append(entry.name));
         item.mp3 = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
                     tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
     }

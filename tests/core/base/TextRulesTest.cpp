@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace kartotex {
 namespace {
@@ -31,6 +32,37 @@ TEST(TextRules, CompareIgnoringLetterCaseInCzech) {
     EXPECT_TRUE(EndsWithIgnoringCase("mp3", "MP3"));
     EXPECT_FALSE(EndsWithIgnoringCase("p3", "mp3"));
     EXPECT_TRUE(StartsWithIgnoringCase("Beta", "b"));
+}
+
+// An ASCII tail is matched on the last bytes alone; it must agree with lowering both sides,
+// whatever letters or broken bytes come before the tail.
+TEST(TextRules, EndingsIgnoreCaseLikeLoweredTexts) {
+    const struct {
+        const char* text;
+        const char* tail;
+        bool ends;
+    } cases[] = {
+        {"ŽLUŤOUČKÝ KŮŇ.MP3", "mp3", true},
+        {"píseň.Mp3", "MP3", true},
+        {"Ω.mp3", ".MP3", true},
+        {"mp3", "mp3", true},
+        {"p3", "mp3", false},
+        {"track.mp3 ", "mp3", false},
+        {"track.mp4", "mp3", false},
+        {"x\xFF\xFEmp3", "MP3", true}, // bytes that are not UTF-8 before the tail
+        {"ÚČET.TXT", "", true},
+        {"", "", true},
+        {"Fotky ČÁP", "čáp", true},
+        {"Fotky čáp", "ČÁP", true},
+        {"Fotky čáp", "áp", true},
+        {"Fotky cap", "čáp", false},
+        {"Ÿ", "ÿ", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EndsWithIgnoringCase(c.text, c.tail), c.ends) << c.text << " / " << c.tail;
+        EXPECT_EQ(std::string_view(LowerCase(c.text)).ends_with(LowerCase(c.tail)), c.ends)
+            << c.text << " / " << c.tail;
+    }
 }
 
 TEST(TextRules, WholeNumbersAsDigits) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace kartotex {
@@ -68,15 +70,61 @@ TEST(DateTextTest, CzechFormWhateverTheLocale) {
     ASSERT_GE(othersTried, 1);
 }
 
-TEST(DateTextTest, RememberedTextsMatchTheirSecond) {
-    // Seconds 1024 apart share a slot of the cache.
-    std::tm first = LocalTime(2021, 3, 4, 13, 14, 15);
-    const std::int64_t seconds = std::mktime(&first);
+// Sets the time zone for one test and puts the process's own back.
+class TimeZoneRestorer final {
+  public:
+    explicit TimeZoneRestorer(const char* zone) {
+        if (const char* saved = std::getenv("TZ")) {
+            saved_ = saved;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZoneRestorer() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZoneRestorer(const TimeZoneRestorer&) = delete;
+    TimeZoneRestorer& operator=(const TimeZoneRestorer&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+// The remembered days must give what a conversion of every time on its own gives, also on the
+// days the clock is put forward or back and when times of many days and both offsets alternate.
+TEST(DateTextTest, RememberedDaysMatchEveryTimeConvertedAlone) {
+    const TimeZoneRestorer zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    std::tm springDay = LocalTime(2021, 3, 27, 0, 0, 0);
+    std::tm autumnDay = LocalTime(2021, 10, 30, 0, 0, 0);
+    const std::int64_t spring = std::mktime(&springDay);
+    const std::int64_t autumn = std::mktime(&autumnDay);
     FileTimeTexts texts;
-    EXPECT_EQ(texts.Text(seconds), "4.3.2021 13:14:15");
-    EXPECT_EQ(texts.Text(seconds + 1024), "4.3.2021 13:31:19");
-    EXPECT_EQ(texts.Text(seconds), "4.3.2021 13:14:15");
-    EXPECT_EQ(texts.Text(seconds + 1), "4.3.2021 13:14:16");
+    int differences = 0;
+    // Three days around each change, in steps that hit the hours on both sides of it, with a
+    // time of twenty years back and of the other change between them.
+    for (std::int64_t step = 0; step < 3 * 86400; step += 397) {
+        for (const std::int64_t seconds :
+             {spring + step, autumn + step, spring - 20 * 365 * 86400 + step * 7}) {
+            if (texts.Text(seconds) != FileTimeText(seconds)) {
+                ++differences;
+                ADD_FAILURE() << seconds << ": " << texts.Text(seconds) << " / "
+                              << FileTimeText(seconds);
+            }
+        }
+        if (differences > 5) {
+            break;
+        }
+    }
+    EXPECT_EQ(texts.Text(spring + 86400 + 2 * 3600 - 1), "28.3.2021 01:59:59");
+    EXPECT_EQ(texts.Text(spring + 86400 + 2 * 3600), "28.3.2021 03:00:00");
+    EXPECT_EQ(texts.Text(spring + 86400), "28.3.2021");
+    EXPECT_EQ(texts.Text(autumn + 86400 + 3 * 3600), "31.10.2021 02:00:00");
+    EXPECT_EQ(texts.Text(autumn + 2 * 86400 + 3600), "1.11.2021"); // after a day of 25 hours
 }
 
 TEST(ScanMomentTest, ShortDateAndClockOfTheRootComment) {

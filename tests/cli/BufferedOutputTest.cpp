@@ -1,0 +1,109 @@
+#include "cli/BufferedOutput.h"
+#include "cli/PrintedText.h"
+#include "core/app/Messages.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kartotex {
+namespace {
+
+struct EscapeCase {
+    const char* text;
+    const char* printed;
+    const char* json;
+};
+
+const EscapeCase kEscapeCases[] = {
+    {"kůň.mp3", "kůň.mp3", "\"kůň.mp3\""},
+    {"", "", "\"\""},
+    {"a\\b\"c", "a\\\\b\"c", "\"a\\\\b\\\"c\""},
+    {"\n\r\t\x1B", "\\n\\r\\t\\e", "\"\\n\\r\\t\\u001b\""},
+    {"\x07\x08\x0C\x7F", "\\x07\\x08\\x0c\\x7f", "\"\\u0007\\b\\f\\u007f\""},
+    {"ž\xC2\x9B"
+     "ř",
+     "ž\\x9bř", "\"ž\\u009bř\""}, // a C1 control between letters
+};
+
+TEST(PrintedTextTest, BytesAndQStringsEscapeAlike) {
+    for (const EscapeCase& c : kEscapeCases) {
+        std::string printed;
+        AppendPrintedText(printed, c.text);
+        EXPECT_EQ(printed, c.printed) << c.text;
+        EXPECT_EQ(PrintedText(c.text), QString::fromUtf8(c.printed)) << c.text;
+        std::string json;
+        AppendJsonString(json, c.text);
+        EXPECT_EQ(json, c.json) << c.text;
+        EXPECT_EQ(JsonString(c.text), QString::fromUtf8(c.json)) << c.text;
+    }
+}
+
+// Bytes that are not UTF-8 came out as QString turned them into UTF-8 before the output was
+// written as bytes; they must still.
+TEST(PrintedTextTest, BrokenUtf8ReadsAsItDoesThroughAQString) {
+    for (const std::string bytes : {"\xFF", "ab\xC3", "\xE2\x82x", "\xED\xA0\x80", "\xC0\xAF",
+                                    "\xF4\x90\x80\x80", "ok\x80\x80ok", "\xC3\xA1\xC3"}) {
+        std::string printed;
+        AppendPrintedText(printed, bytes);
+        EXPECT_EQ(printed, QString::fromStdString(bytes).toStdString()) << bytes;
+    }
+}
+
+// Three mebibytes of lines, so the buffer goes out several times.
+std::string WriteLines(QTextStream& out) {
+    std::string expected = "před\n";
+    out << QStringLiteral("před\n");
+    {
+        BufferedOutput output(out);
+        for (int line = 0; line < 100000; ++line) {
+            output.AppendIndent(static_cast<std::size_t>(line % 3) * 2);
+            output.AppendPrinted("žluťoučký kůň\t");
+            output.AppendNumber(static_cast<std::uint64_t>(line) * 1000003);
+            output.EndLine();
+            expected += std::string(static_cast<std::size_t>(line % 3) * 2, ' ') +
+                        "žluťoučký kůň\\t" + std::to_string(line * 1000003ULL) + "\n";
+        }
+    }
+    out << QStringLiteral("po\n");
+    expected += "po\n";
+    return expected;
+}
+
+TEST(BufferedOutputTest, EverythingArrivesInOrderInAStringAndInAFile) {
+    QString text;
+    QTextStream toText(&text);
+    const std::string expected = WriteLines(toText);
+    toText.flush();
+    EXPECT_EQ(text.toStdString(), expected);
+
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    QTextStream toFile(&file);
+    EXPECT_EQ(WriteLines(toFile), expected);
+    QString err;
+    QTextStream errStream(&err);
+    EXPECT_TRUE(OutputWritten(toFile, errStream));
+    QFile written(file.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), expected);
+}
+
+TEST(BufferedOutputTest, AFailedWriteFailsTheOutput) {
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    QTextStream out(&full);
+    WriteLines(out);
+    QString err;
+    QTextStream errStream(&err);
+    EXPECT_FALSE(OutputWritten(out, errStream));
+    errStream.flush();
+    EXPECT_EQ(err, QString::fromUtf8(messages::kOutputFailed) + "\n");
+}
+
+} // namespace
+} // namespace kartotex
