@@ -21,6 +21,7 @@ namespace kartotex {
 struct AppContext;
 class CatalogueController;
 class EditController;
+class ItemController;
 class Form2;
 class Form8;
 class RecordBrowser;
@@ -57,6 +58,7 @@ class Form1 final : public QMainWindow {
     Form8& Progress() { return *Form8_; }
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
+    ItemController& Items() { return *items_; }
 
     // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
     Form2& NewRecordDialog();
@@ -96,6 +98,7 @@ class Form1 final : public QMainWindow {
     CatalogueController* catalogue_;
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
+    ItemController* items_ = nullptr;
     QPointer<Form2> Form2_;
     ScanController* scanner_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
