@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 #include <filesystem>
@@ -142,6 +144,21 @@ TEST_F(ItemFilesTest, ListStartsAFileEntryAndEntersAFolderEntry) {
     window->Browser().ListActivated();
     ASSERT_EQ(prompt.opened.size(), 1);
     EXPECT_EQ(prompt.opened[0].toString(), Url(cd / "Album/track.txt"));
+}
+
+TEST_F(ItemFilesTest, EnterThatCommitsANewLabelStartsNothing) {
+    StartOn(5);
+    SelectEntry("song.mp3");
+    actions().RenameItem->trigger();
+    auto* editor =
+        window->Browser().lstManazer()->VisibleView()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Píseň");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->CurrentRecord().items[1].displayText, "Píseň");
+    EXPECT_TRUE(prompt.opened.isEmpty());
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 TEST_F(ItemFilesTest, SendsAFileAFolderAndTheRecordRoot) {
