@@ -1,18 +1,12 @@
 #include "core/browse/FolderNavigation.h"
 
 #include "core/browse/FormatSize.h"
+#include "core/browse/ItemPath.h"
 
 #include <algorithm>
 
 namespace kartotex {
 namespace {
-
-// Records written on Windows hold locations with backslashes; they navigate with them.
-char SeparatorOf(const std::string& rootLocation) {
-    const bool windows =
-        rootLocation.find('\\') != std::string::npos && rootLocation.find('/') == std::string::npos;
-    return windows ? '\\' : '/';
-}
 
 void EndWith(std::string& path, char separator) {
     if (path.empty() || path.back() != separator) {
@@ -49,7 +43,8 @@ void FolderNavigation::ShowFolderRoot(const ItemTable& items) {
         currentFolderKey_.clear();
         return;
     }
-    separator_ = SeparatorOf(items[0].location);
+    // Records written on Windows hold locations with backslashes; they navigate with them.
+    separator_ = PathSeparatorOf(items[0].location);
     currentFolderPath_ = items[0].location;
     EndWith(currentFolderPath_, separator_);
     currentFolderKey_ = items[0].key;

@@ -8,6 +8,7 @@
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/InfoPanel.h"
+#include "gui/browse/ItemController.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/filetypes/Form9.h"
 #include "gui/info/HelpCommands.h"
@@ -60,6 +61,12 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     edits_ = new EditController(context, record_, *browser_, actions_, *Form8_, viewMode_, this);
     saver_ = new SaveController(context, record_, *catalogue_, actions_, *Form8_, this);
+    items_ = new ItemController(
+        context, record_, *browser_, actions_, viewMode_, fileTypes_, sendToFolder_,
+        {[this] { return cmbCdList_->currentText(); },
+         [this] { return QString::fromStdString(catalogue_->CurrentCd().name); }},
+        this);
+    connect(items_, &ItemController::StatusChanged, this, &Form1::ShowStatus);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
@@ -158,13 +165,6 @@ void Form1::ConnectCommands() {
     for (QAction* toolbarSwitch : {a.mnuZaznam, a.mnuPolozka, a.mnuMoznosti}) {
         connect(toolbarSwitch, &QAction::triggered, this, &Form1::UpdateTools);
     }
-
-    // "Spustit" in a list style enters the selected folder, as a double-click does.
-    connect(a.MnuStart, &QAction::triggered, this, [this] {
-        if (viewMode_ != ViewMode::Tree) {
-            browser_->ListActivated();
-        }
-    });
 
     const auto popItemMenu = [this](const QPoint& globalPosition) {
         actions_.mnuTreeMenu->popup(globalPosition);

@@ -22,6 +22,7 @@ struct AppContext;
 class CatalogueController;
 class EditController;
 class Form11;
+class ItemController;
 class Form2;
 class Form8;
 class Form9;
@@ -62,6 +63,7 @@ class Form1 final : public QMainWindow {
     EditController& Edits() { return *edits_; }
     SaveController& Saver() { return *saver_; }
     RecordManagementController& Records() { return *records_; }
+    ItemController& Items() { return *items_; }
 
     // The new-record dialog, loaded hidden when first needed; it keeps its state between scans.
     Form2& NewRecordDialog();
@@ -109,6 +111,7 @@ class Form1 final : public QMainWindow {
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
     RecordManagementController* records_ = nullptr;
+    ItemController* items_ = nullptr;
     QPointer<Form2> Form2_;
     QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;

@@ -214,8 +214,14 @@ bool FolderListView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // An open label editor takes Enter itself; it is a child of the view's viewport.
-            if (watched == VisibleView()) {
+            // An open label editor takes Enter itself; it is a child of the view's viewport, and
+            // the Enter that commits it goes on to the view while the editor is still shown.
+            bool fromEditor = false;
+            for (const QWidget* child : VisibleView()->viewport()->findChildren<QWidget*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                fromEditor = fromEditor || child->isVisible();
+            }
+            if (watched == VisibleView() && !fromEditor) {
                 emit EntryActivated();
                 return true;
             }

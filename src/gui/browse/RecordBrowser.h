@@ -47,7 +47,8 @@ class RecordBrowser final : public QObject {
     void TreeClicked();
     // The tree selection follows the list, then the selected entry's item in the panel.
     void ListClicked();
-    // Double-click or Enter in the list: enters a folder or goes up; a file entry stays.
+    // Double-click or Enter in the list: enters a folder or goes up; a file entry is announced
+    // for starting.
     void ListActivated();
     // Expands or collapses every node.
     void OpenClose(bool expand);
@@ -55,6 +56,10 @@ class RecordBrowser final : public QObject {
 
     // The key of the selected node of the tree, or empty.
     QString SelectedNodeKey() const;
+
+  signals:
+    // A file entry of the list was double-clicked or chosen with Enter.
+    void FileActivated(const QString& key);
 
   private:
     bool TreeShown() const;

@@ -1,0 +1,40 @@
+#include "core/browse/ItemPath.h"
+
+#include <sys/stat.h>
+
+namespace kartotex {
+
+char PathSeparatorOf(std::string_view location) {
+    const bool windows = location.find('\\') != std::string_view::npos &&
+                         location.find('/') == std::string_view::npos;
+    return windows ? '\\' : '/';
+}
+
+std::string ItemPathOnMedium(const CdItem& item) {
+    std::string path = item.location;
+    if (item.key == ItemKey(0)) {
+        return path;
+    }
+    const char separator = PathSeparatorOf(path);
+    if (!path.empty() && path.back() != separator) {
+        path += separator;
+    }
+    path += item.actualName;
+    return path;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+}
+
+bool SendToFindsFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    struct stat status {};
+    return !name.empty() && !name.starts_with('.') && ::lstat(path.c_str(), &status) == 0;
+}
+
+} // namespace kartotex

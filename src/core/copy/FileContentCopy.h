@@ -1,0 +1,15 @@
+#pragma once
+// The bytes of one open file into another: in the kernel where the file systems allow it, else
+// through a buffer.
+
+#include <atomic>
+
+namespace kartotex {
+
+enum class ContentCopy { Done, Failed, Cancelled };
+
+// Copies from the start of `from` to the end of `to`, looking at `cancel` between pieces. On
+// Failed, `error` holds the errno.
+ContentCopy CopyFileContent(int from, int to, const std::atomic_bool& cancel, int& error);
+
+} // namespace kartotex

@@ -1,0 +1,137 @@
+#include "gui/browse/Form5.h"
+
+#include "core/browse/FormatSize.h"
+#include "core/filetypes/ItemTypeText.h"
+#include "core/store/CdItem.h"
+#include "gui/browse/Form7.h"
+#include "gui/shared/Pictures.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kartotex {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kValueWidth = 300;
+
+QLabel* MakeLabel(QWidget* window, const char* name, const char* tooltip = nullptr) {
+    auto* label = new QLabel(window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText); // names are text, never markup
+    if (tooltip != nullptr) {
+        label->setToolTip(QString::fromUtf8(tooltip));
+    }
+    return label;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The window opens in the middle of the screen, wherever the main window is.
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen()) {
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    }
+}
+
+} // namespace
+
+Form5::Form5(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      imgIcon_(MakeLabel(this, "imgIcon")),
+      lblFileName_(MakeLabel(this, "lblFileName", "Jméno souboru, či složky")),
+      lblType_(MakeLabel(this, "lblType", "Typ vybrané položky (soubor, složka)")),
+      lblPath_(MakeLabel(this, "lblPath")), lblSize_(MakeLabel(this, "lblSize")),
+      lblCreate_(MakeLabel(this, "lblCreate", "Čas vytvoření")),
+      lblChange_(MakeLabel(this, "lblChange", "Čas poslední změny")),
+      lblOpen_(MakeLabel(this, "lblOpen", "Čas otevření")),
+      cmdProperties_(new QPushButton(QStringLiteral("&Info o mp3"), this)),
+      Form7_(new Form7(this)) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Vlastnosti"));
+    setModal(true);
+
+    imgIcon_->setFixedSize(kIconSize, kIconSize);
+    imgIcon_->setScaledContents(true);
+    lblFileName_->setMinimumWidth(kValueWidth);
+    lblPath_->setWordWrap(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(imgIcon_, 0, 0);
+    grid->addWidget(lblFileName_, 0, 1);
+    const auto addLine = [this, grid](int line, const char* name, const char* caption,
+                                      const char* tooltip, QLabel* value) {
+        QLabel* label = MakeLabel(this, name, tooltip);
+        label->setText(QString::fromUtf8(caption));
+        grid->addWidget(label, line, 0);
+        grid->addWidget(value, line, 1);
+    };
+    addLine(1, "Label1", "Typ:", "Typ vybrané položky (soubor, složka)", lblType_);
+    addLine(2, "Label2", "Umístění:", "Umístění vybrané(ho) souboru/složky", lblPath_);
+    addLine(3, "Label3", "Velikost:", nullptr, lblSize_);
+    addLine(4, "Label4", "Vytvořeno:", "Čas vytvoření", lblCreate_);
+    addLine(5, "Label5", "Změněno:", "Čas poslední změny", lblChange_);
+    addLine(6, "Label6", "Otevřeno:", "Čas otevření", lblOpen_);
+
+    cmdProperties_->setObjectName(QStringLiteral("cmdProperties"));
+    cmdProperties_->setToolTip(QStringLiteral("Zobrazí informace o mp3 skladbě"));
+    cmdProperties_->setAutoDefault(false);
+    cmdProperties_->setEnabled(false);
+    connect(cmdProperties_, &QPushButton::clicked, Form7_, [this] {
+        CentreOnScreen(Form7_);
+        Form7_->exec();
+    });
+
+    auto* Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &Form5::CloseBoth);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdProperties_);
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Form5::CloseBoth() {
+    Form7_->hide();
+    reject(); // hides, as Escape does
+}
+
+void Form5::Fill(const CdItem& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes) {
+    const ItemKind kind{item.isFile, isRoot};
+    cmdProperties_->setEnabled(IsMp3Song(item.actualName, kind));
+    if (cmdProperties_->isEnabled()) {
+        Form7_->ShowTag(item.mp3);
+    }
+    imgIcon_->setPixmap(TypePicture(iconIndex).pixmap(kIconSize, kIconSize));
+    lblType_->setText(Text(ItemTypeText(item.actualName, kind, fileTypes)));
+    lblFileName_->setText(Text(item.actualName));
+    lblPath_->setText(Text(item.location));
+    lblPath_->setToolTip(lblPath_->text());
+    lblSize_->setText(Text(FormatSize(item.size)));
+    lblCreate_->setText(Text(item.created));
+    lblOpen_->setText(Text(item.accessed));
+    lblChange_->setText(Text(item.modified));
+}
+
+void Form5::ShowItemProperties(const CdItem& item, int iconIndex, bool isRoot,
+                               const FileTypeTable& fileTypes) {
+    Fill(item, iconIndex, isRoot, fileTypes);
+    adjustSize();
+    CentreOnScreen(this);
+    exec();
+}
+
+} // namespace kartotex

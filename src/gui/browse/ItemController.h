@@ -1,0 +1,86 @@
+#pragma once
+// The commands of the main window that reach the real files or show an item whole: starting a
+// file ("Spustit", double-clicks), send-to (the preset folder or a chosen one) and the
+// properties window.
+
+#include "core/copy/CopyJob.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "core/store/Record.h"
+#include "gui/shared/ViewMode.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+namespace kartotex {
+
+struct AppContext;
+class CopyProgressDialog;
+class Form5;
+class MainActions;
+class RecordBrowser;
+
+// The record names the commands ask for the medium with, read when asked.
+struct RecordNames {
+    std::function<QString()> shown;  // the text of the record combo box (starting a file)
+    std::function<QString()> stored; // the name of the loaded stored record (send-to)
+};
+
+class ItemController final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ItemController)
+
+  public:
+    // `viewMode` is the main window's, read at each command; `sendToFolder` is the one read at
+    // start-up.
+    ItemController(AppContext& context, const Record& record, RecordBrowser& browser,
+                   const MainActions& actions, const ViewMode& viewMode,
+                   const FileTypeTable& fileTypes, const QString& sendToFolder, RecordNames names,
+                   QWidget* window);
+    ~ItemController() override;
+
+    // "Spustit": the tree's selected file in tree mode; in a list style as a double-click.
+    void StartCommand();
+    // Copies the selected item (node or list entry, as the view mode says) into `destination`.
+    void SendItemTo(const QString& destination);
+    // The preset send-to folder; without one, the user is told to set it.
+    void SendToPresetFolder();
+    // A folder the user chooses.
+    void SendToChosenFolder();
+    // The properties of the tree's selected node.
+    void PropertiesCommand();
+    // Fills and shows the properties window for the item of `row`.
+    void ShowItemProperties(std::size_t row, int iconIndex, bool isRoot);
+
+  signals:
+    void StatusChanged(const QString& text);
+
+  private:
+    bool TreeMode() const { return viewMode_ == ViewMode::Tree; }
+    // The key of the selected node (tree mode) or list entry (a list style), or empty.
+    std::string SelectedKey() const;
+    // Starts the file of the item `key` names; a folder starts nothing.
+    void StartItem(const std::string& key, bool beep);
+    // The copy on a worker thread under the progress window.
+    CopyResult CopyOnWorker(const std::string& source, const QString& destination);
+    ReplaceAnswer AskReplace(const QString& target);
+    void ShowCopyEnd(const CopyResult& result);
+
+    AppContext& context_;
+    const Record& record_;
+    RecordBrowser& browser_;
+    const ViewMode& viewMode_;
+    const FileTypeTable& fileTypes_;
+    const QString& sendToFolder_;
+    RecordNames names_;
+    QWidget* window_;
+    QPointer<Form5> Form5_;
+    CopyProgressDialog* copyProgress_ = nullptr;
+    std::atomic_bool cancelCopy_{false};
+};
+
+} // namespace kartotex
