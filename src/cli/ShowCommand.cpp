@@ -16,25 +16,26 @@ namespace {
 
 // One live row as a JSON object on one line. Sizes are written as exact digits, which a
 // double-based JSON writer would round from 2^53 on.
-QString RowJson(const CdItem& item) {
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"name", &item.actualName},        {"location", &item.location},
-        {"text", &item.displayText},       {"comment", &item.comment},
-        {"created", &item.created},        {"accessed", &item.accessed},
-        {"modified", &item.modified},      {"title", &item.mp3.Title},
-        {"artist", &item.mp3.Artist},      {"album", &item.mp3.Album},
-        {"tagComment", &item.mp3.Comment}, {"year", &item.mp3.Year},
-        {"genre", &item.mp3.Genre},
+QString RowJson(const ItemView& item) {
+    const Mp3Texts mp3 = item.mp3();
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"name", item.actualName()},  {"location", item.location()},
+        {"text", item.displayText()}, {"comment", item.comment()},
+        {"created", item.created()},  {"accessed", item.accessed()},
+        {"modified", item.modified()}, {"title", mp3.Title},
+        {"artist", mp3.Artist},       {"album", mp3.Album},
+        {"tagComment", mp3.Comment},  {"year", mp3.Year},
+        {"genre", mp3.Genre},
     };
-    QString json = QStringLiteral("{\"key\":") + JsonString(item.key) +
-                   QStringLiteral(",\"parent\":") + JsonString(item.parentKey) +
-                   QStringLiteral(",\"rel\":") + JsonString(item.relationship) +
+    QString json = QStringLiteral("{\"key\":") + JsonString(item.key()) +
+                   QStringLiteral(",\"parent\":") + JsonString(item.parentKey()) +
+                   QStringLiteral(",\"rel\":") + JsonString(item.relationship()) +
                    QStringLiteral(",\"file\":") +
-                   (item.isFile ? QStringLiteral("true") : QStringLiteral("false")) +
-                   QStringLiteral(",\"size\":") + QString::number(item.size);
+                   (item.isFile() ? QStringLiteral("true") : QStringLiteral("false")) +
+                   QStringLiteral(",\"size\":") + QString::number(item.size());
     for (const auto& [member, value] : texts) {
         json += QStringLiteral(",\"") + QLatin1String(member) + QStringLiteral("\":") +
-                JsonString(*value);
+                JsonString(value);
     }
     return json + QLatin1Char('}');
 }
@@ -44,7 +45,7 @@ QString RowJson(const CdItem& item) {
 void WriteTree(const Record& record, QTextStream& out) {
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
         out << QString(static_cast<qsizetype>(depth * 2), QLatin1Char(' '))
-            << PrintedText(record.items[row].displayText) << '\n';
+            << PrintedText(record.items[row].displayText()) << '\n';
     });
 }
 
@@ -67,7 +68,7 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     const Outcome loaded = LoadRecord(paths, list.entries[found], noTypes, record);
     if (json) {
         for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
-            if (!record.items[row].key.empty()) {
+            if (!record.items[row].key().empty()) {
                 out << RowJson(record.items[row]) << '\n';
             }
         }

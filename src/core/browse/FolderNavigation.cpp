@@ -8,9 +8,10 @@ namespace kartotex {
 namespace {
 
 // Records written on Windows hold locations with backslashes; they navigate with them.
-char SeparatorOf(const std::string& rootLocation) {
+char SeparatorOf(std::string_view rootLocation) {
     const bool windows =
-        rootLocation.find('\\') != std::string::npos && rootLocation.find('/') == std::string::npos;
+        rootLocation.find('\\') != std::string_view::npos &&
+        rootLocation.find('/') == std::string_view::npos;
     return windows ? '\\' : '/';
 }
 
@@ -20,23 +21,23 @@ void EndWith(std::string& path, char separator) {
     }
 }
 
-bool IsDeleted(const CdItem& item) {
-    return item.key.empty() && item.relationship.empty() && item.actualName.empty() &&
-           item.displayText.empty();
+bool IsDeleted(const ItemView& item) {
+    return item.key().empty() && item.relationship().empty() && item.actualName().empty() &&
+           item.displayText().empty();
 }
 
-FolderEntry EntryOf(const CdItem& item, std::size_t row) {
+FolderEntry EntryOf(const ItemView& item, std::size_t row) {
     FolderEntry entry;
-    entry.text = item.displayText;
-    entry.key = item.key;
-    entry.image = item.image;
-    entry.isFile = item.isFile;
+    entry.text = item.displayText();
+    entry.key = item.key();
+    entry.image = item.image();
+    entry.isFile = item.isFile();
     entry.row = row;
-    entry.bytes = item.size;
-    entry.size = FormatSize(item.size);
-    entry.created = item.created;
-    entry.accessed = item.accessed;
-    entry.modified = item.modified;
+    entry.bytes = item.size();
+    entry.size = FormatSize(item.size());
+    entry.created = item.created();
+    entry.accessed = item.accessed();
+    entry.modified = item.modified();
     return entry;
 }
 
@@ -49,10 +50,10 @@ void FolderNavigation::ShowFolderRoot(const ItemTable& items) {
         currentFolderKey_.clear();
         return;
     }
-    separator_ = SeparatorOf(items[0].location);
-    currentFolderPath_ = items[0].location;
+    separator_ = SeparatorOf(items[0].location());
+    currentFolderPath_ = items[0].location();
     EndWith(currentFolderPath_, separator_);
-    currentFolderKey_ = items[0].key;
+    currentFolderKey_ = items[0].key();
 }
 
 std::optional<std::vector<FolderEntry>>
@@ -64,11 +65,11 @@ FolderNavigation::FillFolderList(const Record& record) const {
     std::vector<FolderEntry> folders;
     std::vector<FolderEntry> files;
     for (const std::size_t row : items.RowsAt(currentFolderPath_)) {
-        const CdItem& item = items[row];
-        if (IsDeleted(item) || item.key == currentFolderKey_) {
+        const ItemView item = items[row];
+        if (IsDeleted(item) || item.key() == currentFolderKey_) {
             continue;
         }
-        (item.isFile ? files : folders).push_back(EntryOf(item, row));
+        (item.isFile() ? files : folders).push_back(EntryOf(item, row));
     }
     std::vector<FolderEntry> entries;
     entries.reserve(folders.size() + files.size() + 1);
@@ -101,8 +102,8 @@ bool FolderNavigation::Enter(const FolderEntry& entry, const ItemTable& items) {
     }
     EndWith(currentFolderPath_, separator_);
     history_.push_back({currentFolderPath_, currentFolderKey_});
-    const std::string& name =
-        entry.row < items.ItemCount() ? items[entry.row].actualName : entry.text;
+    const std::string_view name =
+        entry.row < items.ItemCount() ? items[entry.row].actualName() : entry.text;
     currentFolderPath_ += name;
     EndWith(currentFolderPath_, separator_);
     currentFolderKey_ = entry.key;

@@ -2,18 +2,55 @@
 
 #include "core/base/Cp1250.h"
 #include "core/base/TextRules.h"
-
-#include <array>
+#include "core/store/ItemTable.h"
 
 namespace kartotex {
 namespace {
 
-// Fields 3 to 18 in the order the data file holds them.
+using Texts = std::array<std::string_view, kTextFieldCount>;
+
+// The texts of an item in the order of TextField.
 template <typename Item> auto TextFields(Item& item) {
     return std::array{&item.comment,      &item.actualName, &item.location,    &item.key,
                       &item.relationship, &item.parentKey,  &item.displayText, &item.created,
                       &item.modified,     &item.accessed,   &item.mp3.Album,   &item.mp3.Artist,
                       &item.mp3.Comment,  &item.mp3.Genre,  &item.mp3.Title,   &item.mp3.Year};
+}
+
+Texts TextsOf(const CdItem& item) {
+    const auto fields = TextFields(item);
+    Texts texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        texts[i] = *fields[i];
+    }
+    return texts;
+}
+
+Texts TextsOf(const ItemView& item) {
+    const Mp3Texts mp3 = item.mp3();
+    return {item.comment(),  item.actualName(), item.location(),  item.key(),
+            item.relationship(), item.parentKey(), item.displayText(), item.created(),
+            item.modified(), item.accessed(),   mp3.Album,        mp3.Artist,
+            mp3.Comment,     mp3.Genre,         mp3.Title,        mp3.Year};
+}
+
+std::size_t DataLength(std::uint64_t size, const Texts& texts) {
+    std::size_t length = 18 + 1 + SizeFieldLength(size);
+    for (const std::string_view text : texts) {
+        length += Cp1250Length(text);
+    }
+    return length;
+}
+
+void Write(std::string& out, bool isFile, std::uint64_t size, const Texts& texts) {
+    out += isFile ? '1' : '0';
+    out += kFieldSeparator;
+    out += std::to_string(size);
+    out += kFieldSeparator;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        AppendCp1250Field(out, texts[i]);
+        out += i + 1 < texts.size() ? kFieldSeparator : kItemTerminator;
+    }
 }
 
 // The field that starts at `start` and ends before the next separator (or at the end of the
@@ -31,44 +68,57 @@ std::string_view NextField(std::string_view bytes, std::size_t& start) {
 
 } // namespace
 
-std::size_t ItemDataLength(const CdItem& item) {
-    std::size_t length = 18 + 1 + std::to_string(item.size).size();
-    for (const std::string* field : TextFields(item)) {
-        length += Cp1250Length(*field);
+std::size_t SizeFieldLength(std::uint64_t size) {
+    std::size_t digits = 1;
+    for (; size >= 10; size /= 10) {
+        ++digits;
     }
-    return length;
+    return digits;
+}
+
+std::size_t ItemDataLength(const CdItem& item) {
+    return DataLength(item.size, TextsOf(item));
+}
+
+std::size_t ItemDataLength(const ItemView& item) {
+    return DataLength(item.size(), TextsOf(item));
 }
 
 void WriteCdItem(std::string& out, const CdItem& item) {
-    out += item.isFile ? '1' : '0';
-    out += kFieldSeparator;
-    out += std::to_string(item.size);
-    out += kFieldSeparator;
-    const auto fields = TextFields(item);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        AppendCp1250Field(out, *fields[i]);
-        out += i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
-    }
+    Write(out, item.isFile, item.size, TextsOf(item));
 }
 
-bool ParseCdItem(std::string_view bytes, CdItem& item) {
+void WriteCdItem(std::string& out, const ItemView& item) {
+    Write(out, item.isFile(), item.size(), TextsOf(item));
+}
+
+bool SplitCdItem(std::string_view bytes, StoredItem& item) {
     std::size_t start = 0;
     item.isFile = !bytes.empty() && bytes.front() == '1';
     NextField(bytes, start);
     const bool sizePresent = start != std::string_view::npos;
     item.size = SizeFieldValue(NextField(bytes, start));
-    const auto fields = TextFields(item);
     bool allPresent = sizePresent;
-    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < item.texts.size(); ++i) {
         allPresent = allPresent && start != std::string_view::npos;
-        *fields[i] = DecodeCp1250(NextField(bytes, start));
+        item.texts[i] = NextField(bytes, start);
     }
     // The Year runs to the end of the item, whatever it holds.
     allPresent = allPresent && start != std::string_view::npos;
-    const std::string_view year =
-        start == std::string_view::npos ? std::string_view() : bytes.substr(start);
-    *fields.back() = DecodeCp1250(year);
-    return allPresent && year.find(kFieldSeparator) == std::string_view::npos;
+    item.texts.back() = start == std::string_view::npos ? std::string_view() : bytes.substr(start);
+    return allPresent && item.texts.back().find(kFieldSeparator) == std::string_view::npos;
+}
+
+bool ParseCdItem(std::string_view bytes, CdItem& item) {
+    StoredItem stored;
+    const bool wellFormed = SplitCdItem(bytes, stored);
+    item.isFile = stored.isFile;
+    item.size = stored.size;
+    const auto fields = TextFields(item);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        *fields[i] = DecodeCp1250(stored.texts[i]);
+    }
+    return wellFormed;
 }
 
 } // namespace kartotex

@@ -54,7 +54,7 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
     pending.reserve(2 * kLargestPiece);
     std::uint64_t written = 0;
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        if (!items[row].key.empty()) {
+        if (!items[row].key().empty()) {
             WriteCdItem(pending, items[row]);
             if (pending.size() >= kLargestPiece) {
                 if (!WriteBytes(fd, pending)) {
