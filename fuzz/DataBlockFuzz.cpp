@@ -56,9 +56,9 @@ void RequireTreeHoldsEveryRow(const Record& record) {
 
 void RequireKeysFound(const Record& record) {
     for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
-        const std::string& key = record.items[row].key;
+        const std::string& key = record.items[row].key();
         const std::optional<std::size_t> found = record.items.FindItemRow(key);
-        Require(!key.empty() && found && *found <= row && record.items[*found].key == key,
+        Require(!key.empty() && found && *found <= row && record.items[*found].key() == key,
                 "a loaded key finds its first row");
     }
 }

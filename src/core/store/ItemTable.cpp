@@ -289,6 +289,28 @@ void ItemTable::Clear() {
     *this = ItemTable();
 }
 
+CdItem ItemView::ToCdItem() const {
+    const Mp3Texts tags = mp3();
+    CdItem item;
+    item.key = key();
+    item.actualName = actualName();
+    item.location = location();
+    item.size = size();
+    item.comment = comment();
+    item.parentKey = parentKey();
+    item.relationship = relationship();
+    item.displayText = displayText();
+    item.image = image();
+    item.selectedImage = selectedImage();
+    item.isFile = isFile();
+    item.created = created();
+    item.accessed = accessed();
+    item.modified = modified();
+    item.mp3 = {std::string(tags.Title),   std::string(tags.Artist), std::string(tags.Album),
+                std::string(tags.Comment), std::string(tags.Year),   std::string(tags.Genre)};
+    return item;
+}
+
 Mp3Texts ItemView::mp3() const {
     if (row_->mp3 == ItemTable::kNoMp3) {
         return {};

@@ -161,6 +161,9 @@ class ItemView final {
     std::int16_t image() const { return row_->image; }
     std::int16_t selectedImage() const { return row_->selectedImage; }
 
+    // An owning copy of the row, as an item to append elsewhere.
+    CdItem ToCdItem() const;
+
   private:
     std::string_view Text(TextRef ref) const { return table_->texts_.Text(ref); }
 

@@ -47,7 +47,7 @@ WalkOptions Filter(std::vector<std::string> filter) {
 // The row of the item with that actual name; the names of a test tree are all different.
 std::size_t RowOf(const Record& record, const std::string& name) {
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
-        if (record.items[row].actualName == name) {
+        if (record.items[row].actualName() == name) {
             return row;
         }
     }
@@ -58,8 +58,8 @@ std::size_t RowOf(const Record& record, const std::string& name) {
 std::set<std::string> FileNames(const Record& record) {
     std::set<std::string> names;
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
-        if (record.items[row].isFile) {
-            names.insert(record.items[row].actualName);
+        if (record.items[row].isFile()) {
+            names.insert(record.items[row].actualName());
         }
     }
     return names;
@@ -108,7 +108,7 @@ TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
     const Record& r = walked.record;
     ASSERT_EQ(r.items.ItemCount(), 1u + 6 * 8);
     for (std::size_t row = 0; row < r.items.ItemCount(); ++row) {
-        EXPECT_EQ(r.items[row].key, ItemKey(row));
+        EXPECT_EQ(r.items[row].key(), ItemKey(row));
     }
     for (int level = 0; level < 6; ++level) {
         const std::string l = "L" + std::to_string(level);
@@ -137,12 +137,12 @@ TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
                 EXPECT_EQ(item.image, kClosedFolderImage);
                 EXPECT_EQ(item.selectedImage, kOpenFolderImage);
                 // A sub-folder's contents follow its own row at once.
-                EXPECT_EQ(r.items[row + 1].actualName, name + ".txt");
+                EXPECT_EQ(r.items[row + 1].actualName(), name + ".txt");
             }
         }
         std::vector<std::string> shown;
         for (const std::size_t child : r.tree.Children(folderRow)) {
-            shown.push_back(r.items[child].displayText);
+            shown.push_back(r.items[child].displayText());
         }
         folders.insert(folders.end(), files.begin(), files.end());
         EXPECT_EQ(shown, folders) << l;
@@ -165,12 +165,12 @@ TEST(ScanFolderTest, FolderSizesCountEveryFileBelowWhateverTheFilterKeeps) {
     const Record& r = walked.record;
     EXPECT_EQ(FileNames(r), std::set<std::string>{"b.txt"});
     EXPECT_EQ(r.items.ItemCount(), 4u); // root, sub, b.txt, deep
-    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 20 + 30 + 5);
-    EXPECT_EQ(r.items[RowOf(r, "deep")].size, 30 + 5);
-    EXPECT_EQ(r.items[RowOf(r, "b.txt")].size, 20);
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size(), 20 + 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "deep")].size(), 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "b.txt")].size(), 20);
     EXPECT_EQ(walked.result.totalSize, 10 + 20 + 30 + 5);
     EXPECT_EQ(walked.result.EmptyFolderKeys,
-              std::vector<std::string>{r.items[RowOf(r, "deep")].key});
+              std::vector<std::string>{r.items[RowOf(r, "deep")].key()});
 }
 
 TEST(ScanFolderTest, NotSubRecordsOneLevelAndStillSumsEverythingBelow) {
@@ -183,7 +183,7 @@ TEST(ScanFolderTest, NotSubRecordsOneLevelAndStillSumsEverythingBelow) {
     const Record& r = walked.record;
     EXPECT_EQ(r.items.ItemCount(), 4u); // root, a.bin, sub, empty
     EXPECT_EQ(FileNames(r), std::set<std::string>{"a.bin"});
-    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 55);
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size(), 55);
     EXPECT_EQ(walked.result.totalSize, 65);
     EXPECT_TRUE(walked.result.EmptyFolderKeys.empty());
 }
@@ -253,7 +253,7 @@ TEST(ScanFolderTest, SymbolicLinksAreFilesOfTheirOwnSizeAndNeverFollowed) {
         EXPECT_TRUE(item.isFile) << link;
         EXPECT_EQ(item.image, kUnknownFileImage);
     }
-    EXPECT_EQ(r.items[RowOf(r, "toReal")].size, 4u);
+    EXPECT_EQ(r.items[RowOf(r, "toReal")].size(), 4u);
     EXPECT_EQ(walked.result.totalSize, 100u + 4 + 1 + 7);
 }
 
@@ -270,9 +270,9 @@ TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
     const std::size_t locked = RowOf(r, "locked");
     EXPECT_TRUE(r.tree.Children(locked).empty());
     EXPECT_EQ(FileNames(r), std::set<std::string>{"seen.txt"});
-    EXPECT_EQ(r.items[locked].size, 0);
+    EXPECT_EQ(r.items[locked].size(), 0);
     const auto& keys = walked.result.EmptyFolderKeys;
-    EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key()), keys.end());
     EXPECT_EQ(walked.result.unreadableFolders, 1u);
 }
 
@@ -406,7 +406,7 @@ TEST(ScanFolderTest, DeepNestingWalksEveryLevelWithFewDescriptors) {
                                [&](std::string_view) { most = std::max(most, OpenDescriptors()); });
     EXPECT_EQ(FileNames(walked.record).size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(walked.result.totalSize, 2 * kDepth);
-    EXPECT_EQ(walked.record.items[1].size, 2 * kDepth);
+    EXPECT_EQ(walked.record.items[1].size(), 2 * kDepth);
     EXPECT_LT(most, before + 80);
     EXPECT_EQ(OpenDescriptors(), before);
 }

@@ -67,15 +67,15 @@ TEST(ItemTable, LocationsCompareAsTheRecordsFileSystemComparesNames) {
     here.Append(Keyed("x 1", "/media/cd/Docs/"));
     here.Append(Keyed("x 2", "/media/cd/docs/"));
     here.Append(Keyed("x 3", "/media/cd/docs/"));
-    EXPECT_EQ(here.RowsAt("/media/cd/Docs/"), std::vector<std::size_t>{1});
-    EXPECT_EQ(here.RowsAt("/media/cd/docs/"), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(here.RowsAt("/media/cd/Docs/"), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(here.RowsAt("/media/cd/docs/"), (std::vector<std::uint32_t>{2, 3}));
     EXPECT_TRUE(here.RowsAt("/media/cd/DOCS/").empty());
 
     ItemTable windows;
     windows.Append(Keyed("x 0", "D:\\"));
     windows.Append(Keyed("x 1", "D:\\Docs\\"));
     windows.Append(Keyed("x 2", "D:\\docs\\"));
-    EXPECT_EQ(windows.RowsAt("D:\\DOCS\\"), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(windows.RowsAt("D:\\DOCS\\"), (std::vector<std::uint32_t>{1, 2}));
 
     windows.Clear();
     windows.Append(Keyed("x 0", "/cd/"));
