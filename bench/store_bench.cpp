@@ -204,7 +204,7 @@ void BM_SaveInPlace(benchmark::State& state) {
     double copySeconds = 0;
     double saveSeconds = 0;
     for (auto _ : state) {
-        record.SetComment(5, record[5].comment == "-" ? "upraveno" : "-");
+        record.SetComment(5, record[5].comment() == "-" ? "upraveno" : "-");
         const auto copyStart = std::chrono::steady_clock::now();
         PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
         const auto copyEnd = std::chrono::steady_clock::now();

@@ -19,12 +19,10 @@ namespace {
 QString RowJson(const ItemView& item) {
     const Mp3Texts mp3 = item.mp3();
     const std::pair<const char*, std::string_view> texts[] = {
-        {"name", item.actualName()},  {"location", item.location()},
-        {"text", item.displayText()}, {"comment", item.comment()},
-        {"created", item.created()},  {"accessed", item.accessed()},
-        {"modified", item.modified()}, {"title", mp3.Title},
-        {"artist", mp3.Artist},       {"album", mp3.Album},
-        {"tagComment", mp3.Comment},  {"year", mp3.Year},
+        {"name", item.actualName()},   {"location", item.location()}, {"text", item.displayText()},
+        {"comment", item.comment()},   {"created", item.created()},   {"accessed", item.accessed()},
+        {"modified", item.modified()}, {"title", mp3.Title},          {"artist", mp3.Artist},
+        {"album", mp3.Album},          {"tagComment", mp3.Comment},   {"year", mp3.Year},
         {"genre", mp3.Genre},
     };
     QString json = QStringLiteral("{\"key\":") + JsonString(item.key()) +

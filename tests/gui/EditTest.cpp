@@ -105,7 +105,7 @@ class EditTest : public AppFixture {
     std::vector<std::string> Keys() {
         std::vector<std::string> keys;
         for (std::size_t row = 0; row < record().items.ItemCount(); ++row) {
-            keys.push_back(record().items[row].key());
+            keys.emplace_back(record().items[row].key());
         }
         return keys;
     }

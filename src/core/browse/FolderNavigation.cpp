@@ -9,9 +9,8 @@ namespace {
 
 // Records written on Windows hold locations with backslashes; they navigate with them.
 char SeparatorOf(std::string_view rootLocation) {
-    const bool windows =
-        rootLocation.find('\\') != std::string_view::npos &&
-        rootLocation.find('/') == std::string_view::npos;
+    const bool windows = rootLocation.find('\\') != std::string_view::npos &&
+                         rootLocation.find('/') == std::string_view::npos;
     return windows ? '\\' : '/';
 }
 

@@ -28,10 +28,10 @@ Texts TextsOf(const CdItem& item) {
 
 Texts TextsOf(const ItemView& item) {
     const Mp3Texts mp3 = item.mp3();
-    return {item.comment(),  item.actualName(), item.location(),  item.key(),
-            item.relationship(), item.parentKey(), item.displayText(), item.created(),
-            item.modified(), item.accessed(),   mp3.Album,        mp3.Artist,
-            mp3.Comment,     mp3.Genre,         mp3.Title,        mp3.Year};
+    return {item.comment(),      item.actualName(), item.location(),    item.key(),
+            item.relationship(), item.parentKey(),  item.displayText(), item.created(),
+            item.modified(),     item.accessed(),   mp3.Album,          mp3.Artist,
+            mp3.Comment,         mp3.Genre,         mp3.Title,          mp3.Year};
 }
 
 std::size_t DataLength(std::uint64_t size, const Texts& texts) {

@@ -48,9 +48,7 @@ struct StoredItem {
     std::uint64_t size = 0;
     std::array<std::string_view, kTextFieldCount> texts;
 
-    std::string_view Text(TextField field) const {
-        return texts[static_cast<std::size_t>(field)];
-    }
+    std::string_view Text(TextField field) const { return texts[static_cast<std::size_t>(field)]; }
 };
 
 // The number of bytes WriteCdItem appends for the item.

@@ -256,8 +256,7 @@ const std::vector<std::uint32_t>& ItemTable::RowsAt(std::string_view location) c
         return found == groupByLocationKey_.end() ? kNone : rowsByGroup_[found->second];
     }
     const auto found = locationByText_.find(std::string(location));
-    return found == locationByText_.end() ? kNone
-                                          : rowsByGroup_[locations_[found->second].group];
+    return found == locationByText_.end() ? kNone : rowsByGroup_[locations_[found->second].group];
 }
 
 void ItemTable::BlankRow(std::size_t row) {
@@ -316,8 +315,8 @@ Mp3Texts ItemView::mp3() const {
         return {};
     }
     const ItemTable::Mp3Refs& refs = table_->mp3_[row_->mp3];
-    return {Text(refs[0]), Text(refs[1]), Text(refs[2]), Text(refs[3]), Text(refs[4]),
-            Text(refs[5])};
+    return {Text(refs[0]), Text(refs[1]), Text(refs[2]),
+            Text(refs[3]), Text(refs[4]), Text(refs[5])};
 }
 
 } // namespace kartotex

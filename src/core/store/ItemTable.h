@@ -145,9 +145,7 @@ class ItemView final {
 
     std::string_view key() const { return Text(row_->key); }
     std::string_view actualName() const { return Text(row_->actualName); }
-    std::string_view location() const {
-        return Text(table_->locations_[row_->location].text);
-    }
+    std::string_view location() const { return Text(table_->locations_[row_->location].text); }
     std::string_view displayText() const { return Text(row_->displayText); }
     std::string_view comment() const { return Text(row_->comment); }
     std::string_view parentKey() const { return Text(row_->parentKey); }

@@ -96,8 +96,7 @@ const std::vector<std::uint32_t>& ItemTree::Ordered(std::uint32_t parent) const 
         lists.ordered.clear();
         if (!lists.putFirst.empty()) {
             lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
-            lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(),
-                                 lists.putLast.end());
+            lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
         }
         const std::vector<std::uint32_t>& ordered =
             lists.putFirst.empty() ? lists.putLast : lists.ordered;

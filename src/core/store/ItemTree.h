@@ -59,7 +59,7 @@ class ItemTree final {
     // The children in display order, with their positions brought up to date.
     const std::vector<std::uint32_t>& Ordered(std::uint32_t parent) const;
 
-    mutable std::vector<Node> nodes_;      // positions are filled in lazily
+    mutable std::vector<Node> nodes_;       // positions are filled in lazily
     mutable std::vector<ChildLists> lists_; // of the nodes that have had children
     mutable ChildLists topLevel_;
     std::size_t nodeCount_ = 0;

@@ -27,7 +27,9 @@ class TextRef final {
 
     TextRef(std::uint64_t chunk, std::uint64_t offset, std::uint64_t length)
         : bits_(chunk << (kOffsetBits + kLengthBits) | offset << kLengthBits | length) {}
-    std::size_t chunk() const { return static_cast<std::size_t>(bits_ >> (kOffsetBits + kLengthBits)); }
+    std::size_t chunk() const {
+        return static_cast<std::size_t>(bits_ >> (kOffsetBits + kLengthBits));
+    }
     std::size_t offset() const {
         return static_cast<std::size_t>(bits_ >> kLengthBits & ((1u << kOffsetBits) - 1));
     }

@@ -81,10 +81,10 @@ void InfoPanel::ShowItemInfo(const ItemView* item) {
     capSize_->SetWholeText(QString::fromStdString(FormatSize(item->size())));
     capPath_->SetWholeText(QString::fromUtf8(item->location()));
     // Comments keep the CR LF line ends of the catalogue; the box shows plain line feeds.
-    txtComment_->setPlainText(QString::fromUtf8(item->comment())
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtComment_->setPlainText(
+        QString::fromUtf8(item->comment()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Label1_->setText(item->isFile() ? QStringLiteral("Jméno souboru:")
-                                  : QStringLiteral("Jméno složky:"));
+                                    : QStringLiteral("Jméno složky:"));
 }
 
 } // namespace kartotex

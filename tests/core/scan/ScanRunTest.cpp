@@ -36,7 +36,7 @@ std::set<std::string> LiveNames(const Record& record) {
     std::set<std::string> names;
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
         if (!record.items[row].key().empty()) {
-            names.insert(record.items[row].displayText());
+            names.emplace(record.items[row].displayText());
         }
     }
     return names;
@@ -52,7 +52,7 @@ TEST(ScanRunTest, RootRowOfTheNewRecord) {
         options.name = name;
         const ScanResult result = Scan(place.Path(), options);
         ASSERT_EQ(result.outcome, ScanOutcome::Completed);
-        const CdItem& root = result.record.items[0];
+        const CdItem root = result.record.items[0].ToCdItem();
         EXPECT_EQ(root.key, "x 0");
         EXPECT_TRUE(root.parentKey.empty() && root.relationship.empty());
         EXPECT_EQ(root.displayText, name.empty() ? place.Path() : name);
