@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -163,26 +164,29 @@ void BM_LoadCd(benchmark::State& state) {
     const CdEntry entry = ReadCdList(paths.listFile).entries.at(0);
     const FileTypeTable types = Types();
     double bytesPerItem = 0;
+    double freeSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ResetPeakMemory();
         const long before = StatusKilobytes("VmRSS:");
-        {
-            Record record;
-            state.ResumeTiming();
-            const LoadCdResult result = LoadCd(paths.dataFile, entry, types, record);
-            state.PauseTiming();
-            if (result.damaged ||
-                static_cast<std::int64_t>(record.items.ItemCount()) != entry.itemCount) {
-                state.SkipWithError("load failed");
-            }
-            bytesPerItem = 1024.0 * static_cast<double>(StatusKilobytes("VmHWM:") - before) /
-                           static_cast<double>(entry.itemCount);
+        auto record = std::make_unique<Record>();
+        state.ResumeTiming();
+        const LoadCdResult result = LoadCd(paths.dataFile, entry, types, *record);
+        state.PauseTiming();
+        if (result.damaged ||
+            static_cast<std::int64_t>(record->items.ItemCount()) != entry.itemCount) {
+            state.SkipWithError("load failed");
         }
+        bytesPerItem = 1024.0 * static_cast<double>(StatusKilobytes("VmHWM:") - before) /
+                       static_cast<double>(entry.itemCount);
+        const auto freeStart = std::chrono::steady_clock::now();
+        record.reset();
+        freeSeconds += Seconds(std::chrono::steady_clock::now() - freeStart);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_bytes_per_item"] = bytesPerItem;
+    state.counters["free_ms"] = 1000 * freeSeconds / static_cast<double>(state.iterations());
     state.counters["block_MB"] = static_cast<double>(entry.length) / 1e6;
 }
 BENCHMARK(BM_LoadCd)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -200,7 +204,7 @@ void BM_SaveInPlace(benchmark::State& state) {
     double copySeconds = 0;
     double saveSeconds = 0;
     for (auto _ : state) {
-        record.SetComment(5, record[5].comment == "-" ? "upraveno" : "-");
+        record.SetComment(5, record[5].comment() == "-" ? "upraveno" : "-");
         const auto copyStart = std::chrono::steady_clock::now();
         PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
         const auto copyEnd = std::chrono::steady_clock::now();

@@ -57,7 +57,8 @@ class RecordGenerator final {
     // As the walk leaves it: the folder's files, then each sub-folder with everything below it.
     void AddFolder(std::size_t parentRow, const std::string& parentLocation, int depth) {
         const std::size_t folder = Add(parentRow, parentLocation, false);
-        const std::string location = parentLocation + record_.items[folder].actualName + "/";
+        const std::string location =
+            parentLocation + std::string(record_.items[folder].actualName()) + "/";
         const std::size_t files = percent_(random_) < 1 ? fewHundred_(random_) : few_(random_);
         for (std::size_t i = 0; i < files && !Full(); ++i) {
             Add(folder, location, true);
@@ -168,11 +169,11 @@ void BM_DeleteFileWhileExpanded(benchmark::State& state) {
     std::size_t row = ItemCountOf(state) / 2;
     for (auto _ : state) {
         state.PauseTiming();
-        while (!tree.CurrentRecord().items[row].isFile ||
-               tree.CurrentRecord().items[row].key.empty()) {
+        while (!tree.CurrentRecord().items[row].isFile() ||
+               tree.CurrentRecord().items[row].key().empty()) {
             ++row;
         }
-        const std::string key = tree.CurrentRecord().items[row].key;
+        const std::string key(tree.CurrentRecord().items[row].key());
         state.ResumeTiming();
         ItemRemover remover(tree.CurrentRecord(),
                             {[model](std::size_t node) { model->BeginRemoveNode(node); },

@@ -56,22 +56,24 @@ void RequireTreeHoldsEveryRow(const Record& record) {
 
 void RequireKeysFound(const Record& record) {
     for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
-        const std::string& key = record.items[row].key;
+        const std::string_view key = record.items[row].key();
         const std::optional<std::size_t> found = record.items.FindItemRow(key);
-        Require(!key.empty() && found && *found <= row && record.items[*found].key == key,
+        Require(!key.empty() && found && *found <= row && record.items[*found].key() == key,
                 "a loaded key finds its first row");
     }
 }
 
-bool SameItem(const CdItem& a, const CdItem& b) {
-    return a.key == b.key && a.actualName == b.actualName && a.location == b.location &&
-           a.size == b.size && a.comment == b.comment && a.parentKey == b.parentKey &&
-           a.relationship == b.relationship && a.displayText == b.displayText &&
-           a.image == b.image && a.selectedImage == b.selectedImage && a.isFile == b.isFile &&
-           a.created == b.created && a.accessed == b.accessed && a.modified == b.modified &&
-           a.mp3.Title == b.mp3.Title && a.mp3.Artist == b.mp3.Artist &&
-           a.mp3.Album == b.mp3.Album && a.mp3.Comment == b.mp3.Comment &&
-           a.mp3.Year == b.mp3.Year && a.mp3.Genre == b.mp3.Genre;
+bool SameItem(const ItemView& a, const ItemView& b) {
+    const Mp3Texts aTags = a.mp3();
+    const Mp3Texts bTags = b.mp3();
+    return a.key() == b.key() && a.actualName() == b.actualName() && a.location() == b.location() &&
+           a.size() == b.size() && a.comment() == b.comment() && a.parentKey() == b.parentKey() &&
+           a.relationship() == b.relationship() && a.displayText() == b.displayText() &&
+           a.image() == b.image() && a.selectedImage() == b.selectedImage() &&
+           a.isFile() == b.isFile() && a.created() == b.created() && a.accessed() == b.accessed() &&
+           a.modified() == b.modified() && aTags.Title == bTags.Title &&
+           aTags.Artist == bTags.Artist && aTags.Album == bTags.Album &&
+           aTags.Comment == bTags.Comment && aTags.Year == bTags.Year && aTags.Genre == bTags.Genre;
 }
 
 // Writes the loaded rows as a block and loads that block: nothing may change on the way.

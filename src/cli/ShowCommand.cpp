@@ -18,27 +18,28 @@ namespace {
 
 // One live row as a JSON object on one line. Sizes are written as exact digits, which a
 // double-based JSON writer would round from 2^53 on.
-void WriteRowJson(const CdItem& item, BufferedOutput& output) {
-    const std::pair<std::string_view, const std::string*> texts[] = {
-        {",\"name\":", &item.actualName},        {",\"location\":", &item.location},
-        {",\"text\":", &item.displayText},       {",\"comment\":", &item.comment},
-        {",\"created\":", &item.created},        {",\"accessed\":", &item.accessed},
-        {",\"modified\":", &item.modified},      {",\"title\":", &item.mp3.Title},
-        {",\"artist\":", &item.mp3.Artist},      {",\"album\":", &item.mp3.Album},
-        {",\"tagComment\":", &item.mp3.Comment}, {",\"year\":", &item.mp3.Year},
-        {",\"genre\":", &item.mp3.Genre},
+void WriteRowJson(const ItemView& item, BufferedOutput& output) {
+    const Mp3Texts mp3 = item.mp3();
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {",\"name\":", item.actualName()},   {",\"location\":", item.location()},
+        {",\"text\":", item.displayText()},  {",\"comment\":", item.comment()},
+        {",\"created\":", item.created()},   {",\"accessed\":", item.accessed()},
+        {",\"modified\":", item.modified()}, {",\"title\":", mp3.Title},
+        {",\"artist\":", mp3.Artist},        {",\"album\":", mp3.Album},
+        {",\"tagComment\":", mp3.Comment},   {",\"year\":", mp3.Year},
+        {",\"genre\":", mp3.Genre},
     };
     output.Append("{\"key\":");
-    output.AppendJsonString(item.key);
+    output.AppendJsonString(item.key());
     output.Append(",\"parent\":");
-    output.AppendJsonString(item.parentKey);
+    output.AppendJsonString(item.parentKey());
     output.Append(",\"rel\":");
-    output.AppendJsonString(item.relationship);
-    output.Append(item.isFile ? ",\"file\":true,\"size\":" : ",\"file\":false,\"size\":");
-    output.AppendNumber(item.size);
+    output.AppendJsonString(item.relationship());
+    output.Append(item.isFile() ? ",\"file\":true,\"size\":" : ",\"file\":false,\"size\":");
+    output.AppendNumber(item.size());
     for (const auto& [member, value] : texts) {
         output.Append(member);
-        output.AppendJsonString(*value);
+        output.AppendJsonString(value);
     }
     output.Append('}');
     output.EndLine();
@@ -49,7 +50,7 @@ void WriteRowJson(const CdItem& item, BufferedOutput& output) {
 void WriteTree(const Record& record, BufferedOutput& output) {
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
         output.AppendIndent(depth * 2);
-        output.AppendPrinted(record.items[row].displayText);
+        output.AppendPrinted(record.items[row].displayText());
         output.EndLine();
     });
 }
@@ -74,7 +75,7 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     BufferedOutput output(out);
     if (json) {
         for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
-            if (!record.items[row].key.empty()) {
+            if (!record.items[row].key().empty()) {
                 WriteRowJson(record.items[row], output);
             }
         }

@@ -105,7 +105,7 @@ class EditTest : public AppFixture {
     std::vector<std::string> Keys() {
         std::vector<std::string> keys;
         for (std::size_t row = 0; row < record().items.ItemCount(); ++row) {
-            keys.push_back(record().items[row].key);
+            keys.emplace_back(record().items[row].key());
         }
         return keys;
     }
@@ -128,9 +128,9 @@ TEST_F(EditTest, TreeLabelChangesOnlyTheDisplayText) {
     EXPECT_EQ(editor->text(), "F");
     Commit(editor, "Nové jméno");
 
-    EXPECT_EQ(record().items[1].displayText, "Nové jméno");
-    EXPECT_EQ(record().items[1].actualName, "F");
-    EXPECT_EQ(record().items[2].location, "/cd/F/");
+    EXPECT_EQ(record().items[1].displayText(), "Nové jméno");
+    EXPECT_EQ(record().items[1].actualName(), "F");
+    EXPECT_EQ(record().items[2].location(), "/cd/F/");
     EXPECT_EQ(browser().Tree()->IndexOfRow(1).data().toString(), "Nové jméno");
     // The list shows the new label when it is next filled, and still finds the children.
     EXPECT_EQ(entries()[0].text, "F");
@@ -151,8 +151,8 @@ TEST_F(EditTest, ListLabelShowsAtOnceAndIsStored) {
     Commit(editor, ""); // not checked: an empty label is stored as given
 
     EXPECT_EQ(entries()[1].text, "");
-    EXPECT_EQ(record().items[9].displayText, "");
-    EXPECT_EQ(record().items[9].actualName, "other.txt");
+    EXPECT_EQ(record().items[9].displayText(), "");
+    EXPECT_EQ(record().items[9].actualName(), "other.txt");
     EXPECT_EQ(record().items.LiveItemCount(), 10u);
 }
 
@@ -169,7 +169,7 @@ TEST_F(EditTest, UpEntryIsNeitherRenamedNorDeleted) {
     actions().mnuDelete->trigger();
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_EQ(record().items.LiveItemCount(), 10u);
-    EXPECT_EQ(record().items[1].displayText, "F");
+    EXPECT_EQ(record().items[1].displayText(), "F");
 
     // One level below the root ".." stands for the root itself.
     SelectEntry("..");
@@ -201,7 +201,7 @@ TEST_F(EditTest, DeletingAFileRemovesOneNode) {
     ExpectAsked(prompt.messages[0], DeleteQuestion("other.txt"));
     EXPECT_EQ(record().tree.NodeCount(), 9u);
     EXPECT_EQ(record().items.LiveItemCount(), 9u);
-    EXPECT_EQ(record().items[9].key, "");
+    EXPECT_EQ(record().items[9].key(), "");
     EXPECT_EQ(browser().Tree()->rowCount(browser().Tree()->IndexOfRow(0)), 1);
     EXPECT_FALSE(window->Progress().isVisible());
     // The list is filled again: the root holds only F now.
@@ -346,7 +346,7 @@ TEST_P(CommentTest, StoreKeepsTheLimitAndTheCatalogueLineEnds) {
     EXPECT_TRUE(window->Edits().bolTxtChange());
     FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
 
-    EXPECT_EQ(record().items[9].comment, c.stored.empty() ? "-" : c.stored);
+    EXPECT_EQ(record().items[9].comment(), c.stored.empty() ? "-" : c.stored);
     if (c.message.isEmpty()) {
         EXPECT_TRUE(prompt.messages.isEmpty());
     } else {
@@ -396,7 +396,7 @@ TEST_F(EditTest, ClearButtonStoresTheDashAtOnce) {
     auto* box = Find<QPlainTextEdit>("txtComment");
     EXPECT_EQ(box->toPlainText(), "starý\nkomentář");
     Find<QPushButton>("Command3")->click();
-    EXPECT_EQ(record().items[9].comment, "-");
+    EXPECT_EQ(record().items[9].comment(), "-");
     EXPECT_EQ(box->toPlainText(), "-");
 }
 
@@ -413,13 +413,13 @@ TEST_F(EditTest, UnchangedBoxShowsTheStoredCommentAgain) {
     FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
 
     EXPECT_EQ(box->toPlainText(), "první\ndruhý");
-    EXPECT_EQ(record().items[9].comment, "první\r\ndruhý");
+    EXPECT_EQ(record().items[9].comment(), "první\r\ndruhý");
     EXPECT_TRUE(prompt.messages.isEmpty());
 
     // Storing the shown comment as it stands keeps its line ends.
     EXPECT_TRUE(window->Edits().bolTxtChange());
     FindIn<QPushButton>(Find<QWidget>("Frame2"), "Command1")->click();
-    EXPECT_EQ(record().items[9].comment, "první\r\ndruhý");
+    EXPECT_EQ(record().items[9].comment(), "první\r\ndruhý");
 }
 
 } // namespace

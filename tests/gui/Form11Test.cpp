@@ -340,11 +340,11 @@ TEST_F(Form11Test, ARealScanRunsFromStartToKonecAndLeavesTheRecordUnsaved) {
 
     const Record& record = window->CurrentRecord();
     EXPECT_EQ(record.tree.NodeCount(), 4u); // root, zprava.txt, texty, texty/smlouva.doc
-    EXPECT_EQ(record.items[0].displayText, "Dokumenty 2026");
-    EXPECT_EQ(record.items[0].location, place.Path());
+    EXPECT_EQ(record.items[0].displayText(), "Dokumenty 2026");
+    EXPECT_EQ(std::string(record.items[0].location()), place.Path());
     // The root comment lists the filter alphabetically; the summary listed it in file order.
-    EXPECT_NE(record.items[0].comment.find("Schéma:\r\ndoc; txt; \r\n"), std::string::npos)
-        << record.items[0].comment;
+    EXPECT_NE(record.items[0].comment().find("Schéma:\r\ndoc; txt; \r\n"), std::string::npos)
+        << record.items[0].comment();
     EXPECT_TRUE(window->Catalogue().CurrentCd().name.empty()); // not saved
     EXPECT_TRUE(prompt.messages.isEmpty());
 

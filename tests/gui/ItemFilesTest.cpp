@@ -156,7 +156,7 @@ TEST_F(ItemFilesTest, EnterThatCommitsANewLabelStartsNothing) {
     editor->setText("Píseň");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(window->CurrentRecord().items[1].displayText, "Píseň");
+    EXPECT_EQ(window->CurrentRecord().items[1].displayText(), "Píseň");
     EXPECT_TRUE(prompt.opened.isEmpty());
     EXPECT_TRUE(prompt.messages.isEmpty());
 }

@@ -50,7 +50,7 @@ class RecordManagementTest : public AppFixture {
     // The name of the record in memory, as its root stands in it.
     std::string ShownRoot() {
         const Record& record = window->CurrentRecord();
-        return record.items.ItemCount() == 0 ? std::string() : record.items[0].actualName;
+        return record.items.ItemCount() == 0 ? std::string() : std::string(record.items[0].actualName());
     }
     // The names of the list file, in its order.
     std::vector<std::string> ListedNames() {
@@ -154,7 +154,7 @@ TEST_F(RecordManagementTest, ARefusedNewNameIsToldAndChangesNothing) {
             EXPECT_EQ(prompt.messages.first().icon, QMessageBox::NoIcon);
         }
         EXPECT_EQ(ListFile(), list);
-        EXPECT_EQ(window->CurrentRecord().items[0].comment, "upraveno");
+        EXPECT_EQ(window->CurrentRecord().items[0].comment(), "upraveno");
         EXPECT_EQ(ComboNames(), (QStringList{"Alfa", "Beta", "Gama"}));
     }
 }

@@ -139,7 +139,7 @@ TEST_F(SaveTest, ANewRecordIsNeverStoredBehindADamagedList) {
     EXPECT_EQ(ReadFile("data/cdlist.idx"), damagedList);
     EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
     EXPECT_FALSE(window->Progress().isVisible());
-    EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/new/"); // kept, to be saved later
+    EXPECT_EQ(window->CurrentRecord().items[0].actualName(), "/new/"); // kept, to be saved later
 }
 
 TEST_F(SaveTest, SavedRecordListIsReadAgainFromItsFirstRecord) {
@@ -151,7 +151,7 @@ TEST_F(SaveTest, SavedRecordListIsReadAgainFromItsFirstRecord) {
     Save();
     EXPECT_EQ(RecordNames(), (QStringList{"Beta", "Zeta"}));
     EXPECT_EQ(window->Catalogue().CurrentCd().name, "Beta");
-    EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/beta/");
+    EXPECT_EQ(window->CurrentRecord().items[0].actualName(), "/beta/");
 }
 
 TEST_F(SaveTest, NameInUseInAnotherLetterCaseIsAskedAgain) {
@@ -200,7 +200,7 @@ TEST_F(SaveTest, CancellingAfterTheDuplicateLeavesNoWindowAndWritesNothing) {
     EXPECT_EQ(ReadFile("data/cdlist.idx"), catalogue.listBytes);
     EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
     // The scanned record stays in memory, still to be named.
-    EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/new/");
+    EXPECT_EQ(window->CurrentRecord().items[0].actualName(), "/new/");
     EXPECT_EQ(window->Catalogue().CurrentCd().name, "");
 }
 
@@ -289,7 +289,7 @@ TEST_F(SaveTest, InPlaceSaveMovesTheLaterRecords) {
     EXPECT_FALSE(QFile::exists(DataPath("data/cdlist.$$$")));
     EXPECT_FALSE(QFile::exists(DataPath("data/cddata.$$$")));
     EXPECT_EQ(status->size(), 1);
-    EXPECT_EQ(form.CurrentRecord().items[1].comment, "komentář"); // read back
+    EXPECT_EQ(form.CurrentRecord().items[1].comment(), "komentář"); // read back
 }
 
 struct FailureCase {
@@ -331,7 +331,7 @@ TEST_P(SaveFailureTest, ReportsTheFailureAndWritesNothing) {
     EXPECT_TRUE(status->isEmpty());
     EXPECT_FALSE(form.Progress().isVisible());
     // The record in memory is kept for another try.
-    EXPECT_EQ(form.CurrentRecord().items[3].comment, "změněno");
+    EXPECT_EQ(form.CurrentRecord().items[3].comment(), "změněno");
 }
 
 const QString kWriteFailed = "Záznam se nepodařilo zapsat do katalogu (data/cdlist.idx, "

@@ -81,7 +81,7 @@ class ScanRunTest : public AppFixture {
     // The loaded record "Hudba", as it must stay after a run that did not complete.
     void ExpectStoredRecordUntouched(const QString& summary) {
         EXPECT_EQ(window->CurrentRecord().items.ItemCount(), 4u);
-        EXPECT_EQ(window->CurrentRecord().items[0].actualName, "/cd/");
+        EXPECT_EQ(window->CurrentRecord().items[0].actualName(), "/cd/");
         EXPECT_EQ(window->CurrentRecord().tree.NodeCount(), 4u);
         EXPECT_EQ(Find<QComboBox>("cmbCdList")->currentIndex(), 0);
         EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
@@ -104,10 +104,10 @@ TEST_F(ScanRunTest, FolderScanReplacesTheLoadedRecord) {
     EXPECT_EQ(started.count(), 1);
     const Record& record = window->CurrentRecord();
     EXPECT_EQ(record.tree.NodeCount(), 4u); // root, a.mp3, sub, sub/c.mp3
-    EXPECT_EQ(record.items[0].displayText, "Nový");
-    EXPECT_EQ(record.items[0].location, place.Path());
-    EXPECT_EQ(record.items[0].size, 5 + 21 + 3);
-    EXPECT_TRUE(record.items[0].comment.starts_with("        +++ Kořen stromu +++\r\n"));
+    EXPECT_EQ(record.items[0].displayText(), "Nový");
+    EXPECT_EQ(record.items[0].location(), place.Path());
+    EXPECT_EQ(record.items[0].size(), 5 + 21 + 3);
+    EXPECT_TRUE(record.items[0].comment().starts_with("        +++ Kořen stromu +++\r\n"));
     EXPECT_EQ(Summary(), RecordSummary(record));
     EXPECT_TRUE(Summary().startsWith("4 objektů načteno ("));
     EXPECT_EQ(Status(), "Scan dokončen...");
@@ -231,7 +231,7 @@ TEST_F(ScanRunTest, OneEnterInTheNameStartsOneScan) {
     name->setText("Klávesou");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(started.count(), 1);
-    EXPECT_EQ(window->CurrentRecord().items[0].displayText, "Klávesou");
+    EXPECT_EQ(window->CurrentRecord().items[0].displayText(), "Klávesou");
 
     window->NewRecordDialog().show();
     QTest::keyClick(name, Qt::Key_Enter);

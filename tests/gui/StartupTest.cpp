@@ -90,7 +90,7 @@ TEST_F(StartupTest, ListsRecordsSortedAndLoadsTheFirst) {
     EXPECT_EQ(combo->itemText(2), "Beta");
     EXPECT_EQ(combo->itemText(3), "alfa");
     EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_EQ(form.CurrentRecord().items[0].actualName, "/c/");
+    EXPECT_EQ(form.CurrentRecord().items[0].actualName(), "/c/");
     std::size_t length = 0;
     for (const CdItem& item : SampleItems("/c/")) {
         length += ItemDataLength(item);

@@ -49,7 +49,7 @@ bool BlockLiesWithin(const CdEntry& entry, std::uint64_t dataSize) {
 std::string ItemBytes(const ItemTable& items) {
     std::string bytes;
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        if (!items[row].key.empty()) {
+        if (!items[row].key().empty()) {
             WriteCdItem(bytes, items[row]);
         }
     }

@@ -123,16 +123,41 @@ bool HeldExactly(std::string_view utf8, bool separatorsReplaced) {
 } // namespace
 
 std::string DecodeCp1250(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        pos = AppendAsciiRun(out, bytes, pos);
-        if (pos < bytes.size()) {
-            AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[pos++])));
-        }
-    }
+    std::string out(bytes.size() * 3, '\0');
+    out.resize(DecodeCp1250Into(bytes, out.data()));
     return out;
+}
+
+std::size_t DecodeCp1250Into(std::string_view bytes, char* out) {
+    // The UTF-8 of each byte of the upper half, worked out once.
+    struct Utf8Bytes {
+        char bytes[3];
+        std::uint8_t length;
+    };
+    static const auto kUpperHalfUtf8 = [] {
+        std::array<Utf8Bytes, 128> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            std::string utf8;
+            AppendUtf8(utf8, CodePointOf(static_cast<unsigned char>(0x80 + i)));
+            utf8.copy(table[i].bytes, utf8.size());
+            table[i].length = static_cast<std::uint8_t>(utf8.size());
+        }
+        return table;
+    }();
+    char* const start = out;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80) {
+            *out++ = byte;
+            continue;
+        }
+        const Utf8Bytes& utf8 = kUpperHalfUtf8[value - 0x80];
+        out[0] = utf8.bytes[0];
+        out[1] = utf8.bytes[1];
+        out[2] = utf8.bytes[2];
+        out += utf8.length;
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 std::string EncodeCp1250(std::string_view utf8) {

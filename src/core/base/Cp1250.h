@@ -12,6 +12,10 @@ namespace kartotex {
 // undefined become the C1 control characters of the same value, so they survive a round trip.
 std::string DecodeCp1250(std::string_view bytes);
 
+// DecodeCp1250 written to `out`, which has room for 3 bytes per byte of the input; returns the
+// number of bytes written.
+std::size_t DecodeCp1250Into(std::string_view bytes, char* out);
+
 // UTF-8 to bytes of the code page. A character the code page lacks becomes "?", and so do
 // malformed UTF-8 bytes.
 std::string EncodeCp1250(std::string_view utf8);

@@ -14,23 +14,23 @@ void EndWith(std::string& path, char separator) {
     }
 }
 
-bool IsDeleted(const CdItem& item) {
-    return item.key.empty() && item.relationship.empty() && item.actualName.empty() &&
-           item.displayText.empty();
+bool IsDeleted(const ItemView& item) {
+    return item.key().empty() && item.relationship().empty() && item.actualName().empty() &&
+           item.displayText().empty();
 }
 
-FolderEntry EntryOf(const CdItem& item, std::size_t row) {
+FolderEntry EntryOf(const ItemView& item, std::size_t row) {
     FolderEntry entry;
-    entry.text = item.displayText;
-    entry.key = item.key;
-    entry.image = item.image;
-    entry.isFile = item.isFile;
+    entry.text = item.displayText();
+    entry.key = item.key();
+    entry.image = item.image();
+    entry.isFile = item.isFile();
     entry.row = row;
-    entry.bytes = item.size;
-    entry.size = FormatSize(item.size);
-    entry.created = item.created;
-    entry.accessed = item.accessed;
-    entry.modified = item.modified;
+    entry.bytes = item.size();
+    entry.size = FormatSize(item.size());
+    entry.created = item.created();
+    entry.accessed = item.accessed();
+    entry.modified = item.modified();
     return entry;
 }
 
@@ -44,10 +44,10 @@ void FolderNavigation::ShowFolderRoot(const ItemTable& items) {
         return;
     }
     // Records written on Windows hold locations with backslashes; they navigate with them.
-    separator_ = PathSeparatorOf(items[0].location);
-    currentFolderPath_ = items[0].location;
+    separator_ = PathSeparatorOf(items[0].location());
+    currentFolderPath_ = items[0].location();
     EndWith(currentFolderPath_, separator_);
-    currentFolderKey_ = items[0].key;
+    currentFolderKey_ = items[0].key();
 }
 
 std::optional<std::vector<FolderEntry>>
@@ -59,11 +59,11 @@ FolderNavigation::FillFolderList(const Record& record) const {
     std::vector<FolderEntry> folders;
     std::vector<FolderEntry> files;
     for (const std::size_t row : items.RowsAt(currentFolderPath_)) {
-        const CdItem& item = items[row];
-        if (IsDeleted(item) || item.key == currentFolderKey_) {
+        const ItemView item = items[row];
+        if (IsDeleted(item) || item.key() == currentFolderKey_) {
             continue;
         }
-        (item.isFile ? files : folders).push_back(EntryOf(item, row));
+        (item.isFile() ? files : folders).push_back(EntryOf(item, row));
     }
     std::vector<FolderEntry> entries;
     entries.reserve(folders.size() + files.size() + 1);
@@ -96,8 +96,8 @@ bool FolderNavigation::Enter(const FolderEntry& entry, const ItemTable& items) {
     }
     EndWith(currentFolderPath_, separator_);
     history_.push_back({currentFolderPath_, currentFolderKey_});
-    const std::string& name =
-        entry.row < items.ItemCount() ? items[entry.row].actualName : entry.text;
+    const std::string_view name =
+        entry.row < items.ItemCount() ? items[entry.row].actualName() : entry.text;
     currentFolderPath_ += name;
     EndWith(currentFolderPath_, separator_);
     currentFolderKey_ = entry.key;

@@ -10,16 +10,16 @@ char PathSeparatorOf(std::string_view location) {
     return windows ? '\\' : '/';
 }
 
-std::string ItemPathOnMedium(const CdItem& item) {
-    std::string path = item.location;
-    if (item.key == ItemKey(0)) {
+std::string ItemPathOnMedium(const ItemView& item) {
+    std::string path(item.location());
+    if (item.key() == ItemKey(0)) {
         return path;
     }
     const char separator = PathSeparatorOf(path);
     if (!path.empty() && path.back() != separator) {
         path += separator;
     }
-    path += item.actualName;
+    path += item.actualName();
     return path;
 }
 

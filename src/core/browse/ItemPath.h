@@ -2,7 +2,7 @@
 // Where a catalogued item lies on its medium, exactly as the scan stored it: no drive or mount
 // point is mapped, so a record made elsewhere names paths that are simply not there.
 
-#include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ char PathSeparatorOf(std::string_view location);
 
 // The item's location followed by its actual name (a separator put between them when the
 // location lacks one). The record root has no name of its own: its path is its location alone.
-std::string ItemPathOnMedium(const CdItem& item);
+std::string ItemPathOnMedium(const ItemView& item);
 
 // Something is there to be opened at `path` (a link counts when what it points to is there).
 bool PathExists(const std::string& path);

@@ -14,7 +14,7 @@ bool IsEmptyFolderIn(const ItemTable& items, const ItemLinks& links, std::string
     if (!row) {
         return true;
     }
-    if (items[*row].isFile) {
+    if (items[*row].isFile()) {
         return false;
     }
     // Depth first without recursion: a record read from a damaged file may nest a million
@@ -22,14 +22,14 @@ bool IsEmptyFolderIn(const ItemTable& items, const ItemLinks& links, std::string
     std::vector<std::size_t> pending{*row};
     std::unordered_set<std::size_t> seen{*row};
     while (!pending.empty()) {
-        const std::string& folderKey = items[pending.back()].key;
+        const std::string_view folderKey = items[pending.back()].key();
         pending.pop_back();
         if (folderKey.empty()) {
             continue;
         }
         for (auto child = links.NextLastChild(items, folderKey, 0); child;
              child = links.NextLastChild(items, folderKey, *child + 1)) {
-            if (items[*child].isFile) {
+            if (items[*child].isFile()) {
                 return false;
             }
             if (seen.insert(*child).second) {
@@ -59,7 +59,7 @@ bool ItemRemover::DeleteItem(std::string_view key, DeleteMode mode, bool& delete
     if (!target) {
         return false;
     }
-    if (!items[*target].isFile) {
+    if (!items[*target].isFile()) {
         if (mode == DeleteMode::Pruning) {
             if (!HoldsNoFile(*target)) {
                 return false;
@@ -86,7 +86,7 @@ bool ItemRemover::HoldsNoFile(std::size_t folderRow) const {
     std::vector<std::size_t> pending{folderRow};
     std::unordered_set<std::size_t> seen{folderRow};
     const auto reach = [&](std::size_t row) {
-        if (items[row].isFile) {
+        if (items[row].isFile()) {
             return false;
         }
         if (seen.insert(row).second) {
@@ -97,7 +97,7 @@ bool ItemRemover::HoldsNoFile(std::size_t folderRow) const {
     while (!pending.empty()) {
         const std::size_t row = pending.back();
         pending.pop_back();
-        const std::string& key = items[row].key;
+        const std::string_view key = items[row].key();
         if (key.empty()) {
             continue;
         }
@@ -132,8 +132,8 @@ void ItemRemover::RemoveSubtree(std::size_t top) {
     while (!stack.empty()) {
         Frame& frame = stack.back();
         std::optional<std::size_t> child;
-        if (!items[frame.row].isFile) {
-            const std::string& key = items[frame.row].key;
+        if (!items[frame.row].isFile()) {
+            const std::string_view key = items[frame.row].key();
             while ((child = links_.NextLastChild(items, key, frame.nextChildFrom))) {
                 frame.nextChildFrom = *child + 1;
                 if (!open.contains(*child)) {
@@ -154,8 +154,8 @@ void ItemRemover::RemoveSubtree(std::size_t top) {
 
 void ItemRemover::RemoveRow(std::size_t row) {
     ItemTable& items = record_.items;
-    const std::string key = items[row].key;
-    const std::string parentKey = items[row].parentKey;
+    const std::string key(items[row].key());
+    const std::string parentKey(items[row].parentKey());
     RemoveNode(row);
     links_.Reattach(items, key, parentKey);
     items.BlankRow(row);

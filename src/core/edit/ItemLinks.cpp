@@ -5,21 +5,26 @@
 namespace kartotex {
 namespace {
 
-bool IsPlaced(const CdItem& item, std::string_view parentKey, std::string_view relationship) {
-    return item.relationship == relationship && item.parentKey == parentKey;
+bool IsPlaced(const ItemView& item, std::string_view parentKey, std::string_view relationship) {
+    return item.relationship() == relationship && item.parentKey() == parentKey;
 }
 
 } // namespace
 
 ItemLinks::ItemLinks(const ItemTable& items) {
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        const CdItem& item = items[row];
-        if (item.relationship == kLastChild) {
-            byParentKey_[item.parentKey].lastChildren.push_back(row);
-        } else if (item.relationship == kFirstSibling) {
-            byParentKey_[item.parentKey].firstSiblings.push_back(row);
+        const ItemView item = items[row];
+        if (item.relationship() == kLastChild) {
+            LinksOf(item.parentKey()).lastChildren.push_back(row);
+        } else if (item.relationship() == kFirstSibling) {
+            LinksOf(item.parentKey()).firstSiblings.push_back(row);
         }
     }
+}
+
+ItemLinks::Links& ItemLinks::LinksOf(std::string_view key) {
+    const auto found = byParentKey_.find(key);
+    return found != byParentKey_.end() ? found->second : byParentKey_[std::string(key)];
 }
 
 const ItemLinks::Links* ItemLinks::Find(std::string_view key) const {

@@ -46,6 +46,7 @@ class ItemLinks final {
     };
     using LinkMap = std::unordered_map<std::string, Links, KeyHash, std::equal_to<>>;
 
+    Links& LinksOf(std::string_view key);
     const Links* Find(std::string_view key) const;
 
     LinkMap byParentKey_;

@@ -9,7 +9,7 @@ bool RenameItem(Record& record, std::string_view key, std::string_view displayTe
     if (!row) {
         return false;
     }
-    record.items.SetDisplayText(*row, std::string(displayText));
+    record.items.SetDisplayText(*row, displayText);
     return true;
 }
 

@@ -185,7 +185,7 @@ void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recordin
     level.firstRow = record_.items.ItemCount();
     level.ownRow = ownRow;
     if (recording) {
-        level.folderKey = record_.items[level.folderRow].key;
+        level.folderKey = record_.items[level.folderRow].key();
     }
     // Only a folder in the record can be missed; below a folder kept out, only sizes are lost.
     level.listing = fd.valid() ? ReadEntries(fd) : Listing{{}, {}, false};
@@ -297,7 +297,7 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
             SetFileDates(item, *info, timeTexts_);
         }
         row = AppendRow(std::move(item), true);
-        key = record_.items[*row].key;
+        key = record_.items[*row].key();
     }
     if (fd.valid() && levels_.size() >= kLevelsKeptOpen) {
         struct stat own {};

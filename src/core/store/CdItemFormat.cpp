@@ -2,22 +2,75 @@
 
 #include "core/base/Cp1250.h"
 #include "core/base/TextRules.h"
+#include "core/store/ItemTable.h"
 
-#include <array>
 #include <charconv>
 
 namespace kartotex {
 namespace {
 
+using Texts = std::array<std::string_view, kTextFieldCount>;
+
 // The digits of the largest size.
 constexpr std::size_t kLongestSizeField = 20;
 
-// Fields 3 to 18 in the order the data file holds them.
+// The texts of an item in the order of TextField.
 template <typename Item> auto TextFields(Item& item) {
     return std::array{&item.comment,      &item.actualName, &item.location,    &item.key,
                       &item.relationship, &item.parentKey,  &item.displayText, &item.created,
                       &item.modified,     &item.accessed,   &item.mp3.Album,   &item.mp3.Artist,
                       &item.mp3.Comment,  &item.mp3.Genre,  &item.mp3.Title,   &item.mp3.Year};
+}
+
+Texts TextsOf(const CdItem& item) {
+    const auto fields = TextFields(item);
+    Texts texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        texts[i] = *fields[i];
+    }
+    return texts;
+}
+
+Texts TextsOf(const ItemView& item) {
+    const Mp3Texts mp3 = item.mp3();
+    return {item.comment(),      item.actualName(), item.location(),    item.key(),
+            item.relationship(), item.parentKey(),  item.displayText(), item.created(),
+            item.modified(),     item.accessed(),   mp3.Album,          mp3.Artist,
+            mp3.Comment,         mp3.Genre,         mp3.Title,          mp3.Year};
+}
+
+std::size_t DataLength(std::uint64_t size, const Texts& texts) {
+    std::size_t length = 18 + 1 + SizeFieldLength(size);
+    for (const std::string_view text : texts) {
+        length += Cp1250Length(text);
+    }
+    return length;
+}
+
+std::size_t DataBound(const Texts& texts) {
+    std::size_t bound = 18 + 1 + kLongestSizeField;
+    for (const std::string_view text : texts) {
+        bound += text.size(); // a character takes at least one byte of UTF-8
+    }
+    return bound;
+}
+
+char* Write(char* out, bool isFile, std::uint64_t size, const Texts& texts) {
+    *out++ = isFile ? '1' : '0';
+    *out++ = kFieldSeparator;
+    out = std::to_chars(out, out + kLongestSizeField, size).ptr;
+    *out++ = kFieldSeparator;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out = WriteCp1250Field(out, texts[i]);
+        *out++ = i + 1 < texts.size() ? kFieldSeparator : kItemTerminator;
+    }
+    return out;
+}
+
+void Append(std::string& out, bool isFile, std::uint64_t size, const Texts& texts) {
+    const std::size_t start = out.size();
+    out.resize(start + DataBound(texts));
+    out.resize(static_cast<std::size_t>(Write(out.data() + start, isFile, size, texts) - out.data()));
 }
 
 // The field that starts at `start` and ends before the next separator (or at the end of the
@@ -35,62 +88,73 @@ std::string_view NextField(std::string_view bytes, std::size_t& start) {
 
 } // namespace
 
-std::size_t ItemDataLength(const CdItem& item) {
-    char digits[kLongestSizeField];
-    std::size_t length = 18 + 1 +
-                         static_cast<std::size_t>(
-                             std::to_chars(digits, digits + sizeof digits, item.size).ptr - digits);
-    for (const std::string* field : TextFields(item)) {
-        length += Cp1250Length(*field);
+std::size_t SizeFieldLength(std::uint64_t size) {
+    std::size_t digits = 1;
+    for (; size >= 10; size /= 10) {
+        ++digits;
     }
-    return length;
+    return digits;
+}
+
+std::size_t ItemDataLength(const CdItem& item) {
+    return DataLength(item.size, TextsOf(item));
+}
+
+std::size_t ItemDataLength(const ItemView& item) {
+    return DataLength(item.size(), TextsOf(item));
 }
 
 std::size_t ItemDataBound(const CdItem& item) {
-    std::size_t bound = 18 + 1 + kLongestSizeField;
-    for (const std::string* field : TextFields(item)) {
-        bound += field->size(); // a character takes at least one byte of UTF-8
-    }
-    return bound;
+    return DataBound(TextsOf(item));
+}
+
+std::size_t ItemDataBound(const ItemView& item) {
+    return DataBound(TextsOf(item));
 }
 
 char* WriteCdItem(char* out, const CdItem& item) {
-    *out++ = item.isFile ? '1' : '0';
-    *out++ = kFieldSeparator;
-    out = std::to_chars(out, out + kLongestSizeField, item.size).ptr;
-    *out++ = kFieldSeparator;
-    const auto fields = TextFields(item);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out = WriteCp1250Field(out, *fields[i]);
-        *out++ = i + 1 < fields.size() ? kFieldSeparator : kItemTerminator;
-    }
-    return out;
+    return Write(out, item.isFile, item.size, TextsOf(item));
+}
+
+char* WriteCdItem(char* out, const ItemView& item) {
+    return Write(out, item.isFile(), item.size(), TextsOf(item));
 }
 
 void WriteCdItem(std::string& out, const CdItem& item) {
-    const std::size_t start = out.size();
-    out.resize(start + ItemDataBound(item));
-    out.resize(static_cast<std::size_t>(WriteCdItem(out.data() + start, item) - out.data()));
+    Append(out, item.isFile, item.size, TextsOf(item));
 }
 
-bool ParseCdItem(std::string_view bytes, CdItem& item) {
+void WriteCdItem(std::string& out, const ItemView& item) {
+    Append(out, item.isFile(), item.size(), TextsOf(item));
+}
+
+bool SplitCdItem(std::string_view bytes, StoredItem& item) {
     std::size_t start = 0;
     item.isFile = !bytes.empty() && bytes.front() == '1';
     NextField(bytes, start);
     const bool sizePresent = start != std::string_view::npos;
     item.size = SizeFieldValue(NextField(bytes, start));
-    const auto fields = TextFields(item);
     bool allPresent = sizePresent;
-    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < item.texts.size(); ++i) {
         allPresent = allPresent && start != std::string_view::npos;
-        *fields[i] = DecodeCp1250(NextField(bytes, start));
+        item.texts[i] = NextField(bytes, start);
     }
     // The Year runs to the end of the item, whatever it holds.
     allPresent = allPresent && start != std::string_view::npos;
-    const std::string_view year =
-        start == std::string_view::npos ? std::string_view() : bytes.substr(start);
-    *fields.back() = DecodeCp1250(year);
-    return allPresent && year.find(kFieldSeparator) == std::string_view::npos;
+    item.texts.back() = start == std::string_view::npos ? std::string_view() : bytes.substr(start);
+    return allPresent && item.texts.back().find(kFieldSeparator) == std::string_view::npos;
+}
+
+bool ParseCdItem(std::string_view bytes, CdItem& item) {
+    StoredItem stored;
+    const bool wellFormed = SplitCdItem(bytes, stored);
+    item.isFile = stored.isFile;
+    item.size = stored.size;
+    const auto fields = TextFields(item);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        *fields[i] = DecodeCp1250(stored.texts[i]);
+    }
+    return wellFormed;
 }
 
 } // namespace kartotex

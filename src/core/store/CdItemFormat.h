@@ -3,11 +3,15 @@
 
 #include "core/store/CdItem.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kartotex {
+
+class ItemView;
 
 inline constexpr char kFieldSeparator = static_cast<char>(0xFF);
 inline constexpr char kItemTerminator = static_cast<char>(0xFE);
@@ -16,23 +20,64 @@ inline constexpr char kItemTerminator = static_cast<char>(0xFE);
 // without a terminator is damage, which a reader skips rather than holds.
 inline constexpr std::size_t kLongestItem = std::size_t{1} << 20;
 
+// Fields 3 to 18, the texts, in the order the data file holds them.
+enum class TextField : std::size_t {
+    Comment,
+    ActualName,
+    Location,
+    Key,
+    Relationship,
+    ParentKey,
+    DisplayText,
+    Created,
+    Modified,
+    Accessed,
+    Album,
+    Artist,
+    Mp3Comment,
+    Genre,
+    Title,
+    Year,
+};
+inline constexpr std::size_t kTextFieldCount = 16;
+
+// An item as its bytes in the data file hold it: the texts are views of those bytes, in the
+// code page of the catalogue.
+struct StoredItem {
+    bool isFile = false;
+    std::uint64_t size = 0;
+    std::array<std::string_view, kTextFieldCount> texts;
+
+    std::string_view Text(TextField field) const { return texts[static_cast<std::size_t>(field)]; }
+};
+
 // The number of bytes WriteCdItem appends for the item.
 std::size_t ItemDataLength(const CdItem& item);
+std::size_t ItemDataLength(const ItemView& item);
 
 // The most bytes WriteCdItem can make for the item, told without converting its texts.
 std::size_t ItemDataBound(const CdItem& item);
+std::size_t ItemDataBound(const ItemView& item);
 
 // Writes the item's bytes, in the code page of the catalogue, at `out`, which has room for
 // ItemDataBound bytes, and returns their end. Every writer of items makes them here.
 char* WriteCdItem(char* out, const CdItem& item);
+char* WriteCdItem(char* out, const ItemView& item);
 
 // Appends the item's bytes to `out`.
 void WriteCdItem(std::string& out, const CdItem& item);
+void WriteCdItem(std::string& out, const ItemView& item);
 
-// Reads one item from its bytes in the data file, the final 0xFE left off, into `item` (whose
-// pictures are left as they are). The is-file flag is the first byte being "1", the size the
-// SizeFieldValue of its field. False when the bytes do not hold exactly 18 fields: missing fields
-// are then empty, and separators beyond the 17th belong to the Year.
+// Splits one item's bytes in the data file, the final 0xFE left off. The is-file flag is the
+// first byte being "1", the size the SizeFieldValue of its field. False when the bytes do not
+// hold exactly 18 fields: missing fields are then empty, and separators beyond the 17th belong
+// to the Year.
+bool SplitCdItem(std::string_view bytes, StoredItem& item);
+
+// SplitCdItem with the texts decoded into `item` (whose pictures are left as they are).
 bool ParseCdItem(std::string_view bytes, CdItem& item);
+
+// The number of decimal digits of the size as the data file writes it.
+std::size_t SizeFieldLength(std::uint64_t size);
 
 } // namespace kartotex

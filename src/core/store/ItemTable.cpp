@@ -1,12 +1,15 @@
 #include "core/store/ItemTable.h"
 
+#include "core/base/Cp1250.h"
 #include "core/base/TextRules.h"
-#include "core/store/CdItemFormat.h"
+
+#include <algorithm>
 
 namespace kartotex {
 namespace {
 
 constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+constexpr std::uint32_t kNoRow32 = static_cast<std::uint32_t>(-1);
 
 // The number of a key of the form "x N" (no leading zeros), or kNoRow.
 std::size_t NumberOfKey(std::string_view key) {
@@ -23,49 +26,203 @@ std::size_t NumberOfKey(std::string_view key) {
     return number;
 }
 
+// Whether the key number of `row` may go into the index by number: keys a little ahead of their
+// rows (a record saved after deletions) do, numbers far beyond any row (damage) do not.
+bool NumberIndexed(std::size_t number, std::size_t row) {
+    return number < kNoRow32 && number <= 8 * row + (std::size_t{1} << 16);
+}
+
+constexpr std::size_t Field(TextField field) {
+    return static_cast<std::size_t>(field);
+}
+
 } // namespace
 
 void ItemTable::Reserve(std::size_t rows) {
     rows_.reserve(rows);
 }
 
-std::size_t ItemTable::Append(CdItem item) {
-    const std::size_t row = rows_.size();
-    // Most keys name their own row; only the others need the hash index.
-    if (!item.key.empty() && NumberOfKey(item.key) != row) {
-        rowByKey_.try_emplace(item.key, row);
-    }
-    if (row == 0) {
-        locationsIgnoreCase_ = item.location.find('\\') != std::string::npos;
-    }
-    // Rows of one folder come one after another in a scan and a load: reuse the last folder.
-    if (lastFolder_.rows == nullptr || item.location != lastFolder_.location) {
-        lastFolder_.location = item.location;
-        lastFolder_.rows = &rowsByLocation_[LocationKey(item.location)];
-    }
-    lastFolder_.rows->push_back(row);
-    if (!item.key.empty()) {
-        ++liveItemCount_;
-    }
-    rows_.push_back(std::move(item));
+std::size_t ItemTable::Append(const CdItem& item) {
+    TextsIn texts;
+    texts[Field(TextField::Comment)].bytes = item.comment;
+    texts[Field(TextField::ActualName)].bytes = item.actualName;
+    texts[Field(TextField::Location)].bytes = item.location;
+    texts[Field(TextField::Key)].bytes = item.key;
+    texts[Field(TextField::Relationship)].bytes = item.relationship;
+    texts[Field(TextField::ParentKey)].bytes = item.parentKey;
+    texts[Field(TextField::DisplayText)].bytes = item.displayText;
+    texts[Field(TextField::Created)].bytes = item.created;
+    texts[Field(TextField::Modified)].bytes = item.modified;
+    texts[Field(TextField::Accessed)].bytes = item.accessed;
+    texts[Field(TextField::Album)].bytes = item.mp3.Album;
+    texts[Field(TextField::Artist)].bytes = item.mp3.Artist;
+    texts[Field(TextField::Mp3Comment)].bytes = item.mp3.Comment;
+    texts[Field(TextField::Genre)].bytes = item.mp3.Genre;
+    texts[Field(TextField::Title)].bytes = item.mp3.Title;
+    texts[Field(TextField::Year)].bytes = item.mp3.Year;
+    const std::size_t row = AppendTexts(texts, item.isFile, item.size);
+    SetImages(row, item.image, item.selectedImage);
     return row;
 }
 
-void ItemTable::SetDisplayText(std::size_t row, std::string text) {
-    rows_[row].displayText = std::move(text);
+std::size_t ItemTable::AppendStored(const StoredItem& item) {
+    TextsIn texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = {item.texts[i], true};
+    }
+    return AppendTexts(texts, item.isFile, item.size);
 }
 
-void ItemTable::SetComment(std::size_t row, std::string text) {
-    rows_[row].comment = std::move(text);
+std::size_t ItemTable::AppendTexts(const TextsIn& texts, bool isFile, std::uint64_t size) {
+    const std::size_t row = rows_.size();
+    const auto text = [&texts](TextField field) { return texts[Field(field)]; };
+    // Neighbouring rows often share a text (a comment, a parent key, a date): they share its
+    // bytes too.
+    const Row* previous = row > 0 ? &rows_[row - 1] : nullptr;
+    const auto same = [previous](TextRef Row::*field) {
+        return previous != nullptr ? previous->*field : TextRef();
+    };
+    Row stored;
+    stored.key = Store(text(TextField::Key), {});
+    stored.actualName = Store(text(TextField::ActualName), {});
+    stored.displayText = Store(text(TextField::DisplayText), stored.actualName);
+    stored.comment = Store(text(TextField::Comment), same(&Row::comment));
+    stored.parentKey = Store(text(TextField::ParentKey), same(&Row::parentKey));
+    stored.relationship = Store(text(TextField::Relationship), same(&Row::relationship));
+    stored.created = Store(text(TextField::Created), same(&Row::created));
+    stored.accessed = Store(text(TextField::Accessed), same(&Row::accessed));
+    stored.modified = Store(text(TextField::Modified), same(&Row::modified));
+    stored.location = LocationOf(text(TextField::Location));
+    stored.size = size;
+    stored.isFile = isFile;
+
+    constexpr std::array kMp3Fields = {TextField::Title,      TextField::Artist, TextField::Album,
+                                       TextField::Mp3Comment, TextField::Year,   TextField::Genre};
+    if (std::any_of(kMp3Fields.begin(), kMp3Fields.end(),
+                    [&text](TextField field) { return !text(field).bytes.empty(); })) {
+        const Mp3Refs last = mp3_.empty() ? Mp3Refs() : mp3_[mp3_.size() - 1];
+        Mp3Refs refs;
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            refs[i] = Store(text(kMp3Fields[i]), last[i]);
+        }
+        stored.mp3 = static_cast<std::uint32_t>(mp3_.size());
+        mp3_.push_back(refs);
+    }
+
+    const std::string_view key = texts_.Text(stored.key);
+    if (!key.empty()) {
+        ++liveItemCount_;
+        std::size_t length = 18 + 1 + SizeFieldLength(size);
+        for (const TextIn& in : texts) {
+            // A byte of the code page is one character of the UTF-8 it decodes to.
+            length += in.codePage ? in.bytes.size() : Cp1250Length(in.bytes);
+        }
+        dataLength_ += static_cast<std::int64_t>(length);
+    }
+    IndexKey(key, row);
+    rowsByGroup_[locations_[stored.location].group].push_back(static_cast<std::uint32_t>(row));
+    rows_.push_back(stored);
+    return row;
+}
+
+TextRef ItemTable::Store(TextIn text, TextRef same) {
+    if (text.bytes.empty()) {
+        return {};
+    }
+    if (!text.codePage) {
+        return texts_.Text(same) == text.bytes ? same : texts_.Add(text.bytes);
+    }
+    char* decoded = texts_.Reserve(text.bytes.size() * 3);
+    const std::size_t length = DecodeCp1250Into(text.bytes, decoded);
+    return texts_.Text(same) == std::string_view(decoded, length) ? same : texts_.Keep(length);
+}
+
+std::uint32_t ItemTable::LocationOf(TextIn text) {
+    std::string_view utf8 = text.bytes;
+    if (text.codePage) {
+        char* decoded = texts_.Reserve(text.bytes.size() * 3);
+        utf8 = std::string_view(decoded, DecodeCp1250Into(text.bytes, decoded));
+    }
+    // Rows of one folder come one after another in a scan and a load.
+    if (!locations_.empty() && texts_.Text(locations_[lastLocation_].text) == utf8) {
+        return lastLocation_;
+    }
+    if (rows_.empty()) {
+        locationsIgnoreCase_ = utf8.find('\\') != std::string_view::npos;
+    }
+    const auto id = static_cast<std::uint32_t>(locations_.size());
+    const auto [known, added] = locationByText_.try_emplace(std::string(utf8), id);
+    if (!added) {
+        lastLocation_ = known->second;
+        return lastLocation_;
+    }
+    Location location;
+    location.text = text.codePage ? texts_.Keep(utf8.size()) : texts_.Add(utf8);
+    location.group = static_cast<std::uint32_t>(rowsByGroup_.size());
+    if (locationsIgnoreCase_) {
+        const auto group = groupByLocationKey_.try_emplace(LowerCase(utf8), location.group).first;
+        location.group = group->second;
+    }
+    if (location.group == rowsByGroup_.size()) {
+        rowsByGroup_.emplace_back();
+    }
+    locations_.push_back(location);
+    lastLocation_ = id;
+    return id;
+}
+
+void ItemTable::IndexKey(std::string_view key, std::size_t row) {
+    // Most keys name their own row; only the others need the index.
+    const std::size_t number = NumberOfKey(key);
+    if (key.empty() || number == row) {
+        return;
+    }
+    if (NumberIndexed(number, row)) {
+        if (number >= rowByKeyNumber_.size()) {
+            rowByKeyNumber_.resize(number + 1, kNoRow32);
+        }
+        if (rowByKeyNumber_[number] == kNoRow32) {
+            rowByKeyNumber_[number] = static_cast<std::uint32_t>(row);
+        }
+        return;
+    }
+    rowByOtherKey_.try_emplace(std::string(key), static_cast<std::uint32_t>(row));
+}
+
+void ItemTable::ChangeText(std::size_t row, TextRef Row::*field, std::string_view text) {
+    Row& changed = rows_[row];
+    if (!changed.key.empty()) {
+        dataLength_ += static_cast<std::int64_t>(Cp1250Length(text)) -
+                       static_cast<std::int64_t>(Cp1250Length(texts_.Text(changed.*field)));
+    }
+    changed.*field = texts_.Add(text);
+}
+
+void ItemTable::SetDisplayText(std::size_t row, std::string_view text) {
+    ChangeText(row, &Row::displayText, text);
+}
+
+void ItemTable::SetComment(std::size_t row, std::string_view text) {
+    ChangeText(row, &Row::comment, text);
 }
 
 void ItemTable::SetSize(std::size_t row, std::uint64_t size) {
-    rows_[row].size = size;
+    Row& changed = rows_[row];
+    if (!changed.key.empty()) {
+        dataLength_ += static_cast<std::int64_t>(SizeFieldLength(size)) -
+                       static_cast<std::int64_t>(SizeFieldLength(changed.size));
+    }
+    changed.size = size;
 }
 
-void ItemTable::Relink(std::size_t row, std::string parentKey, std::string relationship) {
-    rows_[row].parentKey = std::move(parentKey);
-    rows_[row].relationship = std::move(relationship);
+void ItemTable::SetImages(std::size_t row, std::int16_t image, std::int16_t selectedImage) {
+    rows_[row].image = image;
+    rows_[row].selectedImage = selectedImage;
+}
+
+void ItemTable::Relink(std::size_t row, std::string_view parentKey, std::string_view relationship) {
+    ChangeText(row, &Row::parentKey, parentKey);
+    ChangeText(row, &Row::relationship, relationship);
 }
 
 std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
@@ -74,13 +231,16 @@ std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
     }
     std::size_t first = kNoRow;
     const std::size_t number = NumberOfKey(key);
-    if (number < rows_.size() && rows_[number].key == key) {
+    if (number < rows_.size() && (*this)[number].key() == key) {
         first = number;
     }
-    if (!rowByKey_.empty()) {
-        const auto found = rowByKey_.find(std::string(key));
-        if (found != rowByKey_.end() && found->second < first) {
-            first = found->second;
+    if (number < rowByKeyNumber_.size() && rowByKeyNumber_[number] != kNoRow32) {
+        first = std::min<std::size_t>(first, rowByKeyNumber_[number]);
+    }
+    if (!rowByOtherKey_.empty()) {
+        const auto found = rowByOtherKey_.find(std::string(key));
+        if (found != rowByOtherKey_.end()) {
+            first = std::min<std::size_t>(first, found->second);
         }
     }
     if (first == kNoRow) {
@@ -89,49 +249,74 @@ std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
     return first;
 }
 
-const std::vector<std::size_t>& ItemTable::RowsAt(std::string_view location) const {
-    static const std::vector<std::size_t> kNone;
-    const auto found = rowsByLocation_.find(LocationKey(location));
-    return found == rowsByLocation_.end() ? kNone : found->second;
-}
-
-std::string ItemTable::LocationKey(std::string_view location) const {
-    return locationsIgnoreCase_ ? LowerCase(location) : std::string(location);
+const std::vector<std::uint32_t>& ItemTable::RowsAt(std::string_view location) const {
+    static const std::vector<std::uint32_t> kNone;
+    if (locationsIgnoreCase_) {
+        const auto found = groupByLocationKey_.find(LowerCase(location));
+        return found == groupByLocationKey_.end() ? kNone : rowsByGroup_[found->second];
+    }
+    const auto found = locationByText_.find(std::string(location));
+    return found == locationByText_.end() ? kNone : rowsByGroup_[locations_[found->second].group];
 }
 
 void ItemTable::BlankRow(std::size_t row) {
-    CdItem& item = rows_[row];
-    if (item.key.empty()) {
+    const ItemView item = (*this)[row];
+    const std::string_view key = item.key();
+    if (key.empty()) {
         return;
     }
-    const auto found = rowByKey_.find(item.key);
-    if (found != rowByKey_.end() && found->second == row) {
-        rowByKey_.erase(found);
+    dataLength_ -= static_cast<std::int64_t>(ItemDataLength(item));
+    const std::size_t number = NumberOfKey(key);
+    if (number < rowByKeyNumber_.size() && rowByKeyNumber_[number] == row) {
+        rowByKeyNumber_[number] = kNoRow32;
     }
-    item.key.clear();
-    item.relationship.clear();
-    item.actualName.clear();
-    item.displayText.clear();
+    if (!rowByOtherKey_.empty()) {
+        const auto found = rowByOtherKey_.find(std::string(key));
+        if (found != rowByOtherKey_.end() && found->second == row) {
+            rowByOtherKey_.erase(found);
+        }
+    }
+    Row& blanked = rows_[row];
+    blanked.key = {};
+    blanked.relationship = {};
+    blanked.actualName = {};
+    blanked.displayText = {};
     --liveItemCount_;
 }
 
 void ItemTable::Clear() {
-    rows_.clear();
-    liveItemCount_ = 0;
-    locationsIgnoreCase_ = false;
-    rowByKey_.clear();
-    rowsByLocation_.clear();
-    lastFolder_ = LastFolder();
+    *this = ItemTable();
 }
 
-std::int64_t ItemTable::CdDataLength() const {
-    std::int64_t total = 0;
-    rows_.ForEach([&total](const CdItem& item) {
-        if (!item.key.empty()) {
-            total += static_cast<std::int64_t>(ItemDataLength(item));
-        }
-    });
-    return total;
+CdItem ItemView::ToCdItem() const {
+    const Mp3Texts tags = mp3();
+    CdItem item;
+    item.key = key();
+    item.actualName = actualName();
+    item.location = location();
+    item.size = size();
+    item.comment = comment();
+    item.parentKey = parentKey();
+    item.relationship = relationship();
+    item.displayText = displayText();
+    item.image = image();
+    item.selectedImage = selectedImage();
+    item.isFile = isFile();
+    item.created = created();
+    item.accessed = accessed();
+    item.modified = modified();
+    item.mp3 = {std::string(tags.Title),   std::string(tags.Artist), std::string(tags.Album),
+                std::string(tags.Comment), std::string(tags.Year),   std::string(tags.Genre)};
+    return item;
+}
+
+Mp3Texts ItemView::mp3() const {
+    if (row_->mp3 == ItemTable::kNoMp3) {
+        return {};
+    }
+    const ItemTable::Mp3Refs& refs = table_->mp3_[row_->mp3];
+    return {Text(refs[0]), Text(refs[1]), Text(refs[2]),
+            Text(refs[3]), Text(refs[4]), Text(refs[5])};
 }
 
 } // namespace kartotex

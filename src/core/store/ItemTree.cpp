@@ -1,31 +1,39 @@
 #include "core/store/ItemTree.h"
 
 namespace kartotex {
+namespace {
+
+const std::vector<std::uint32_t> kNoChildren;
+
+} // namespace
 
 void ItemTree::Clear() {
-    nodes_.clear();
-    children_.clear();
-    topLevel_ = ChildLists{};
-    nodeCount_ = 0;
+    *this = ItemTree();
 }
 
 ItemTree::ChildLists& ItemTree::ListsOf(std::uint32_t parent) {
-    return parent == kNoParent ? topLevel_ : children_[parent];
+    if (parent == kNoParent) {
+        return topLevel_;
+    }
+    Node& node = nodes_[parent];
+    if (node.lists == kNoLists) {
+        node.lists = static_cast<std::uint32_t>(lists_.size());
+        lists_.emplace_back();
+    }
+    return lists_[node.lists];
 }
 
 void ItemTree::Place(std::size_t row, std::uint32_t parent, bool first) {
     if (row >= nodes_.size()) {
         nodes_.resize(row + 1);
-        children_.resize(row + 1);
     }
-    Node& node = nodes_[row];
-    if (node.present) {
+    if (nodes_[row].present) {
         return;
     }
-    node.present = true;
-    node.parent = parent;
+    nodes_[row].present = true;
+    nodes_[row].parent = parent;
     ChildLists& lists = ListsOf(parent);
-    (first ? lists.putFirst : lists.putLast).push_back(row);
+    (first ? lists.putFirst : lists.putLast).push_back(static_cast<std::uint32_t>(row));
     lists.dirty = true;
     ++nodeCount_;
 }
@@ -46,20 +54,18 @@ void ItemTree::Remove(std::size_t row) {
     if (!HasNode(row)) {
         return;
     }
-    std::vector<std::size_t> pending{row};
+    std::vector<std::uint32_t> pending{static_cast<std::uint32_t>(row)};
     while (!pending.empty()) {
-        const std::size_t current = pending.back();
+        Node& current = nodes_[pending.back()];
         pending.pop_back();
-        ChildLists& lists = children_[current];
-        for (const std::size_t child : lists.putFirst) {
-            pending.push_back(child);
+        if (current.lists != kNoLists) {
+            ChildLists& lists = lists_[current.lists];
+            pending.insert(pending.end(), lists.putFirst.begin(), lists.putFirst.end());
+            pending.insert(pending.end(), lists.putLast.begin(), lists.putLast.end());
+            lists = ChildLists{};
         }
-        for (const std::size_t child : lists.putLast) {
-            pending.push_back(child);
-        }
-        lists = ChildLists{};
-        if (nodes_[current].present) {
-            nodes_[current].present = false;
+        if (current.present) {
+            current.present = false;
             --nodeCount_;
         }
     }
@@ -77,28 +83,36 @@ std::size_t ItemTree::Parent(std::size_t row) const {
     return parent == kNoParent ? kNone : parent;
 }
 
-const ItemTree::ChildLists& ItemTree::Ordered(std::uint32_t parent) const {
-    ChildLists& lists = parent == kNoParent ? topLevel_ : children_[parent];
+const std::vector<std::uint32_t>& ItemTree::Ordered(std::uint32_t parent) const {
+    if (parent != kNoParent && nodes_[parent].lists == kNoLists) {
+        return kNoChildren;
+    }
+    ChildLists& lists = parent == kNoParent ? topLevel_ : lists_[nodes_[parent].lists];
     if (lists.dirty) {
-        const auto removed = [this](std::size_t child) { return !nodes_[child].present; };
+        const auto removed = [this](std::uint32_t child) { return !nodes_[child].present; };
         std::erase_if(lists.putFirst, removed);
         std::erase_if(lists.putLast, removed);
-        lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
-        lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
-        for (std::size_t i = 0; i < lists.ordered.size(); ++i) {
-            nodes_[lists.ordered[i]].indexInParent = static_cast<std::uint32_t>(i);
+        // Without first-placed children the display order is that of putLast: no copy.
+        lists.ordered.clear();
+        if (!lists.putFirst.empty()) {
+            lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
+            lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
+        }
+        const std::vector<std::uint32_t>& ordered =
+            lists.putFirst.empty() ? lists.putLast : lists.ordered;
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            nodes_[ordered[i]].indexInParent = static_cast<std::uint32_t>(i);
         }
         lists.dirty = false;
     }
-    return lists;
+    return lists.putFirst.empty() ? lists.putLast : lists.ordered;
 }
 
-const std::vector<std::size_t>& ItemTree::Children(std::size_t parent) const {
-    static const std::vector<std::size_t> kNoChildren;
+const std::vector<std::uint32_t>& ItemTree::Children(std::size_t parent) const {
     if (parent != kNone && !HasNode(parent)) {
         return kNoChildren;
     }
-    return Ordered(parent == kNone ? kNoParent : static_cast<std::uint32_t>(parent)).ordered;
+    return Ordered(parent == kNone ? kNoParent : static_cast<std::uint32_t>(parent));
 }
 
 std::size_t ItemTree::IndexInParent(std::size_t row) const {

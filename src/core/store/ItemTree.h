@@ -2,7 +2,8 @@
 // The tree of the record in memory: one node per item row, placed as the item's relationship
 // says. A node placed with "4" becomes the last child of the node its parent key names; one
 // placed with "0" becomes the first child of that node's parent. Children are kept in two
-// lists (those put first, those put last) so that both placements cost O(1).
+// lists (those put first, those put last) so that both placements cost O(1); only nodes that
+// have had children hold lists.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,30 +33,34 @@ class ItemTree final {
     // The row of the parent node, kNone for a top-level node.
     std::size_t Parent(std::size_t row) const;
     // Children of `parent` in display order; kNone lists the top-level nodes.
-    const std::vector<std::size_t>& Children(std::size_t parent) const;
+    const std::vector<std::uint32_t>& Children(std::size_t parent) const;
     // The position of the node among its parent's children.
     std::size_t IndexInParent(std::size_t row) const;
 
   private:
+    static constexpr std::uint32_t kNoParent = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint32_t kNoLists = static_cast<std::uint32_t>(-1);
+
     struct Node {
         std::uint32_t parent = kNoParent;
         std::uint32_t indexInParent = 0;
+        std::uint32_t lists = kNoLists; // in lists_
         bool present = false;
     };
     struct ChildLists {
-        std::vector<std::size_t> putFirst; // newest first-placed child at the back
-        std::vector<std::size_t> putLast;
-        std::vector<std::size_t> ordered;
+        std::vector<std::uint32_t> putFirst; // newest first-placed child at the back
+        std::vector<std::uint32_t> putLast;
+        std::vector<std::uint32_t> ordered; // kept only while putFirst has children
         bool dirty = false;
     };
-    static constexpr std::uint32_t kNoParent = static_cast<std::uint32_t>(-1);
 
     void Place(std::size_t row, std::uint32_t parent, bool first);
     ChildLists& ListsOf(std::uint32_t parent);
-    const ChildLists& Ordered(std::uint32_t parent) const;
+    // The children in display order, with their positions brought up to date.
+    const std::vector<std::uint32_t>& Ordered(std::uint32_t parent) const;
 
-    mutable std::vector<Node> nodes_;          // positions are filled in lazily
-    mutable std::vector<ChildLists> children_; // by row
+    mutable std::vector<Node> nodes_;       // positions are filled in lazily
+    mutable std::vector<ChildLists> lists_; // of the nodes that have had children
     mutable ChildLists topLevel_;
     std::size_t nodeCount_ = 0;
 };

@@ -77,27 +77,26 @@ class ItemReader final {
 
   private:
     void Add(std::string_view bytes) {
-        CdItem item;
-        damaged_ = !ParseCdItem(bytes, item) || damaged_;
-        if (item.key.empty()) {
+        StoredItem item;
+        damaged_ = !SplitCdItem(bytes, item) || damaged_;
+        if (item.Text(TextField::Key).empty()) {
             // A keyless item could never be found or written again.
             damaged_ = true;
             return;
         }
-        const std::size_t row = record_.items.ItemCount();
-        if (item.isFile) {
-            item.image = FileTypeImage(fileTypes_, item.actualName);
-            item.selectedImage = item.image;
+        damaged_ = !record_.AddStoredItem(item) || damaged_;
+        const std::size_t row = record_.items.ItemCount() - 1;
+        const ItemView added = record_.items[row];
+        if (added.isFile()) {
+            const std::int16_t image = FileTypeImage(fileTypes_, added.actualName());
+            record_.items.SetImages(row, image, image);
         } else if (row == 0) {
-            item.image = kRecordRootImage;
-            item.selectedImage = kRecordRootImage;
+            record_.items.SetImages(row, kRecordRootImage, kRecordRootImage);
         } else {
-            item.image = kClosedFolderImage;
-            item.selectedImage = kOpenFolderImage;
+            record_.items.SetImages(row, kClosedFolderImage, kOpenFolderImage);
         }
-        damaged_ = !record_.AddItem(std::move(item)) || damaged_;
         // A key read before keeps finding the earlier row.
-        damaged_ = damaged_ || record_.items.FindItemRow(record_.items[row].key) != row;
+        damaged_ = damaged_ || record_.items.FindItemRow(added.key()) != row;
         ++itemsRead_;
     }
 

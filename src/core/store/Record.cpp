@@ -4,24 +4,33 @@
 
 namespace kartotex {
 
-bool Record::AddItem(CdItem item) {
-    const bool topLevel = item.parentKey.empty() && item.relationship.empty();
+bool Record::AddItem(const CdItem& item) {
+    return PlaceRow(items.Append(item));
+}
+
+bool Record::AddStoredItem(const StoredItem& item) {
+    return PlaceRow(items.AppendStored(item));
+}
+
+bool Record::PlaceRow(std::size_t row) {
+    const ItemView item = items[row];
+    const bool topLevel = item.parentKey().empty() && item.relationship().empty();
     // A plain row number (kNone when unknown) rather than an optional: GCC 12 warns wrongly
-    // about the optional in optimised builds.
+    // about the optional in optimised builds. A parent key naming the row itself finds no node,
+    // since the row has none yet.
     const std::size_t relative =
-        topLevel ? ItemTree::kNone : items.FindItemRow(item.parentKey).value_or(ItemTree::kNone);
-    const double relationship = LeadingNumber(item.relationship);
-    const std::size_t row = items.Append(std::move(item));
+        topLevel ? ItemTree::kNone : items.FindItemRow(item.parentKey()).value_or(ItemTree::kNone);
     if (topLevel) {
         tree.AddRoot(row);
         return true;
     }
     if (tree.HasNode(relative)) {
+        const double relationship = LeadingNumber(item.relationship());
         if (relationship == 4) {
             tree.AddLastChild(row, relative);
             return true;
         }
-        if (relationship == 0 && items[row].relationship.find('0') != std::string::npos) {
+        if (relationship == 0 && item.relationship().find('0') != std::string_view::npos) {
             tree.AddFirstSibling(row, relative);
             return true;
         }

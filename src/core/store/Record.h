@@ -15,9 +15,14 @@ struct Record {
     // parent key names, as the relationship says. Returns false when the item could not be
     // placed as stated (its parent key names no node, or its relationship is neither 4 nor 0):
     // the node then goes last under the record root.
-    bool AddItem(CdItem item);
+    bool AddItem(const CdItem& item);
+    // The same for an item as the data file holds it (ItemTable::AppendStored).
+    bool AddStoredItem(const StoredItem& item);
 
     void Clear();
+
+  private:
+    bool PlaceRow(std::size_t row);
 };
 
 } // namespace kartotex

@@ -69,8 +69,8 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
         return ok;
     };
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        const CdItem& item = items[row];
-        if (!item.key.empty()) {
+        const ItemView item = items[row];
+        if (!item.key().empty()) {
             const std::size_t bound = ItemDataBound(item);
             if (used + bound > capacity) {
                 if (!flush()) {

@@ -67,7 +67,7 @@ void EditController::TreeLabelEdited(std::size_t row, const QString& text) {
     if (record_.tree.NodeCount() == 0) {
         return;
     }
-    RenameItem(record_, record_.items[row].key, text.toStdString());
+    RenameItem(record_, record_.items[row].key(), text.toStdString());
 }
 
 void EditController::ListLabelEdited(int position, const QString& text) {
@@ -97,7 +97,7 @@ void EditController::DeleteCommand() {
             return;
         }
         isRoot = *row == record_.tree.Children(ItemTree::kNone).front();
-        text = QString::fromStdString(record_.items[*row].displayText);
+        text = QString::fromUtf8(record_.items[*row].displayText());
     } else {
         const int position = browser_.lstManazer()->SelectedPosition();
         if (position < 0) {

@@ -2,7 +2,7 @@
 
 #include "core/browse/FormatSize.h"
 #include "core/filetypes/ItemTypeText.h"
-#include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
 #include "gui/browse/Form7.h"
 #include "gui/shared/Pictures.h"
 
@@ -29,8 +29,8 @@ QLabel* MakeLabel(QWidget* window, const char* name, const char* tooltip = nullp
     return label;
 }
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text);
 }
 
 // The window opens in the middle of the screen, wherever the main window is.
@@ -109,24 +109,24 @@ void Form5::CloseBoth() {
     reject(); // hides, as Escape does
 }
 
-void Form5::Fill(const CdItem& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes) {
-    const ItemKind kind{item.isFile, isRoot};
-    cmdProperties_->setEnabled(IsMp3Song(item.actualName, kind));
+void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes) {
+    const ItemKind kind{item.isFile(), isRoot};
+    cmdProperties_->setEnabled(IsMp3Song(item.actualName(), kind));
     if (cmdProperties_->isEnabled()) {
-        Form7_->ShowTag(item.mp3);
+        Form7_->ShowTag(item.mp3());
     }
     imgIcon_->setPixmap(TypePicture(iconIndex).pixmap(kIconSize, kIconSize));
-    lblType_->setText(Text(ItemTypeText(item.actualName, kind, fileTypes)));
-    lblFileName_->setText(Text(item.actualName));
-    lblPath_->setText(Text(item.location));
+    lblType_->setText(Text(ItemTypeText(item.actualName(), kind, fileTypes)));
+    lblFileName_->setText(Text(item.actualName()));
+    lblPath_->setText(Text(item.location()));
     lblPath_->setToolTip(lblPath_->text());
-    lblSize_->setText(Text(FormatSize(item.size)));
-    lblCreate_->setText(Text(item.created));
-    lblOpen_->setText(Text(item.accessed));
-    lblChange_->setText(Text(item.modified));
+    lblSize_->setText(Text(FormatSize(item.size())));
+    lblCreate_->setText(Text(item.created()));
+    lblOpen_->setText(Text(item.accessed()));
+    lblChange_->setText(Text(item.modified()));
 }
 
-void Form5::ShowItemProperties(const CdItem& item, int iconIndex, bool isRoot,
+void Form5::ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
                                const FileTypeTable& fileTypes) {
     Fill(item, iconIndex, isRoot, fileTypes);
     adjustSize();

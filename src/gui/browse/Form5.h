@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace kartotex {
 
-struct CdItem;
+class ItemView;
 class Form7;
 
 class Form5 final : public QDialog {
@@ -24,11 +24,11 @@ class Form5 final : public QDialog {
 
     // Fills the window (and the MP3 information window for a song) for the item and shows it
     // modally. `iconIndex` is the picture the item is shown with; `isRoot` marks the record root.
-    void ShowItemProperties(const CdItem& item, int iconIndex, bool isRoot,
+    void ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
                             const FileTypeTable& fileTypes);
 
   private:
-    void Fill(const CdItem& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes);
+    void Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes);
     void CloseBoth();
 
     QLabel* imgIcon_;

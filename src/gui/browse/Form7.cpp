@@ -1,6 +1,6 @@
 #include "gui/browse/Form7.h"
 
-#include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,8 +23,8 @@ QLabel* AddLine(QWidget* window, QFormLayout* form, const char* caption, const c
     return value;
 }
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ Form7::Form7(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Form7::ShowTag(const Mp3Info& tag) {
+void Form7::ShowTag(const Mp3Texts& tag) {
     lblTitle_->setText(Text(tag.Title));
     lblArtist_->setText(Text(tag.Artist));
     lblAlbum_->setText(Text(tag.Album));

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace kartotex {
 
-struct Mp3Info;
+struct Mp3Texts;
 
 class Form7 final : public QDialog {
     Q_OBJECT
@@ -17,7 +17,7 @@ class Form7 final : public QDialog {
   public:
     explicit Form7(QWidget* parent = nullptr);
 
-    void ShowTag(const Mp3Info& tag);
+    void ShowTag(const Mp3Texts& tag);
 
   private:
     QLabel* lblTitle_;

@@ -1,7 +1,7 @@
 #include "gui/browse/InfoPanel.h"
 
 #include "core/browse/FormatSize.h"
-#include "core/store/CdItem.h"
+#include "core/store/ItemTable.h"
 #include "gui/browse/ElidedLabel.h"
 
 #include <QGridLayout>
@@ -69,7 +69,7 @@ void InfoPanel::ClearItemInfo() {
     txtComment_->setPlainText(QString());
 }
 
-void InfoPanel::ShowItemInfo(const CdItem* item) {
+void InfoPanel::ShowItemInfo(const ItemView* item) {
     if (item == nullptr) {
         capFileName_->SetWholeText(QStringLiteral("Info není k dispozici"));
         capSize_->SetWholeText(QString());
@@ -77,14 +77,14 @@ void InfoPanel::ShowItemInfo(const CdItem* item) {
         txtComment_->setPlainText(QString());
         return;
     }
-    capFileName_->SetWholeText(QString::fromStdString(item->actualName));
-    capSize_->SetWholeText(QString::fromStdString(FormatSize(item->size)));
-    capPath_->SetWholeText(QString::fromStdString(item->location));
+    capFileName_->SetWholeText(QString::fromUtf8(item->actualName()));
+    capSize_->SetWholeText(QString::fromStdString(FormatSize(item->size())));
+    capPath_->SetWholeText(QString::fromUtf8(item->location()));
     // Comments keep the CR LF line ends of the catalogue; the box shows plain line feeds.
-    txtComment_->setPlainText(QString::fromStdString(item->comment)
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    Label1_->setText(item->isFile ? QStringLiteral("Jméno souboru:")
-                                  : QStringLiteral("Jméno složky:"));
+    txtComment_->setPlainText(
+        QString::fromUtf8(item->comment()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Label1_->setText(item->isFile() ? QStringLiteral("Jméno souboru:")
+                                    : QStringLiteral("Jméno složky:"));
 }
 
 } // namespace kartotex

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace kartotex {
 
-struct CdItem;
+class ItemView;
 class ElidedLabel;
 
 class InfoPanel final : public QGroupBox {
@@ -21,7 +21,7 @@ class InfoPanel final : public QGroupBox {
     explicit InfoPanel(QWidget* parent = nullptr);
 
     // Shows the item, or "Info není k dispozici" when there is none.
-    void ShowItemInfo(const CdItem* item);
+    void ShowItemInfo(const ItemView* item);
     // Empties every caption and the comment, as when nothing is selected.
     void ClearItemInfo();
 

@@ -65,7 +65,7 @@ void ItemController::StartItem(const std::string& key, bool beep) {
         return;
     }
     const auto row = record_.items.FindItemRow(key);
-    if (row && !record_.items[*row].isFile) {
+    if (row && !record_.items[*row].isFile()) {
         return; // the tree opens or closes a folder itself
     }
     const std::string path = row ? ItemPathOnMedium(record_.items[*row]) : std::string();
@@ -103,9 +103,9 @@ void ItemController::SendItemTo(const QString& destination) {
     }
     std::string source; // no row: the copy is attempted and names what it could not find
     if (const auto row = record_.items.FindItemRow(SelectedKey())) {
-        const CdItem& item = record_.items[*row];
+        const ItemView item = record_.items[*row];
         source = ItemPathOnMedium(item);
-        if (item.isFile && !SendToFindsFile(source) &&
+        if (item.isFile() && !SendToFindsFile(source) &&
             context_.prompt.Message(window_, MediumPrompt(names_.stored())) != QMessageBox::Ok) {
             return;
         }
@@ -194,7 +194,7 @@ void ItemController::PropertiesCommand() {
         return;
     }
     const bool isRoot = *row == record_.tree.Children(ItemTree::kNone).front();
-    ShowItemProperties(*row, record_.items[*row].image, isRoot);
+    ShowItemProperties(*row, record_.items[*row].image(), isRoot);
 }
 
 void ItemController::ShowItemProperties(std::size_t row, int iconIndex, bool isRoot) {

@@ -158,7 +158,12 @@ void RecordBrowser::OpenClose(bool expand) {
 
 void RecordBrowser::ShowItemInfo(const QString& key) {
     const auto row = record_.items.FindItemRow(key.toStdString());
-    Frame2_->ShowItemInfo(row ? &record_.items[*row] : nullptr);
+    if (row) {
+        const ItemView item = record_.items[*row];
+        Frame2_->ShowItemInfo(&item);
+    } else {
+        Frame2_->ShowItemInfo(nullptr);
+    }
 }
 
 } // namespace kartotex

@@ -89,15 +89,15 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    const CdItem& item = record_.items[RowOf(index)];
+    const ItemView item = record_.items[RowOf(index)];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(item.displayText);
+        return QString::fromUtf8(item.displayText());
     case Qt::DecorationRole:
-        return ItemIcon(item.image, item.selectedImage);
+        return ItemIcon(item.image(), item.selectedImage());
     case KeyRole:
-        return QString::fromStdString(item.key);
+        return QString::fromUtf8(item.key());
     default:
         return {};
     }

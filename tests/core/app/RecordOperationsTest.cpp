@@ -128,7 +128,7 @@ TEST_F(RecordOperations, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNex
     ASSERT_EQ(list.entries.size(), 2u);
     Record record;
     EXPECT_EQ(LoadRecord(paths, list.entries[1], FileTypeTable{}, record).message, "");
-    EXPECT_EQ(record.items[0].location, "/b/mnohem/delsi/");
+    EXPECT_EQ(record.items[0].location(), "/b/mnohem/delsi/");
     EXPECT_EQ(test::FileBytes(paths.listFile), before.listBytes); // reading writes nothing
 
     ASSERT_TRUE(SaveRecordInPlace(paths, "A", TableOf(SampleItems("/a/"))).ok);

@@ -36,7 +36,7 @@ TEST(TreeOrder, FollowsBothRelationships) {
     const Record record = SampleRecord();
     std::vector<std::string> lines;
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
-        lines.push_back(std::string(depth * 2, ' ') + record.items[row].displayText);
+        lines.push_back(std::string(depth * 2, ' ') + std::string(record.items[row].displayText()));
     });
     EXPECT_EQ(lines,
               (std::vector<std::string>{"/cd/", "  B", "  A", "    c.txt", "  a.txt", "  b.txt"}));

@@ -24,7 +24,9 @@ TEST(ItemPath, LocationFollowedByTheActualNameAsStored) {
         {MakeItem(0, "cd", "/media/cd/", false, "", ""), "/media/cd/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ItemPathOnMedium(c.item), c.path) << c.item.key;
+        ItemTable table;
+        const std::size_t row = table.Append(c.item);
+        EXPECT_EQ(ItemPathOnMedium(table[row]), c.path) << c.item.key;
     }
 }
 

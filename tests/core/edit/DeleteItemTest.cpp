@@ -40,7 +40,7 @@ class RecordBuilder {
 std::vector<std::string> ChildTexts(const Record& record, std::size_t row) {
     std::vector<std::string> texts;
     for (const std::size_t child : record.tree.Children(row)) {
-        texts.push_back(record.items[child].displayText);
+        texts.emplace_back(record.items[child].displayText());
     }
     return texts;
 }
@@ -71,10 +71,10 @@ TEST(DeleteItemTest, FileRemovesOneNodeAndBlanksItsRow) {
     EXPECT_TRUE(DeleteItem(r, "x 8", DeleteMode::User, confirmed)); // S3.txt
     EXPECT_EQ(r.tree.NodeCount(), nodes - 1);
     EXPECT_EQ(r.items.LiveItemCount(), live - 1);
-    const CdItem& row = r.items[8];
-    EXPECT_TRUE(row.key.empty() && row.relationship.empty() && row.actualName.empty() &&
-                row.displayText.empty());
-    EXPECT_EQ(row.parentKey, "x 7"); // the rest of a deleted row stays
+    const ItemView row = r.items[8];
+    EXPECT_TRUE(row.key().empty() && row.relationship().empty() && row.actualName().empty() &&
+                row.displayText().empty());
+    EXPECT_EQ(row.parentKey(), "x 7"); // the rest of a deleted row stays
     EXPECT_EQ(r.items.ItemCount(), 10u);
     EXPECT_FALSE(confirmed);
 }
@@ -93,7 +93,7 @@ TEST(DeleteItemTest, FolderWithFileFirstAndThreeSubFoldersGoesWhole) {
     EXPECT_EQ(r.items.LiveItemCount(), 2u); // root and other.txt
     EXPECT_EQ(r.tree.NodeCount(), 2u);
     for (std::size_t row = 1; row <= 8; ++row) {
-        EXPECT_TRUE(r.items[row].key.empty()) << row;
+        EXPECT_TRUE(r.items[row].key().empty()) << row;
     }
     EXPECT_EQ(ChildTexts(r, 0), std::vector<std::string>{"other.txt"});
 }
@@ -104,7 +104,7 @@ TEST(DeleteItemTest, NoToTheNonEmptyFolderQuestionChangesNothing) {
         Record& r = f.b.record;
         std::vector<CdItem> before;
         for (std::size_t row = 0; row < r.items.ItemCount(); ++row) {
-            before.push_back(r.items[row]);
+            before.push_back(r.items[row].ToCdItem());
         }
         bool confirmed = false;
         ConfirmNonEmptyFolder no;
@@ -116,9 +116,9 @@ TEST(DeleteItemTest, NoToTheNonEmptyFolderQuestionChangesNothing) {
         EXPECT_EQ(r.items.LiveItemCount(), 10u);
         EXPECT_EQ(r.tree.NodeCount(), 10u);
         for (std::size_t row = 0; row < before.size(); ++row) {
-            EXPECT_EQ(r.items[row].key, before[row].key);
-            EXPECT_EQ(r.items[row].parentKey, before[row].parentKey);
-            EXPECT_EQ(r.items[row].relationship, before[row].relationship);
+            EXPECT_EQ(r.items[row].key(), before[row].key);
+            EXPECT_EQ(r.items[row].parentKey(), before[row].parentKey);
+            EXPECT_EQ(r.items[row].relationship(), before[row].relationship);
         }
         EXPECT_EQ(ChildTexts(r, 1), (std::vector<std::string>{"S3", "S2", "S1", "a.txt"}));
     }
@@ -151,8 +151,8 @@ TEST(DeleteItemTest, DeletingTheFirstEntryMovesLaterSubFoldersOntoTheFolder) {
     bool confirmed = false;
     EXPECT_TRUE(DeleteItem(r, "x 2", DeleteMode::User, confirmed));
     for (const std::size_t sub : f.subFolders) {
-        EXPECT_EQ(r.items[sub].parentKey, "x 1");
-        EXPECT_EQ(r.items[sub].relationship, kLastChild);
+        EXPECT_EQ(r.items[sub].parentKey(), "x 1");
+        EXPECT_EQ(r.items[sub].relationship(), kLastChild);
     }
     // The tree keeps its order; the rows now also say where the folders belong.
     EXPECT_EQ(ChildTexts(r, 1), (std::vector<std::string>{"S3", "S2", "S1"}));
@@ -161,8 +161,8 @@ TEST(DeleteItemTest, DeletingTheFirstEntryMovesLaterSubFoldersOntoTheFolder) {
     // A record rebuilt from the live rows, as a save and a load do, puts them under F again.
     Record reloaded;
     for (std::size_t row = 0; row < r.items.ItemCount(); ++row) {
-        if (!r.items[row].key.empty()) {
-            EXPECT_TRUE(reloaded.AddItem(r.items[row])) << row;
+        if (!r.items[row].key().empty()) {
+            EXPECT_TRUE(reloaded.AddItem(r.items[row].ToCdItem())) << row;
         }
     }
     const auto folderRow = reloaded.items.FindItemRow("x 1");
@@ -207,8 +207,8 @@ TEST(DeleteItemTest, PruningNeverAsksAndKeepsAFolderWithAFileBelowWhole) {
     EXPECT_EQ(b.record.items.LiveItemCount(), 7u);
 
     EXPECT_TRUE(remover.DeleteItem("x 2", DeleteMode::Pruning, confirmed, never));
-    EXPECT_EQ(b.record.items[3].parentKey, "x 1"); // E2 and D now hang on A with "4"
-    EXPECT_EQ(b.record.items[4].relationship, kLastChild);
+    EXPECT_EQ(b.record.items[3].parentKey(), "x 1"); // E2 and D now hang on A with "4"
+    EXPECT_EQ(b.record.items[4].relationship(), kLastChild);
     EXPECT_FALSE(remover.IsEmptyFolder("x 1"));
     EXPECT_TRUE(remover.DeleteItem("x 3", DeleteMode::Pruning, confirmed, never));
     EXPECT_FALSE(confirmed);
@@ -253,8 +253,8 @@ TEST(DeleteItemTest, DamagedLinksInACircleEnd) {
     EXPECT_TRUE(IsEmptyFolder(b.record, "x 1"));
     bool confirmed = false;
     EXPECT_TRUE(DeleteItem(b.record, "x 1", DeleteMode::User, confirmed, [] { return true; }));
-    EXPECT_TRUE(b.record.items[1].key.empty());
-    EXPECT_TRUE(b.record.items[2].key.empty());
+    EXPECT_TRUE(b.record.items[1].key().empty());
+    EXPECT_TRUE(b.record.items[2].key().empty());
     EXPECT_EQ(b.record.items.LiveItemCount(), 1u);
 }
 

@@ -34,8 +34,8 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 TEST(RenameItemTest, ChangesOnlyTheDisplayText) {
     Record r = OneFileRecord();
     EXPECT_TRUE(RenameItem(r, "x 1", ""));
-    EXPECT_EQ(r.items[1].displayText, "");
-    EXPECT_EQ(r.items[1].actualName, "a.txt");
+    EXPECT_EQ(r.items[1].displayText(), "");
+    EXPECT_EQ(r.items[1].actualName(), "a.txt");
     EXPECT_FALSE(RenameItem(r, "x 7", "b"));
 }
 
@@ -55,7 +55,7 @@ TEST(StoreCommentTest, LengthLimitCountsCharacters) {
         const CommentStoreResult result = StoreComment(r, "x 1", c.comment);
         EXPECT_EQ(result.outcome, c.outcome) << c.length;
         EXPECT_EQ(result.length, c.length);
-        EXPECT_EQ(r.items[1].comment, c.outcome == CommentStore::Stored ? c.comment : "-");
+        EXPECT_EQ(r.items[1].comment(), c.outcome == CommentStore::Stored ? c.comment : "-");
     }
     EXPECT_EQ(CommentTooLongMessage(2001),
               "Komentář je příliš dlouhý... (maximálně 2000 znaků, nyní je 2001). ");
@@ -67,10 +67,10 @@ TEST(StoreCommentTest, EmptyStoresDashAndUnknownKeyStoresNothing) {
     CommentStoreResult result = StoreComment(r, "x 1", "");
     EXPECT_EQ(result.outcome, CommentStore::Stored);
     EXPECT_EQ(result.text, "-");
-    EXPECT_EQ(r.items[1].comment, "-");
+    EXPECT_EQ(r.items[1].comment(), "-");
     result = StoreComment(r, "x 5", "new");
     EXPECT_EQ(result.outcome, CommentStore::NoItem);
-    EXPECT_EQ(r.items[1].comment, "-");
+    EXPECT_EQ(r.items[1].comment(), "-");
 }
 
 } // namespace

@@ -47,7 +47,7 @@ WalkOptions Filter(std::vector<std::string> filter) {
 // The row of the item with that actual name; the names of a test tree are all different.
 std::size_t RowOf(const Record& record, const std::string& name) {
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
-        if (record.items[row].actualName == name) {
+        if (record.items[row].actualName() == name) {
             return row;
         }
     }
@@ -58,8 +58,8 @@ std::size_t RowOf(const Record& record, const std::string& name) {
 std::set<std::string> FileNames(const Record& record) {
     std::set<std::string> names;
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
-        if (record.items[row].isFile) {
-            names.insert(record.items[row].actualName);
+        if (record.items[row].isFile()) {
+            names.emplace(record.items[row].actualName());
         }
     }
     return names;
@@ -108,7 +108,7 @@ TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
     const Record& r = walked.record;
     ASSERT_EQ(r.items.ItemCount(), 1u + 6 * 8);
     for (std::size_t row = 0; row < r.items.ItemCount(); ++row) {
-        EXPECT_EQ(r.items[row].key, ItemKey(row));
+        EXPECT_EQ(r.items[row].key(), ItemKey(row));
     }
     for (int level = 0; level < 6; ++level) {
         const std::string l = "L" + std::to_string(level);
@@ -120,7 +120,7 @@ TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
         std::size_t previous = folderRow;
         for (const std::string& name : listing) {
             const std::size_t row = RowOf(r, name);
-            const CdItem& item = r.items[row];
+            const CdItem item = r.items[row].ToCdItem();
             EXPECT_GT(row, previous) << name;
             previous = row;
             EXPECT_EQ(item.location, place.Path() + "/" + l + "/");
@@ -137,12 +137,12 @@ TEST(ScanFolderTest, RowsFollowTheListingOrderAndThePlacementRule) {
                 EXPECT_EQ(item.image, kClosedFolderImage);
                 EXPECT_EQ(item.selectedImage, kOpenFolderImage);
                 // A sub-folder's contents follow its own row at once.
-                EXPECT_EQ(r.items[row + 1].actualName, name + ".txt");
+                EXPECT_EQ(r.items[row + 1].actualName(), name + ".txt");
             }
         }
         std::vector<std::string> shown;
         for (const std::size_t child : r.tree.Children(folderRow)) {
-            shown.push_back(r.items[child].displayText);
+            shown.emplace_back(r.items[child].displayText());
         }
         folders.insert(folders.end(), files.begin(), files.end());
         EXPECT_EQ(shown, folders) << l;
@@ -165,12 +165,12 @@ TEST(ScanFolderTest, FolderSizesCountEveryFileBelowWhateverTheFilterKeeps) {
     const Record& r = walked.record;
     EXPECT_EQ(FileNames(r), std::set<std::string>{"b.txt"});
     EXPECT_EQ(r.items.ItemCount(), 4u); // root, sub, b.txt, deep
-    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 20 + 30 + 5);
-    EXPECT_EQ(r.items[RowOf(r, "deep")].size, 30 + 5);
-    EXPECT_EQ(r.items[RowOf(r, "b.txt")].size, 20);
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size(), 20 + 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "deep")].size(), 30 + 5);
+    EXPECT_EQ(r.items[RowOf(r, "b.txt")].size(), 20);
     EXPECT_EQ(walked.result.totalSize, 10 + 20 + 30 + 5);
     EXPECT_EQ(walked.result.EmptyFolderKeys,
-              std::vector<std::string>{r.items[RowOf(r, "deep")].key});
+              std::vector<std::string>{std::string(r.items[RowOf(r, "deep")].key())});
 }
 
 TEST(ScanFolderTest, NotSubRecordsOneLevelAndStillSumsEverythingBelow) {
@@ -183,7 +183,7 @@ TEST(ScanFolderTest, NotSubRecordsOneLevelAndStillSumsEverythingBelow) {
     const Record& r = walked.record;
     EXPECT_EQ(r.items.ItemCount(), 4u); // root, a.bin, sub, empty
     EXPECT_EQ(FileNames(r), std::set<std::string>{"a.bin"});
-    EXPECT_EQ(r.items[RowOf(r, "sub")].size, 55);
+    EXPECT_EQ(r.items[RowOf(r, "sub")].size(), 55);
     EXPECT_EQ(walked.result.totalSize, 65);
     EXPECT_TRUE(walked.result.EmptyFolderKeys.empty());
 }
@@ -229,11 +229,11 @@ TEST(ScanFolderTest, TagsAreReadForNamesEndingInMp3Only) {
         WalkOptions options = Filter({"*"});
         options.mp3 = mp3;
         const Record r = Walk(place.Path(), options).record;
-        const CdItem& music = r.items[RowOf(r, "MUSIC.MP3")];
+        const CdItem music = r.items[RowOf(r, "MUSIC.MP3")].ToCdItem();
         EXPECT_EQ(music.mp3.Title, mp3 ? "Song" : "");
         EXPECT_EQ(music.mp3.Year, mp3 ? "1999" : "");
         EXPECT_EQ(music.image, 6);
-        const CdItem& text = r.items[RowOf(r, "music.mp3.txt")];
+        const CdItem text = r.items[RowOf(r, "music.mp3.txt")].ToCdItem();
         EXPECT_EQ(text.mp3.Title, "");
         EXPECT_EQ(text.mp3.Year, "");
     }
@@ -249,11 +249,11 @@ TEST(ScanFolderTest, SymbolicLinksAreFilesOfTheirOwnSizeAndNeverFollowed) {
     const Record& r = walked.record;
     EXPECT_EQ(r.items.ItemCount(), 6u); // root, real, inside.bin and the three links
     for (const char* link : {"toReal", "loop", "dangling"}) {
-        const CdItem& item = r.items[RowOf(r, link)];
+        const CdItem item = r.items[RowOf(r, link)].ToCdItem();
         EXPECT_TRUE(item.isFile) << link;
         EXPECT_EQ(item.image, kUnknownFileImage);
     }
-    EXPECT_EQ(r.items[RowOf(r, "toReal")].size, 4u);
+    EXPECT_EQ(r.items[RowOf(r, "toReal")].size(), 4u);
     EXPECT_EQ(walked.result.totalSize, 100u + 4 + 1 + 7);
 }
 
@@ -270,9 +270,9 @@ TEST(ScanFolderTest, UnreadableFolderKeepsItsRowWithoutChildren) {
     const std::size_t locked = RowOf(r, "locked");
     EXPECT_TRUE(r.tree.Children(locked).empty());
     EXPECT_EQ(FileNames(r), std::set<std::string>{"seen.txt"});
-    EXPECT_EQ(r.items[locked].size, 0);
+    EXPECT_EQ(r.items[locked].size(), 0);
     const auto& keys = walked.result.EmptyFolderKeys;
-    EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), r.items[locked].key()), keys.end());
     EXPECT_EQ(walked.result.unreadableFolders, 1u);
 }
 
@@ -296,7 +296,7 @@ TEST(ScanFolderTest, NamesThatAreNotUtf8ReadAsTheCataloguesCodePage) {
     place.File("\xFE.txt"); // "ţ": one of the data file's separators
     const Walked walked = Walk(place.Path(), Filter({"*"}));
     const Record& r = walked.record;
-    const CdItem& cat = r.items[RowOf(r, "kočka.mp3")];
+    const CdItem cat = r.items[RowOf(r, "kočka.mp3")].ToCdItem();
     EXPECT_EQ(cat.location, place.Path() + "/sloąka/");
     EXPECT_EQ(cat.mp3.Title, "Song"); // found again on the medium through its own bytes
     EXPECT_EQ(EncodeCp1250(cat.actualName), "ko\xE8ka.mp3");
@@ -350,7 +350,7 @@ TEST(ScanFolderTest, TagsAreReadBeyondTheLongestPathTheSystemTakes) {
     ::close(deepest);
 
     const Walked walked = Walk(place.Path(), Filter({"mp3"}));
-    const CdItem& deep = walked.record.items[RowOf(walked.record, "deep.mp3")];
+    const CdItem deep = walked.record.items[RowOf(walked.record, "deep.mp3")].ToCdItem();
     EXPECT_GT(deep.location.size(), 4096u);
     EXPECT_EQ(deep.mp3.Title, "Deep");
     RemoveDeepFolders(top, kLevels);
@@ -365,7 +365,7 @@ TEST(ScanFolderTest, DatesOfRowsAreCzechLocalTimeTexts) {
     const timespec times[2] = {{std::mktime(&afternoon), 0}, {std::mktime(&midnight), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (place / "dated.txt").c_str(), times, 0), 0);
     const Record r = Walk(place.Path(), Filter({"*"})).record;
-    const CdItem& item = r.items[RowOf(r, "dated.txt")];
+    const CdItem item = r.items[RowOf(r, "dated.txt")].ToCdItem();
     EXPECT_EQ(item.accessed, "4.3.2021 13:14:15");
     EXPECT_EQ(item.modified, "4.3.2021");
 }
@@ -406,7 +406,7 @@ TEST(ScanFolderTest, DeepNestingWalksEveryLevelWithFewDescriptors) {
                                [&](std::string_view) { most = std::max(most, OpenDescriptors()); });
     EXPECT_EQ(FileNames(walked.record).size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(walked.result.totalSize, 2 * kDepth);
-    EXPECT_EQ(walked.record.items[1].size, 2 * kDepth);
+    EXPECT_EQ(walked.record.items[1].size(), 2 * kDepth);
     EXPECT_LT(most, before + 80);
     EXPECT_EQ(OpenDescriptors(), before);
 }

@@ -35,8 +35,8 @@ ScanResult Scan(const std::string& place, const ScanOptions& options,
 std::set<std::string> LiveNames(const Record& record) {
     std::set<std::string> names;
     for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
-        if (!record.items[row].key.empty()) {
-            names.insert(record.items[row].displayText);
+        if (!record.items[row].key().empty()) {
+            names.emplace(record.items[row].displayText());
         }
     }
     return names;
@@ -52,7 +52,7 @@ TEST(ScanRunTest, RootRowOfTheNewRecord) {
         options.name = name;
         const ScanResult result = Scan(place.Path(), options);
         ASSERT_EQ(result.outcome, ScanOutcome::Completed);
-        const CdItem& root = result.record.items[0];
+        const CdItem root = result.record.items[0].ToCdItem();
         EXPECT_EQ(root.key, "x 0");
         EXPECT_TRUE(root.parentKey.empty() && root.relationship.empty());
         EXPECT_EQ(root.displayText, name.empty() ? place.Path() : name);
@@ -95,7 +95,7 @@ TEST(ScanRunTest, ScanInformationTextIsExact) {
     }
     ScanTestFolder place;
     const ScanResult result = Scan(place.Path(), Options({"txt"}));
-    EXPECT_EQ(result.record.items[0].comment,
+    EXPECT_EQ(result.record.items[0].comment(),
               ScanInformationText(Options({"txt"}), "13.12.2026", "09:05:01"));
 }
 
@@ -154,9 +154,9 @@ TEST(ScanRunTest, WithoutIgnoringOrWithNotSubNothingIsPruned) {
     EXPECT_EQ(LiveNames(result.record), (std::set<std::string>{"top", "second"}));
     const Record& r = result.record;
     for (std::size_t row = 1; row < r.items.ItemCount(); ++row) {
-        EXPECT_EQ(r.items[row].size, r.items[row].actualName == "top" ? 3 : 0);
+        EXPECT_EQ(r.items[row].size(), r.items[row].actualName() == "top" ? 3 : 0);
     }
-    EXPECT_EQ(r.items[0].size, 3);
+    EXPECT_EQ(r.items[0].size(), 3);
 }
 
 TEST(ScanRunTest, ScannedFolderWithFileFirstAndThreeSubFoldersDeletesWhole) {

@@ -1,5 +1,7 @@
 #include "core/store/ItemTable.h"
 
+#include "support/CatalogueBuilder.h"
+
 #include <gtest/gtest.h>
 
 namespace kartotex {
@@ -67,15 +69,15 @@ TEST(ItemTable, LocationsCompareAsTheRecordsFileSystemComparesNames) {
     here.Append(Keyed("x 1", "/media/cd/Docs/"));
     here.Append(Keyed("x 2", "/media/cd/docs/"));
     here.Append(Keyed("x 3", "/media/cd/docs/"));
-    EXPECT_EQ(here.RowsAt("/media/cd/Docs/"), std::vector<std::size_t>{1});
-    EXPECT_EQ(here.RowsAt("/media/cd/docs/"), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(here.RowsAt("/media/cd/Docs/"), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(here.RowsAt("/media/cd/docs/"), (std::vector<std::uint32_t>{2, 3}));
     EXPECT_TRUE(here.RowsAt("/media/cd/DOCS/").empty());
 
     ItemTable windows;
     windows.Append(Keyed("x 0", "D:\\"));
     windows.Append(Keyed("x 1", "D:\\Docs\\"));
     windows.Append(Keyed("x 2", "D:\\docs\\"));
-    EXPECT_EQ(windows.RowsAt("D:\\DOCS\\"), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(windows.RowsAt("D:\\DOCS\\"), (std::vector<std::uint32_t>{1, 2}));
 
     windows.Clear();
     windows.Append(Keyed("x 0", "/cd/"));
@@ -90,6 +92,98 @@ TEST(ItemTable, ACopyIndexesItsOwnRows) {
     copy.Append(Keyed("x 1", "/a/"));
     EXPECT_EQ(original.RowsAt("/a/").size(), 1u);
     EXPECT_EQ(copy.RowsAt("/a/").size(), 2u);
+}
+
+std::int64_t WrittenLength(const ItemTable& items) {
+    std::string block;
+    for (std::size_t row = 0; row < items.ItemCount(); ++row) {
+        if (!items[row].key().empty()) {
+            WriteCdItem(block, items[row]);
+        }
+    }
+    return static_cast<std::int64_t>(block.size());
+}
+
+// A table of a folder with an MP3 file and a text file, Czech names included.
+ItemTable SongTable() {
+    std::vector<CdItem> items = {
+        MakeItem(0, "/cd/", "/cd/", false, "", ""),
+        MakeItem(1, "Písně", "/cd/", false, "x 0", "4"),
+        MakeItem(2, "kůň.mp3", "/cd/Písně/", true, "x 1", "4", 4096),
+        MakeItem(3, "čti.txt", "/cd/Písně/", true, "x 1", "4", 10),
+    };
+    items[2].mp3 = {"Žlutá", "Kapela", "Album", "", "1999", "Rock"};
+    items[3].comment = "Přečti mě";
+    return TableOf(items);
+}
+
+TEST(ItemTable, KeepsTheStoredLengthThroughEveryChange) {
+    ItemTable items = SongTable();
+    EXPECT_EQ(items.CdDataLength(), WrittenLength(items));
+    items.SetComment(2, "Žluťoučký kůň úpěl ďábelské ódy");
+    EXPECT_EQ(items.CdDataLength(), WrittenLength(items));
+    items.SetDisplayText(1, "");
+    items.Relink(3, "x 2", kFirstSibling);
+    EXPECT_EQ(items.CdDataLength(), WrittenLength(items));
+    items.SetSize(1, 123456789012345);
+    items.SetSize(2, 7);
+    EXPECT_EQ(items.CdDataLength(), WrittenLength(items));
+    items.BlankRow(3);
+    items.SetComment(3, "smazáno"); // a deleted row is not stored, whatever it holds
+    EXPECT_EQ(items.CdDataLength(), WrittenLength(items));
+    items.Clear();
+    EXPECT_EQ(items.CdDataLength(), 0);
+}
+
+// Items read from the data file hold the same texts as the items written there, neighbours
+// sharing texts included, and views of them outlive later rows and changes.
+TEST(ItemTable, StoredItemsReadBackAsTheyWereWritten) {
+    const ItemTable written = SongTable();
+    ItemTable read;
+    std::string blocks;
+    for (std::size_t row = 0; row < written.ItemCount(); ++row) {
+        std::string bytes;
+        WriteCdItem(bytes, written[row]);
+        bytes.pop_back(); // the terminator
+        StoredItem stored;
+        ASSERT_TRUE(SplitCdItem(bytes, stored));
+        EXPECT_EQ(read.AppendStored(stored), row);
+        blocks += bytes + kItemTerminator;
+    }
+    EXPECT_EQ(read.CdDataLength(), static_cast<std::int64_t>(blocks.size()));
+    const std::string_view comment = read[3].comment();
+    for (std::size_t row = 0; row < written.ItemCount(); ++row) {
+        std::string again;
+        std::string original;
+        WriteCdItem(again, read[row]);
+        WriteCdItem(original, written[row]);
+        EXPECT_EQ(again, original) << row;
+        EXPECT_EQ(read[row].location(), written[row].location()) << row;
+        EXPECT_EQ(read[row].mp3().Title, written[row].mp3().Title) << row;
+    }
+    for (std::size_t row = 4; row < 20000; ++row) {
+        read.Append(MakeItem(row, "další.txt", "/cd/Písně/", true, "x 1", "4",
+                             static_cast<std::int64_t>(row)));
+    }
+    read.SetComment(3, "jiný");
+    EXPECT_EQ(comment, "Přečti mě");
+    EXPECT_EQ(read[3].comment(), "jiný");
+    EXPECT_EQ(read.RowsAt("/cd/Písně/").size(), 19998u);
+}
+
+// Keys far beyond the rows (damage, or a record cut down from a far larger one) are found as
+// well as keys a little ahead of their rows.
+TEST(ItemTable, FindsKeysFarAheadOfTheirRows) {
+    ItemTable items;
+    items.Append(Keyed("x 0"));
+    items.Append(Keyed("x 4000000000"));
+    items.Append(Keyed("x 70000"));
+    items.Append(Keyed("x 4000000000"));
+    items.Append(Keyed("x 70000"));
+    EXPECT_EQ(items.FindItemRow("x 4000000000"), 1u);
+    EXPECT_EQ(items.FindItemRow("x 70000"), 2u);
+    EXPECT_FALSE(items.FindItemRow("x 69999"));
+    EXPECT_FALSE(items.FindItemRow("x 4"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace kartotex {
 namespace {
 
-using Rows = std::vector<std::size_t>;
+using Rows = std::vector<std::uint32_t>;
 
 TEST(ItemTree, PlacesFirstSiblingsBeforeLastChildren) {
     ItemTree tree;

@@ -70,10 +70,10 @@ TEST(LoadCd, OneItemRecordIsReadByteByByte) {
     EXPECT_FALSE(loaded.result.damaged);
     ASSERT_EQ(loaded.record.items.ItemCount(), 1u);
     EXPECT_EQ(loaded.record.items.LiveItemCount(), 1u);
-    EXPECT_EQ(loaded.record.tree.Children(ItemTree::kNone), std::vector<std::size_t>{0});
-    EXPECT_EQ(loaded.record.items[0].image, kRecordRootImage);
-    EXPECT_EQ(loaded.record.items[0].selectedImage, kRecordRootImage);
-    EXPECT_EQ(loaded.record.items[0].actualName, "D:\\");
+    EXPECT_EQ(loaded.record.tree.Children(ItemTree::kNone), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(loaded.record.items[0].image(), kRecordRootImage);
+    EXPECT_EQ(loaded.record.items[0].selectedImage(), kRecordRootImage);
+    EXPECT_EQ(loaded.record.items[0].actualName(), "D:\\");
     // Only the last single byte completes the item.
     EXPECT_EQ(loaded.progress, std::vector<int>{100});
 }
@@ -84,15 +84,15 @@ TEST(LoadCd, ReadsItemsWithTheirPicturesAndTree) {
     const ItemTable& items = loaded.record.items;
     ASSERT_EQ(items.ItemCount(), 4u);
     EXPECT_EQ(items.LiveItemCount(), 4u);
-    EXPECT_EQ(items[1].image, kClosedFolderImage);
-    EXPECT_EQ(items[1].selectedImage, kOpenFolderImage);
-    EXPECT_EQ(items[2].image, 6);
-    EXPECT_EQ(items[2].selectedImage, 6);
-    EXPECT_EQ(items[3].image, kUnknownFileImage);
-    EXPECT_EQ(items[3].comment, "Přečti mě");
-    EXPECT_EQ(items[3].mp3.Year, "1999");
-    EXPECT_EQ(items[2].size, 4096);
-    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(items[1].image(), kClosedFolderImage);
+    EXPECT_EQ(items[1].selectedImage(), kOpenFolderImage);
+    EXPECT_EQ(items[2].image(), 6);
+    EXPECT_EQ(items[2].selectedImage(), 6);
+    EXPECT_EQ(items[3].image(), kUnknownFileImage);
+    EXPECT_EQ(items[3].comment(), "Přečti mě");
+    EXPECT_EQ(items[3].mp3().Year, "1999");
+    EXPECT_EQ(items[2].size(), 4096);
+    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::uint32_t>{2, 3}));
     EXPECT_EQ(loaded.record.tree.NodeCount(), 4u);
     EXPECT_EQ(items.CdDataLength(), static_cast<std::int64_t>(BlockOf(MusicRecord()).size()));
 }
@@ -187,8 +187,8 @@ TEST(LoadCd, AnOverlongItemIsDamageAndReadingResumesAfterIt) {
     const Loaded loaded = LoadBlock(block, 4);
     EXPECT_TRUE(loaded.result.damaged);
     ASSERT_EQ(loaded.record.items.ItemCount(), 4u);
-    EXPECT_EQ(loaded.record.items[2].actualName, "song.mp3");
-    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(loaded.record.items[2].actualName(), "song.mp3");
+    EXPECT_EQ(loaded.record.tree.Children(1), (std::vector<std::uint32_t>{2, 3}));
 
     // Without a terminator after it, nothing more is read.
     const Loaded cut = LoadBlock(BlockOf({items[0]}) + overlong + BlockOf({items[1]}), 2);

@@ -19,7 +19,7 @@ namespace {
 std::string BlockOf(const ItemTable& items) {
     std::string block;
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        if (!items[row].key.empty()) {
+        if (!items[row].key().empty()) {
             WriteCdItem(block, items[row]);
         }
     }
@@ -84,7 +84,7 @@ TEST_F(SaveCdTest, SecondRecordIsAppended) {
     EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(a.size()) + " \r\n 3 \r\n\xC8\xEDtanka\r\n " +
                           Digits(a.size() + 1) + " \r\n " + Digits(b.size()) + " \r\n 5 \r\n");
     EXPECT_EQ(Data(), a + b);
-    EXPECT_EQ(Load("čítanka").items[4].comment, "Žluťoučký");
+    EXPECT_EQ(Load("čítanka").items[4].comment(), "Žluťoučký");
 }
 
 // The new entry follows the last entry's own line end, whatever ended the list before.
@@ -184,8 +184,8 @@ TEST_F(SavedCatalogue, InPlaceSaveMovesTheLaterRecords) {
     EXPECT_EQ(List(), entryA + "B\r\n " + Digits(a + 1) + " \r\n" + Digits(b - 10) + "\r\n5\r\n" +
                           "C\r\n" + Digits(a + b - 10 + 1) + "\r\n " + Digits(c) + " \r\n 3 \r\n");
     EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
-    EXPECT_EQ(Load("C").items[2].comment, "poslední");
-    EXPECT_EQ(Load("B").items[3].comment, "KLM");
+    EXPECT_EQ(Load("C").items[2].comment(), "poslední");
+    EXPECT_EQ(Load("B").items[3].comment(), "KLM");
 }
 
 TEST_F(SavedCatalogue, InPlaceSaveOfTheLastRecordCopiesNothingAfterIt) {
@@ -213,7 +213,7 @@ TEST_F(SavedCatalogue, InPlaceSaveOfTheFirstRecordKeepsNothingStale) {
     ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(loaded.items) + BlockOf(middle_) + BlockOf(last_));
     EXPECT_EQ(Load("A").items.ItemCount(), 2u);
-    EXPECT_EQ(Load("B").items[4].comment, "abcdefghijKLM");
+    EXPECT_EQ(Load("B").items[4].comment(), "abcdefghijKLM");
     EXPECT_EQ(Load("C").items.ItemCount(), 3u);
 }
 
@@ -231,7 +231,7 @@ TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
         EXPECT_EQ(static_cast<std::int64_t>(record.items.ItemCount()),
                   entry.name == "a" ? 7 : entry.itemCount);
     }
-    EXPECT_EQ(Load("A").items[2].comment, "jiný");
+    EXPECT_EQ(Load("A").items[2].comment(), "jiný");
 }
 
 TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
@@ -307,7 +307,7 @@ TEST_F(SavedCatalogue, LinkedCatalogueFilesStayLinks) {
     EXPECT_TRUE(std::filesystem::is_symlink(paths_.listFile));
     EXPECT_TRUE(std::filesystem::is_symlink(paths_.dataFile));
     EXPECT_EQ(test::FileBytes(data), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
-    EXPECT_EQ(Load("B").items[3].comment, "KLM");
+    EXPECT_EQ(Load("B").items[3].comment(), "KLM");
     ExpectNoCopies();
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "seznam.$$$"));
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "data.$$$"));
