@@ -81,7 +81,7 @@ TEST_F(HelpTest, HelpPagesOpenWhereTheProgramKeepsThemNeverFromTheDataHome) {
     }
 
     WriteFile("manual.htm", "<p>vlastní</p>"); // user data cannot stand in for a program file
-    prompt.openSucceeds = false; // no browser: the program says nothing
+    prompt.openSucceeds = false;               // no browser: the program says nothing
     form.Actions().mnuHelp->trigger();
     EXPECT_EQ(prompt.opened.last(), prompt.opened[0]);
     EXPECT_TRUE(prompt.messages.isEmpty());
@@ -180,8 +180,7 @@ TEST_F(HelpTest, TheContactLinksOpenTheManualAndTheDataFolder) {
         emit link->linkActivated(href.captured(1));
     }
     ASSERT_EQ(prompt.opened.size(), 2);
-    EXPECT_EQ(prompt.opened[0],
-              QUrl::fromLocalFile(ProgramFilePath(QStringLiteral("manual.htm"))));
+    EXPECT_EQ(prompt.opened[0], QUrl::fromLocalFile(ProgramFilePath(QStringLiteral("manual.htm"))));
     EXPECT_EQ(prompt.opened[1], QUrl::fromLocalFile(context.dataHome));
     for (const QLabel* label : about->findChildren<QLabel*>()) {
         for (const char* invented : {"@", "mailto:", "http:", "https:", "www."}) {

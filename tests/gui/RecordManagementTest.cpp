@@ -50,7 +50,8 @@ class RecordManagementTest : public AppFixture {
     // The name of the record in memory, as its root stands in it.
     std::string ShownRoot() {
         const Record& record = window->CurrentRecord();
-        return record.items.ItemCount() == 0 ? std::string() : std::string(record.items[0].actualName());
+        return record.items.ItemCount() == 0 ? std::string()
+                                             : std::string(record.items[0].actualName());
     }
     // The names of the list file, in its order.
     std::vector<std::string> ListedNames() {

@@ -70,7 +70,8 @@ char* Write(char* out, bool isFile, std::uint64_t size, const Texts& texts) {
 void Append(std::string& out, bool isFile, std::uint64_t size, const Texts& texts) {
     const std::size_t start = out.size();
     out.resize(start + DataBound(texts));
-    out.resize(static_cast<std::size_t>(Write(out.data() + start, isFile, size, texts) - out.data()));
+    out.resize(
+        static_cast<std::size_t>(Write(out.data() + start, isFile, size, texts) - out.data()));
 }
 
 // The field that starts at `start` and ends before the next separator (or at the end of the
