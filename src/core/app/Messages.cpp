@@ -32,6 +32,10 @@ std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t droppe
            ". Původní soubory jsou uloženy jako data/cdlist.idx.bak a data/cddata.idx.bak.";
 }
 
+std::string FoundInRecord(std::string_view name) {
+    return "Vámi hledaný text byl nalezen v záznamu '" + std::string(name) + "'...";
+}
+
 std::string RecordNotFound(std::string_view name) {
     return "Záznam '" + std::string(name) + "' neexistuje.";
 }

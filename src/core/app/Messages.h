@@ -139,6 +139,20 @@ inline constexpr const char* kCheckUnusedBytes = "nevyužitých bajtů za posled
 inline constexpr const char* kCheckAllSound = "Katalog je v pořádku.";
 inline constexpr const char* kCheckSomeDamaged = "Katalog je poškozen.";
 
+// Finding items.
+inline constexpr const char* kFindTreeOnly =
+    "Funkce vyhledávání funguje pouze ve strukturovaném zobrazení (strom)";
+inline constexpr const char* kFindWarningTitle = "Upozornění";
+inline constexpr const char* kFindInRecordDone = "Hledání dokončeno";
+inline constexpr const char* kFindInRecordTitle = "Vyhledat";
+inline constexpr const char* kFindAllDone = "Hledání dokončeno...";
+inline constexpr const char* kFindAllTitle = "Hledání";
+inline constexpr const char* kFindAllProgress = "Hledám ve všech záznamech...";
+inline constexpr const char* kFindDataUnreadable =
+    "Soubor dat (data/cddata.idx) nelze přečíst; hledání nebylo dokončeno.";
+// The message of a hit of the all-records search.
+std::string FoundInRecord(std::string_view name);
+
 // What a repair did: the records kept (`partial` of them without the items that could not be
 // read) and the records dropped.
 std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped);

@@ -11,15 +11,19 @@ char PathSeparatorOf(std::string_view location) {
 }
 
 std::string ItemPathOnMedium(const ItemView& item) {
-    std::string path(item.location());
-    if (item.key() == ItemKey(0)) {
+    return ItemPathOnMedium(item.location(), item.actualName(), item.key() == ItemKey(0));
+}
+
+std::string ItemPathOnMedium(std::string_view location, std::string_view actualName, bool isRoot) {
+    std::string path(location);
+    if (isRoot) {
         return path;
     }
     const char separator = PathSeparatorOf(path);
     if (!path.empty() && path.back() != separator) {
         path += separator;
     }
-    path += item.actualName();
+    path += actualName;
     return path;
 }
 

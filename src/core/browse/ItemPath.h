@@ -15,6 +15,7 @@ char PathSeparatorOf(std::string_view location);
 // The item's location followed by its actual name (a separator put between them when the
 // location lacks one). The record root has no name of its own: its path is its location alone.
 std::string ItemPathOnMedium(const ItemView& item);
+std::string ItemPathOnMedium(std::string_view location, std::string_view actualName, bool isRoot);
 
 // Something is there to be opened at `path` (a link counts when what it points to is there).
 bool PathExists(const std::string& path);
