@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
 #include "cli/RecordCommands.h"
@@ -44,6 +45,11 @@ QString UsageText() {
         "                                            prohledá složku, vypíše strom nového "
         "záznamu,\n"
         "                                            s --save ho uloží pod jménem JMÉNO\n"
+        "  kartotex [--home DIR] find TEXT [--record JMÉNO] [--whole] [--no-comments]\n"
+        "                        [--mp3 all|title|artist|album|comment] [--json]\n"
+        "                                            najde položky ve všech záznamech (nebo v "
+        "jednom);\n"
+        "                                            vrátí 0 při nálezu, 1 bez nálezu\n"
         "  kartotex [--home DIR] rename JMÉNO NOVÉ   přejmenuje uložený záznam\n"
         "  kartotex [--home DIR] delete JMÉNO        smaže uložený záznam (bez dotazu)\n"
         "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
@@ -88,6 +94,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
         names.removeAll(QStringLiteral("--json"));
         if (names.size() == 1) {
             return ShowCommand(dataHome, names.first(), json, out, err);
+        }
+    }
+    if (name == QStringLiteral("find")) {
+        if (const std::optional<FindArguments> find = ParseFindArguments(rest)) {
+            return FindCommand(dataHome, *find, out, err);
         }
     }
     if (name == QStringLiteral("rename") && rest.size() == 2 && !rest[1].isEmpty()) {

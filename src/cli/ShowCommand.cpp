@@ -14,11 +14,8 @@
 #include <utility>
 
 namespace kartotex {
-namespace {
 
-// One live row as a JSON object on one line. Sizes are written as exact digits, which a
-// double-based JSON writer would round from 2^53 on.
-void WriteRowJson(const ItemView& item, BufferedOutput& output) {
+void WriteRowJson(const ItemView& item, BufferedOutput& output, const std::string* record) {
     const Mp3Texts mp3 = item.mp3();
     const std::pair<std::string_view, std::string_view> texts[] = {
         {",\"name\":", item.actualName()},   {",\"location\":", item.location()},
@@ -29,7 +26,13 @@ void WriteRowJson(const ItemView& item, BufferedOutput& output) {
         {",\"tagComment\":", mp3.Comment},   {",\"year\":", mp3.Year},
         {",\"genre\":", mp3.Genre},
     };
-    output.Append("{\"key\":");
+    output.Append('{');
+    if (record != nullptr) {
+        output.Append("\"record\":");
+        output.AppendJsonString(*record);
+        output.Append(',');
+    }
+    output.Append("\"key\":");
     output.AppendJsonString(item.key());
     output.Append(",\"parent\":");
     output.AppendJsonString(item.parentKey());
@@ -44,8 +47,6 @@ void WriteRowJson(const ItemView& item, BufferedOutput& output) {
     output.Append('}');
     output.EndLine();
 }
-
-} // namespace
 
 void WriteTree(const Record& record, BufferedOutput& output) {
     ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
