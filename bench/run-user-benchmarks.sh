@@ -16,6 +16,7 @@
 #   scan memory             peak resident memory of that scan (/usr/bin/time %M) per entry
 #   save of a new record    `scan --save` minus `scan` of the 1M tree, vs cp + sync of the data file
 #   show, show --json       vs one byte pass (tr | wc) over the record's block, cut out with dd
+#   export                  each format of the 1M record vs show --json
 #   window                  bench/window_bench: start to the chosen 1M record painted, closing,
 #                           peak memory vs the block
 #   save in place           no command changes a stored record, so store_bench's save in place in
@@ -222,8 +223,13 @@ echo "show of $items items, a block of $length bytes..." >&2
 byte_pass_seconds=$(best_of_3 nothing byte_pass)
 row "show (${items} items) > /dev/null vs byte pass" "$(best_of_3 nothing show_record)" \
     "$byte_pass_seconds" 4 "≤ 4×"
-row "show --json > /dev/null vs byte pass" "$(best_of_3 nothing show_record --json)" \
-    "$byte_pass_seconds" 8 "≤ 8×"
+show_json_seconds=$(best_of_3 nothing show_record --json)
+row "show --json > /dev/null vs byte pass" "$show_json_seconds" "$byte_pass_seconds" 8 "≤ 8×"
+export_record() { "$kartotex" --home "$save_home" export "$big_name" --format "$1" >/dev/null; }
+for format in csv html json; do
+    row "export --format $format > /dev/null vs show --json" \
+        "$(best_of_3 nothing export_record "$format")" "$show_json_seconds" 2 "≤ 2×"
+done
 
 # ---- window --------------------------------------------------------------------------------
 

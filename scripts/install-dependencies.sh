@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
     qt6-translations-l10n libgl-dev)
 case "${1:-}" in
 --run) ;;
-"") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev) ;;
+"") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
+        appstream groff-base) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2

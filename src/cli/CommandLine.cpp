@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/DuplicatesCommand.h"
+#include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
@@ -52,6 +54,11 @@ QString UsageText() {
         "                                            vrátí 0 při nálezu, 1 bez nálezu\n"
         "  kartotex [--home DIR] rename JMÉNO NOVÉ   přejmenuje uložený záznam\n"
         "  kartotex [--home DIR] delete JMÉNO        smaže uložený záznam (bez dotazu)\n"
+        "  kartotex [--home DIR] export JMÉNO --format csv|html|json [--output SOUBOR]\n"
+        "                                            vyveze záznam do CSV, HTML nebo JSON\n"
+        "  kartotex [--home DIR] duplicates [--by name|name+size]\n"
+        "                                            vypíše soubory uložené víckrát, od největší "
+        "ztráty\n"
         "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
         "                                            souborů; vrátí 1, je-li některý poškozen\n"
         "  kartotex [--home DIR] repair              opraví poškozený katalog: ponechá čitelné "
@@ -106,6 +113,16 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     }
     if (name == QStringLiteral("delete") && rest.size() == 1) {
         return DeleteCommand(dataHome, rest[0], err);
+    }
+    if (name == QStringLiteral("export")) {
+        if (const std::optional<ExportArguments> exported = ParseExportArguments(rest)) {
+            return ExportCommand(dataHome, *exported, out, err);
+        }
+    }
+    if (name == QStringLiteral("duplicates")) {
+        if (const std::optional<DuplicateKey> key = ParseDuplicatesArguments(rest)) {
+            return DuplicatesCommand(dataHome, *key, out, err);
+        }
     }
     if (name == QStringLiteral("scan")) {
         if (const std::optional<ScanArguments> scan = ParseScanArguments(rest)) {

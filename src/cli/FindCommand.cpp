@@ -2,9 +2,9 @@
 
 #include "cli/BufferedOutput.h"
 #include "cli/PrintedText.h"
-#include "cli/ShowCommand.h"
 #include "core/app/FindItems.h"
 #include "core/browse/ItemPath.h"
+#include "core/export/RecordExport.h"
 #include "core/store/ItemTable.h"
 #include "platform/LocalPath.h"
 
@@ -31,7 +31,7 @@ std::optional<FindTarget> Mp3Target(const QString& field) {
 
 void WriteHit(const std::string& record, const ItemView& item, bool json, BufferedOutput& output) {
     if (json) {
-        WriteRowJson(item, output, &record);
+        WriteRowJson(item, output, record);
         return;
     }
     output.AppendPrinted(record);

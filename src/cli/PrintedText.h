@@ -3,9 +3,10 @@
 // user does not control, so no control character reaches the terminal as it is: it could clear
 // the screen, set the title or fake a line of the output.
 
+#include "core/base/EscapedText.h"
+
 #include <QString>
 
-#include <string>
 #include <string_view>
 
 class QTextStream;
@@ -19,11 +20,6 @@ QString PrintedText(std::string_view utf8);
 // A UTF-8 text as a JSON string with its quotes: control characters as JSON escapes ("\n",
 // "\u001b"; DEL and C1 controls too, though JSON would allow them).
 QString JsonString(std::string_view utf8);
-
-// The same two as UTF-8 bytes appended to `out`. A byte that is not part of sound UTF-8 becomes
-// U+FFFD, as it does on its way through a QString.
-void AppendPrintedText(std::string& out, std::string_view utf8);
-void AppendJsonString(std::string& out, std::string_view utf8);
 
 // Flushes the output and tells whether everything written reached it; prints the failure on
 // `err` otherwise.

@@ -40,6 +40,10 @@ std::string RecordNotFound(std::string_view name) {
     return "Záznam '" + std::string(name) + "' neexistuje.";
 }
 
+std::string ExportFileFailed(std::string_view path) {
+    return "Soubor '" + std::string(path) + "' nelze vytvořit pro zápis.";
+}
+
 std::string FilterNotFound(std::string_view name) {
     return "Filtr '" + std::string(name) + "' v souboru schemes.idx neexistuje.";
 }

@@ -157,6 +157,8 @@ std::string FoundInRecord(std::string_view name);
 // read) and the records dropped.
 std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped);
 std::string RecordNotFound(std::string_view name);
+// An export file that cannot be created or opened for writing.
+std::string ExportFileFailed(std::string_view path);
 std::string FilterNotFound(std::string_view name);
 // A failure of schemes.idx, by the number of the error.
 std::string SchemesError(int errorNumber);

@@ -1,0 +1,42 @@
+#include "cli/NamedRecord.h"
+
+#include "cli/PrintedText.h"
+#include "core/app/Messages.h"
+#include "core/app/RecordOperations.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "platform/LocalPath.h"
+
+#include <QTextStream>
+
+namespace kartotex {
+
+NamedRecord::NamedRecord(const QString& dataHome, const QString& name, QTextStream& err)
+    : err_(err) {
+    const CataloguePaths paths = CataloguePathsIn(LocalPath(dataHome));
+    const RecordListRead list = ReadRecordList(paths);
+    if (!list.problem.empty()) {
+        err_ << QString::fromStdString(list.problem) << '\n';
+        listDamaged_ = true;
+    }
+    const std::string wanted = LocalBytes(name);
+    const std::size_t found = FindCdEntry(list.entries, wanted);
+    if (found >= list.entries.size()) {
+        err_ << PrintedText(messages::RecordNotFound(wanted)) << '\n';
+        return;
+    }
+    found_ = true;
+    storedName_ = list.entries[found].name;
+    // Pictures play no part in the output, so the file type table is not read.
+    const FileTypeTable noTypes;
+    loadProblem_ = LoadRecord(paths, list.entries[found], noTypes, record_).message;
+}
+
+int NamedRecord::PrintLoadProblems() const {
+    if (!loadProblem_.empty()) {
+        err_ << QString::fromStdString(loadProblem_) << '\n';
+        return 1;
+    }
+    return listDamaged_ ? 1 : 0;
+}
+
+} // namespace kartotex

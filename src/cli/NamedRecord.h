@@ -1,0 +1,34 @@
+#pragma once
+// Loading the stored record a command names, as `show` and `export` do.
+
+#include "core/store/Record.h"
+
+#include <QString>
+
+class QTextStream;
+
+namespace kartotex {
+
+// Loads the record named `name` (exactly, else ignoring letter case) into `record`. Problems go
+// to `err` after the caller has written what loaded, so call PrintLoadProblems then.
+class NamedRecord final {
+  public:
+    NamedRecord(const QString& dataHome, const QString& name, QTextStream& err);
+
+    bool Found() const { return found_; }
+    const Record& record() const { return record_; }
+    // The record's name as stored.
+    const std::string& StoredName() const { return storedName_; }
+    // Prints what went wrong on the load; returns the command's status (0 or 1).
+    int PrintLoadProblems() const;
+
+  private:
+    QTextStream& err_;
+    Record record_;
+    std::string storedName_;
+    std::string loadProblem_;
+    bool found_ = false;
+    bool listDamaged_ = false;
+};
+
+} // namespace kartotex

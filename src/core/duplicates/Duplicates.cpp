@@ -1,0 +1,60 @@
+#include "core/duplicates/Duplicates.h"
+
+#include "core/browse/ItemPath.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+namespace kartotex {
+
+void DuplicateFinder::AddRecord(std::string_view recordName, const Record& record) {
+    const auto recordIndex = static_cast<std::uint32_t>(records_.size());
+    records_.emplace_back(recordName);
+    for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
+        const ItemView item = record.items[row];
+        if (item.isFile() && !item.key().empty()) {
+            files_.push_back(
+                {std::string(item.actualName()), item.size(), recordIndex, ItemPathOnMedium(item)});
+        }
+    }
+}
+
+std::vector<DuplicateGroup> DuplicateFinder::Groups() const {
+    const bool bySize = key_ == DuplicateKey::NameAndSize;
+    // Sorting indexes keeps the files where they are; the stable sort keeps record order.
+    std::vector<std::size_t> order(files_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto groupKey = [&](std::size_t i) {
+        return std::tuple(std::string_view(files_[i].name), bySize ? files_[i].size : 0);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return groupKey(a) < groupKey(b); });
+
+    std::vector<DuplicateGroup> groups;
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first + 1;
+        while (last < order.size() && groupKey(order[last]) == groupKey(order[first])) {
+            ++last;
+        }
+        if (last - first >= 2) {
+            DuplicateGroup group{files_[order[first]].name, {}, 0};
+            std::uint64_t total = 0;
+            std::uint64_t largest = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const StoredFile& file = files_[order[i]];
+                group.members.push_back({records_[file.record], file.path, file.size});
+                total += file.size;
+                largest = std::max(largest, file.size);
+            }
+            group.wastedBytes = total - largest;
+            groups.push_back(std::move(group));
+        }
+        first = last;
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.wastedBytes > b.wastedBytes; });
+    return groups;
+}
+
+} // namespace kartotex

@@ -1,0 +1,135 @@
+#include "core/export/RecordExport.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace kartotex {
+namespace {
+
+// The text members after `size`, in the order of the JSON objects and the CSV columns.
+constexpr std::string_view kTextMembers[] = {
+    "name",  "location", "text",  "comment",    "created", "accessed", "modified",
+    "title", "artist",   "album", "tagComment", "year",    "genre"};
+
+template <typename Visit> void ForEachText(const ItemView& item, Visit visit) {
+    const Mp3Texts mp3 = item.mp3();
+    const std::string_view texts[] = {
+        item.actualName(), item.location(), item.displayText(), item.comment(), item.created(),
+        item.accessed(),   item.modified(), mp3.Title,          mp3.Artist,     mp3.Album,
+        mp3.Comment,       mp3.Year,        mp3.Genre};
+    static_assert(std::size(texts) == std::size(kTextMembers));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        visit(kTextMembers[i], texts[i]);
+    }
+}
+
+template <typename Visit> void ForEachLiveRow(const Record& record, Visit visit) {
+    for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
+        const ItemView item = record.items[row];
+        if (!item.key().empty()) {
+            visit(item);
+        }
+    }
+}
+
+// A field is quoted when it holds a separator, a quote or a line break; quotes are doubled.
+void AppendCsvField(std::string_view text, ByteWriter& output) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        output.Append(text);
+        return;
+    }
+    output.Append('"');
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        output.Append(text.substr(0, quote + 1));
+        output.Append('"');
+        text.remove_prefix(quote + 1);
+    }
+    output.Append(text);
+    output.Append('"');
+}
+
+} // namespace
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+    if (name == "csv") {
+        return ExportFormat::Csv;
+    }
+    if (name == "html") {
+        return ExportFormat::Html;
+    }
+    if (name == "json") {
+        return ExportFormat::Json;
+    }
+    return std::nullopt;
+}
+
+// Sizes are written as exact digits, which a double-based JSON writer would round from 2^53 on.
+void WriteRowJson(const ItemView& item, ByteWriter& output,
+                  std::optional<std::string_view> record) {
+    output.Append('{');
+    if (record) {
+        output.Append("\"record\":");
+        output.AppendJsonString(*record);
+        output.Append(',');
+    }
+    output.Append("\"key\":");
+    output.AppendJsonString(item.key());
+    output.Append(",\"parent\":");
+    output.AppendJsonString(item.parentKey());
+    output.Append(",\"rel\":");
+    output.AppendJsonString(item.relationship());
+    output.Append(item.isFile() ? ",\"file\":true,\"size\":" : ",\"file\":false,\"size\":");
+    output.AppendNumber(item.size());
+    ForEachText(item, [&](std::string_view member, std::string_view value) {
+        output.Append(",\"");
+        output.Append(member);
+        output.Append("\":");
+        output.AppendJsonString(value);
+    });
+    output.Append('}');
+    output.EndLine();
+}
+
+void WriteRecordJson(const Record& record, ByteWriter& output) {
+    ForEachLiveRow(record, [&](const ItemView& item) { WriteRowJson(item, output); });
+}
+
+void WriteRecordCsv(const Record& record, ByteWriter& output) {
+    output.Append("\xEF\xBB\xBFkey,parent,rel,file,size");
+    for (const std::string_view member : kTextMembers) {
+        output.Append(',');
+        output.Append(member);
+    }
+    output.EndLine("\r\n");
+    ForEachLiveRow(record, [&](const ItemView& item) {
+        AppendCsvField(item.key(), output);
+        output.Append(',');
+        AppendCsvField(item.parentKey(), output);
+        output.Append(',');
+        AppendCsvField(item.relationship(), output);
+        output.Append(item.isFile() ? ",true," : ",false,");
+        output.AppendNumber(item.size());
+        ForEachText(item, [&](std::string_view, std::string_view value) {
+            output.Append(',');
+            AppendCsvField(value, output);
+        });
+        output.EndLine("\r\n");
+    });
+}
+
+void ExportRecord(const Record& record, std::string_view recordName, ExportFormat format,
+                  ByteWriter& output) {
+    switch (format) {
+    case ExportFormat::Csv:
+        WriteRecordCsv(record, output);
+        break;
+    case ExportFormat::Html:
+        WriteRecordHtml(record, recordName, output);
+        break;
+    case ExportFormat::Json:
+        WriteRecordJson(record, output);
+        break;
+    }
+}
+
+} // namespace kartotex

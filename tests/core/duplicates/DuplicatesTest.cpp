@@ -1,0 +1,77 @@
+#include "core/duplicates/Duplicates.h"
+#include "support/CatalogueBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+Record RecordOf(const std::vector<CdItem>& items) {
+    Record record;
+    for (const CdItem& item : items) {
+        record.AddItem(item);
+    }
+    return record;
+}
+
+// Each group as "name wasted: record path size; ...".
+std::vector<std::string> Described(const std::vector<DuplicateGroup>& groups) {
+    std::vector<std::string> lines;
+    for (const DuplicateGroup& group : groups) {
+        std::string line = group.name + " " + std::to_string(group.wastedBytes) + ":";
+        for (const DuplicateMember& member : group.members) {
+            line +=
+                " " + member.record + " " + member.path + " " + std::to_string(member.size) + ";";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class DuplicatesTest : public ::testing::Test {
+  protected:
+    // Hudba: /cd/ with A/song.mp3 (4096) and readme.txt (904), plus a second readme.txt in A
+    // and a folder named like a file. Záloha: the same at /zaloha/, song.mp3 5000 bytes there.
+    void AddSampleRecords(DuplicateFinder& finder) {
+        std::vector<CdItem> music = SampleItems();
+        music.push_back(MakeItem(4, "readme.txt", "/cd/A/", true, "x 1", "4", 904));
+        music.push_back(MakeItem(5, "song.mp3", "/cd/A/", false, "x 1", "4", 0));
+        std::vector<CdItem> backup = SampleItems("/zaloha/");
+        backup[2].size = 5000;
+        finder.AddRecord("Hudba", RecordOf(music));
+        finder.AddRecord("Záloha", RecordOf(backup));
+    }
+};
+
+TEST_F(DuplicatesTest, NameAndSizeGroupsTwiceInOneRecordAndAcrossRecords) {
+    DuplicateFinder finder(DuplicateKey::NameAndSize);
+    AddSampleRecords(finder);
+    EXPECT_EQ(Described(finder.Groups()),
+              std::vector<std::string>({"readme.txt 1808: Hudba /cd/readme.txt 904; Hudba "
+                                        "/cd/A/readme.txt 904; Záloha /zaloha/readme.txt 904;"}));
+}
+
+TEST_F(DuplicatesTest, NameAloneGroupsDifferentSizesAndOrdersByWastedBytes) {
+    DuplicateFinder finder(DuplicateKey::Name);
+    AddSampleRecords(finder);
+    EXPECT_EQ(Described(finder.Groups()),
+              std::vector<std::string>(
+                  {"song.mp3 4096: Hudba /cd/A/song.mp3 4096; Záloha /zaloha/A/song.mp3 5000;",
+                   "readme.txt 1808: Hudba /cd/readme.txt 904; Hudba /cd/A/readme.txt 904; "
+                   "Záloha /zaloha/readme.txt 904;"}));
+}
+
+TEST_F(DuplicatesTest, DeletedRowsAndUniqueFilesMakeNoGroup) {
+    Record record = RecordOf(SampleItems());
+    record.AddItem(MakeItem(4, "readme.txt", "/cd/A/", true, "x 1", "4", 904));
+    record.items.BlankRow(4);
+    DuplicateFinder finder(DuplicateKey::Name);
+    finder.AddRecord("Hudba", record);
+    EXPECT_TRUE(finder.Groups().empty());
+}
+
+} // namespace
+} // namespace kartotex

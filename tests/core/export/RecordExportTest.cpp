@@ -1,0 +1,113 @@
+#include "core/export/RecordExport.h"
+#include "support/CatalogueBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+// /cd/ with the folder A (holding song.mp3) and readme.txt, whose name and comment hold what CSV
+// and HTML must escape; a deleted row that no format may show.
+Record SampleRecord() {
+    std::vector<CdItem> items = SampleItems();
+    items[3].displayText = "read, \"me\" <b>&";
+    items[3].comment = "řádek 1\nžluťoučký";
+    items[2].mp3.Title = "Píseň";
+    Record record;
+    for (const CdItem& item : items) {
+        record.AddItem(item);
+    }
+    record.AddItem(MakeItem(4, "deleted.txt", "/cd/", true, "x 0", "4"));
+    record.items.BlankRow(4);
+    return record;
+}
+
+std::string Exported(const Record& record, ExportFormat format) {
+    std::string bytes;
+    {
+        ByteWriter output([&](const std::string& part) { bytes += part; });
+        ExportRecord(record, "Můj <disk>", format, output);
+    }
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& ending) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find(ending, from)) != std::string::npos;) {
+        lines.push_back(text.substr(from, end - from));
+        from = end + ending.size();
+    }
+    EXPECT_EQ(from, text.size()) << "the last line has no ending";
+    return lines;
+}
+
+TEST(RecordExport, FormatsByName) {
+    EXPECT_EQ(ExportFormatNamed("csv"), ExportFormat::Csv);
+    EXPECT_EQ(ExportFormatNamed("html"), ExportFormat::Html);
+    EXPECT_EQ(ExportFormatNamed("json"), ExportFormat::Json);
+    EXPECT_EQ(ExportFormatNamed("CSV"), std::nullopt);
+    EXPECT_EQ(ExportFormatNamed(""), std::nullopt);
+}
+
+TEST(RecordExport, CsvHasABomAHeaderAndOneQuotedRowPerLiveItem) {
+    const std::string csv = Exported(SampleRecord(), ExportFormat::Csv);
+    ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    // The comment's line break lies inside a quoted field, so split on CR LF only.
+    const std::vector<std::string> lines = Lines(csv.substr(3), "\r\n");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "key,parent,rel,file,size,name,location,text,comment,created,accessed,"
+                        "modified,title,artist,album,tagComment,year,genre");
+    EXPECT_EQ(lines[1].substr(0, 25), "x 0,,,false,5000,/cd/,/cd");
+    EXPECT_NE(lines[3].find(",true,4096,song.mp3,/cd/A/,song.mp3,-,"), std::string::npos);
+    EXPECT_NE(lines[3].find(",Píseň,"), std::string::npos);
+    EXPECT_NE(lines[4].find(",\"read, \"\"me\"\" <b>&\",\"řádek 1\nžluťoučký\","),
+              std::string::npos)
+        << lines[4];
+    EXPECT_EQ(csv.find("deleted"), std::string::npos);
+}
+
+TEST(RecordExport, JsonIsOneObjectALinePerLiveItem) {
+    const std::string json = Exported(SampleRecord(), ExportFormat::Json);
+    const std::vector<std::string> lines = Lines(json, "\n");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2].rfind("{\"key\":\"x 2\",\"parent\":\"x 1\",\"rel\":\"4\",\"file\":true,"
+                             "\"size\":4096,\"name\":\"song.mp3\",",
+                             0),
+              0u)
+        << lines[2];
+    EXPECT_NE(
+        lines[3].find("\"text\":\"read, \\\"me\\\" <b>&\",\"comment\":\"řádek 1\\nžluťoučký\""),
+        std::string::npos)
+        << lines[3];
+    EXPECT_EQ(json.find("deleted"), std::string::npos);
+}
+
+TEST(RecordExport, HtmlFoldsFoldersAndEscapesTexts) {
+    const std::string html = Exported(SampleRecord(), ExportFormat::Html);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("<title>Můj &lt;disk&gt;</title>"), std::string::npos);
+    // The root is open, A folded, song.mp3 inside A, readme.txt after A's list is closed.
+    const std::string expectedTree =
+        "<ul>\n"
+        "<li><details open><summary>/cd/<span class=\"size\">4 Kb </span></summary><ul>\n"
+        "<li><details><summary>A<span class=\"size\">4 Kb </span></summary><ul>\n"
+        "<li>song.mp3<span class=\"size\">4 Kb </span></li>\n"
+        "</ul></details></li>\n"
+        "<li>read, &quot;me&quot; &lt;b&gt;&amp;<span class=\"size\">904 byte</span>"
+        "<span class=\"comment\">řádek 1\nžluťoučký</span></li>\n"
+        "</ul></details></li>\n"
+        "</ul>\n";
+    EXPECT_NE(html.find(expectedTree), std::string::npos) << html;
+    // Self-contained: nothing loaded from elsewhere, nothing run.
+    for (const char* outside : {"<script", "src=", "href=", "<link", "@import", "url("}) {
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    }
+}
+
+} // namespace
+} // namespace kartotex
