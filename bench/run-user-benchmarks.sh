@@ -17,6 +17,8 @@
 #   save of a new record    `scan --save` minus `scan` of the 1M tree, vs cp + sync of the data file
 #   show, show --json       vs one byte pass (tr | wc) over the record's block, cut out with dd
 #   export                  each format of the 1M record vs show --json
+#   find                    `kartotex find TEXT` over all records vs `grep -c -i -F TEXT` of the
+#                           data file, for a text with few hits and one with many
 #   window                  bench/window_bench: start to the chosen 1M record painted, closing,
 #                           peak memory vs the block
 #   save in place           no command changes a stored record, so store_bench's save in place in
@@ -229,6 +231,18 @@ export_record() { "$kartotex" --home "$save_home" export "$big_name" --format "$
 for format in csv html json; do
     row "export --format $format > /dev/null vs show --json" \
         "$(best_of_3 nothing export_record "$format")" "$show_json_seconds" 2 "≤ 2×"
+done
+
+# ---- find ----------------------------------------------------------------------------------
+
+find_all() { "$kartotex" --home "$save_home" find "$1" >/dev/null || true; }
+grep_data() { LC_ALL=C grep -c -i -F "$1" "$save_home/data/cddata.idx" >/dev/null || true; }
+# A serial number few names hold, and a word a few in a hundred names hold.
+for text in 987654 zahrada; do
+    echo "find $text in all records..." >&2
+    hits=$("$kartotex" --home "$save_home" find "$text" | wc -l)
+    row "find $text (${hits} hits) in a ${data_mb} MB catalogue vs grep -c -i -F" \
+        "$(best_of_3 nothing find_all "$text")" "$(best_of_3 nothing grep_data "$text")" 1.5 "≤ 1.5×"
 done
 
 # ---- window --------------------------------------------------------------------------------
