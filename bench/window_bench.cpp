@@ -5,7 +5,8 @@
 // Usage: window_bench --home DIR NAME   (on the offscreen platform unless QT_QPA_PLATFORM is set)
 //
 // Prints one "key=value" line a figure:
-//   start_seconds   from the start of the process to the chosen record painted in the tree
+//   start_seconds   from the start of the process to the chosen record painted in the tree,
+//                   the splash's fixed time left aside
 //   choose_seconds  from choosing the record to it painted in the tree
 //   close_seconds   closing and destroying the window, which frees the record
 //   peak_bytes      the resident memory the choice added at its peak
@@ -87,6 +88,8 @@ int Run(int argc, char** argv, Clock::time_point start) {
     AppContext context{prompt, settings,
                        ResolveDataHome(home, QCoreApplication::applicationDirPath()),
                        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    // The splash stays up for a fixed time whatever the record; the figures leave it aside.
+    context.splashMilliseconds = 0;
     auto window = std::make_unique<Form1>(context);
     if (!window->Start()) {
         std::fprintf(stderr, "window_bench: the window did not start\n");
