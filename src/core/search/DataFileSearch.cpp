@@ -27,9 +27,7 @@ class PieceSearch final {
         raw_.append(piece);
         if (!matcher_.StoredNeedle().empty()) {
             lowered_.resize(raw_.size());
-            std::transform(piece.begin(), piece.end(), lowered_.begin() + oldSize, [](char c) {
-                return static_cast<char>(LowerCp1250Byte(static_cast<unsigned char>(c)));
-            });
+            LowerCp1250(piece, lowered_.data() + oldSize);
         }
         const void* lastTerminator = memrchr(raw_.data(), kItemTerminator, raw_.size());
         const std::size_t complete =

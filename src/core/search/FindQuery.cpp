@@ -60,8 +60,11 @@ bool FieldMatches(std::string_view loweredField, std::string_view loweredText, b
     return !loweredField.empty() && loweredField.find(loweredText) != std::string_view::npos;
 }
 
-unsigned char LowerCp1250Byte(unsigned char byte) {
-    return Cp1250LowerTable()[byte];
+void LowerCp1250(std::string_view bytes, char* out) {
+    const LowerTable& table = Cp1250LowerTable();
+    for (const char byte : bytes) {
+        *out++ = static_cast<char>(table[static_cast<unsigned char>(byte)]);
+    }
 }
 
 ItemMatcher::ItemMatcher(const FindQuery& query)

@@ -46,7 +46,7 @@ class ItemMatcher final {
     bool MatchesStored(const StoredItem& item) const;
 
     // The lowered text in the code page, which every stored hit holds somewhere in its bytes
-    // once they are lowered with LowerCp1250Byte; empty when the text is empty (every item may
+    // once they are lowered with LowerCp1250; empty when the text is empty (every item may
     // then be a hit). Meaningless when StoredItemsCanMatch is false.
     std::string_view StoredNeedle() const { return storedNeedle_; }
     // False when no stored text can match: the text holds a character the code page lacks, or
@@ -62,8 +62,8 @@ class ItemMatcher final {
     bool storedCanMatch_ = true;
 };
 
-// The lower case of a byte of the code page, as LowerCase gives it for the character; a letter
-// whose small form the code page lacks stays as it is.
-unsigned char LowerCp1250Byte(unsigned char byte);
+// Writes to `out` the lower case of each byte of the code page, as LowerCase gives it for the
+// character; a letter whose small form the code page lacks stays as it is.
+void LowerCp1250(std::string_view bytes, char* out);
 
 } // namespace kartotex

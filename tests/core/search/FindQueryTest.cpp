@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchingRule, ::testing::ValuesIn(kCases), [](co
 TEST(Cp1250Lowering, AgreesWithLowerCaseForEveryByte) {
     for (int byte = 0; byte < 256; ++byte) {
         const char original = static_cast<char>(byte);
-        const char lowered = static_cast<char>(LowerCp1250Byte(static_cast<unsigned char>(byte)));
+        char lowered = 0;
+        LowerCp1250({&original, 1}, &lowered);
         const std::string expected = LowerCase(DecodeCp1250({&original, 1}));
         EXPECT_EQ(DecodeCp1250({&lowered, 1}), expected) << "byte " << byte;
     }
