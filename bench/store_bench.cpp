@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
@@ -197,10 +198,19 @@ void BM_SaveInPlace(benchmark::State& state) {
     const CatalogueLock lock(paths);
     const ItemTable filler = GenerateRecord(26000);
     StoreNewRecord(lock, paths, "Před", filler);
-    ItemTable record = GenerateRecord(kMillion);
-    StoreNewRecord(lock, paths, "Hudba", record);
+    StoreNewRecord(lock, paths, "Hudba", GenerateRecord(kMillion));
     StoreNewRecord(lock, paths, "Po", filler);
     const double catalogueBytes = static_cast<double>(std::filesystem::file_size(paths.dataFile));
+    // As a user saves: the record loaded, a comment changed, saved, changed again, saved...
+    const std::vector<CdEntry> entries = ReadCdList(paths.listFile).entries;
+    const auto hudba = std::find_if(entries.begin(), entries.end(),
+                                    [](const CdEntry& entry) { return entry.name == "Hudba"; });
+    Record loaded;
+    if (hudba == entries.end() || LoadCd(paths.dataFile, *hudba, Types(), loaded).damaged) {
+        state.SkipWithError("the stored record did not load");
+        return;
+    }
+    ItemTable& record = loaded.items;
     double copySeconds = 0;
     double saveSeconds = 0;
     for (auto _ : state) {

@@ -47,8 +47,8 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
                       const ProgressCallback& progress = {});
 
 // Writes the loaded record named `name` back in place of its stored block.
-Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
-                          const ItemTable& items, const ProgressCallback& progress = {});
+Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name, ItemTable& items,
+                          const ProgressCallback& progress = {});
 
 // Loads the stored record of `entry` into `record`. Damaged data loads its sound part and
 // succeeds with a warning.

@@ -129,6 +129,16 @@ void WriteCdItem(std::string& out, const ItemView& item) {
     Append(out, item.isFile(), item.size(), TextsOf(item));
 }
 
+bool WrittenAsStored(std::string_view bytes, const StoredItem& item) {
+    std::array<char, 3 + kLongestSizeField> head{};
+    char* end = head.data();
+    *end++ = item.isFile ? '1' : '0';
+    *end++ = kFieldSeparator;
+    end = std::to_chars(end, end + kLongestSizeField, item.size).ptr;
+    *end++ = kFieldSeparator;
+    return bytes.starts_with(std::string_view(head.data(), end));
+}
+
 bool SplitCdItem(std::string_view bytes, StoredItem& item) {
     std::size_t start = 0;
     item.isFile = !bytes.empty() && bytes.front() == '1';

@@ -74,6 +74,11 @@ void WriteCdItem(std::string& out, const ItemView& item);
 // to the Year.
 bool SplitCdItem(std::string_view bytes, StoredItem& item);
 
+// Whether `bytes`, which SplitCdItem split soundly into `item`, are exactly the bytes WriteCdItem
+// makes for the row read from them (final 0xFE left off on both sides). The texts always read
+// back as they were; the is-file flag and the size must be written as the writer writes them.
+bool WrittenAsStored(std::string_view bytes, const StoredItem& item);
+
 // SplitCdItem with the texts decoded into `item` (whose pictures are left as they are).
 bool ParseCdItem(std::string_view bytes, CdItem& item);
 

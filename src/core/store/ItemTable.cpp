@@ -191,6 +191,7 @@ void ItemTable::IndexKey(std::string_view key, std::size_t row) {
 
 void ItemTable::ChangeText(std::size_t row, TextRef Row::*field, std::string_view text) {
     Row& changed = rows_[row];
+    changed.storedLength = 0;
     if (!changed.key.empty()) {
         dataLength_ += static_cast<std::int64_t>(Cp1250Length(text)) -
                        static_cast<std::int64_t>(Cp1250Length(texts_.Text(changed.*field)));
@@ -208,6 +209,7 @@ void ItemTable::SetComment(std::size_t row, std::string_view text) {
 
 void ItemTable::SetSize(std::size_t row, std::uint64_t size) {
     Row& changed = rows_[row];
+    changed.storedLength = 0;
     if (!changed.key.empty()) {
         dataLength_ += static_cast<std::int64_t>(SizeFieldLength(size)) -
                        static_cast<std::int64_t>(SizeFieldLength(changed.size));
@@ -266,6 +268,7 @@ void ItemTable::BlankRow(std::size_t row) {
         return;
     }
     dataLength_ -= static_cast<std::int64_t>(ItemDataLength(item));
+    rows_[row].storedLength = 0;
     const std::size_t number = NumberOfKey(key);
     if (number < rowByKeyNumber_.size() && rowByKeyNumber_[number] == row) {
         rowByKeyNumber_[number] = kNoRow32;
@@ -282,6 +285,27 @@ void ItemTable::BlankRow(std::size_t row) {
     blanked.actualName = {};
     blanked.displayText = {};
     --liveItemCount_;
+}
+
+void ItemTable::SetStoredBytes(std::size_t row, StoredBytes bytes) {
+    rows_[row].storedOffset = bytes.offset;
+    rows_[row].storedLength = bytes.length;
+}
+
+void ItemTable::AnchorToBlock(const StoredBlock& block) {
+    std::uint64_t offset = 0;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        Row& anchored = rows_[row];
+        if (anchored.key.empty()) {
+            continue;
+        }
+        const std::uint64_t length =
+            anchored.storedLength != 0 ? anchored.storedLength : ItemDataLength((*this)[row]);
+        anchored.storedOffset = offset;
+        anchored.storedLength = length <= UINT32_MAX ? static_cast<std::uint32_t>(length) : 0;
+        offset += length;
+    }
+    storedBlock_ = block;
 }
 
 void ItemTable::Clear() {

@@ -12,6 +12,7 @@
 #include "core/base/ChunkedVector.h"
 #include "core/store/CdItem.h"
 #include "core/store/CdItemFormat.h"
+#include "core/store/StoredBlock.h"
 #include "core/store/TextArena.h"
 
 #include <array>
@@ -78,6 +79,26 @@ class ItemTable final {
     // The stored length of the record: the bytes its live rows take in the data file.
     std::int64_t CdDataLength() const { return dataLength_; }
 
+    // Where a row's bytes lie in the block the rows were read from or last saved to: the offset
+    // in the block and the length, terminator included. Length 0 when the row has none there:
+    // it was added since, or changed, or deleted.
+    struct StoredBytes {
+        std::uint64_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    StoredBytes StoredBytesOf(std::size_t row) const {
+        return {rows_[row].storedOffset, rows_[row].storedLength};
+    }
+    // The load tells where an item it read lies, for an item whose bytes are exactly those a
+    // save would write for the row.
+    void SetStoredBytes(std::size_t row, StoredBytes bytes);
+    // That block; none unless a sound load or a save made the rows.
+    const std::optional<StoredBlock>& storedBlock() const { return storedBlock_; }
+    void SetStoredBlock(const StoredBlock& block) { storedBlock_ = block; }
+    // After a save wrote the live rows in row order as the block `block`: every live row lies
+    // there now.
+    void AnchorToBlock(const StoredBlock& block);
+
   private:
     friend class ItemView;
 
@@ -92,6 +113,8 @@ class ItemTable final {
         TextRef accessed;
         TextRef modified;
         std::uint64_t size = 0;
+        std::uint64_t storedOffset = 0; // see StoredBytes
+        std::uint32_t storedLength = 0;
         std::uint32_t location = 0; // in locations_
         std::uint32_t mp3 = kNoMp3; // in mp3_
         std::int16_t image = 0;
@@ -126,6 +149,7 @@ class ItemTable final {
     ChunkedVector<Mp3Refs> mp3_;
     std::size_t liveItemCount_ = 0;
     std::int64_t dataLength_ = 0;
+    std::optional<StoredBlock> storedBlock_;
     // Keys that do not name their own row: those of the form "x N" through their number
     // (kNoRow where none), others through a hash index.
     std::vector<std::uint32_t> rowByKeyNumber_;

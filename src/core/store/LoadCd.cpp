@@ -47,7 +47,7 @@ class ItemReader final {
         if (skipping_) {
             const std::size_t end = buffer_.find(kItemTerminator);
             if (end == std::string::npos) {
-                buffer_.clear();
+                Drop(buffer_.size());
                 return 0;
             }
             skipping_ = false;
@@ -56,16 +56,16 @@ class ItemReader final {
         std::size_t taken = 0;
         std::size_t end = buffer_.find(kItemTerminator, std::max(start, searchedTo_));
         while (end != std::string::npos) {
-            Add(std::string_view(buffer_).substr(start, end - start));
+            Add(std::string_view(buffer_).substr(start, end - start), dropped_ + start);
             ++taken;
             start = end + 1;
             end = buffer_.find(kItemTerminator, start);
         }
-        buffer_.erase(0, start);
+        Drop(start);
         if (buffer_.size() > kLongestItem) {
             damaged_ = true;
             skipping_ = true;
-            buffer_.clear();
+            Drop(buffer_.size());
         }
         searchedTo_ = buffer_.size();
         return taken;
@@ -76,9 +76,17 @@ class ItemReader final {
     std::size_t itemsRead() const { return itemsRead_; }
 
   private:
-    void Add(std::string_view bytes) {
+    // Removes the first `count` bytes of the buffer, which the block's bytes before it follow.
+    void Drop(std::size_t count) {
+        buffer_.erase(0, count);
+        dropped_ += count;
+    }
+
+    // Adds the item whose bytes lie at `offset` in the block.
+    void Add(std::string_view bytes, std::uint64_t offset) {
         StoredItem item;
-        damaged_ = !SplitCdItem(bytes, item) || damaged_;
+        const bool split = SplitCdItem(bytes, item);
+        damaged_ = !split || damaged_;
         if (item.Text(TextField::Key).empty()) {
             // A keyless item could never be found or written again.
             damaged_ = true;
@@ -86,6 +94,10 @@ class ItemReader final {
         }
         damaged_ = !record_.AddStoredItem(item) || damaged_;
         const std::size_t row = record_.items.ItemCount() - 1;
+        if (split && WrittenAsStored(bytes, item)) {
+            record_.items.SetStoredBytes(row,
+                                         {offset, static_cast<std::uint32_t>(bytes.size() + 1)});
+        }
         const ItemView added = record_.items[row];
         if (added.isFile()) {
             const std::int16_t image = FileTypeImage(fileTypes_, added.actualName());
@@ -103,6 +115,7 @@ class ItemReader final {
     const FileTypeTable& fileTypes_;
     Record& record_;
     std::string buffer_;
+    std::uint64_t dropped_ = 0;  // bytes of the block before the buffer's first
     std::size_t searchedTo_ = 0; // the buffer holds no terminator before this
     bool skipping_ = false;      // dropping the rest of an overlong item
     std::size_t itemsRead_ = 0;
@@ -192,6 +205,12 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
         entry.itemCount >= 0 && static_cast<std::uint64_t>(entry.itemCount) == reader.itemsRead();
     result.damaged = readFailed || !range.whole || reader.damaged() || reader.HasIncompleteItem() ||
                      !countMatches;
+    if (!result.damaged) {
+        if (const std::optional<StoredBlock> block =
+                BlockInFile(file, range.offset, range.length)) {
+            record.items.SetStoredBlock(*block);
+        }
+    }
     return result;
 }
 

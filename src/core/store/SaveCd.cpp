@@ -8,6 +8,7 @@
 #include "core/base/TextRules.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
+#include "core/store/StoredBlock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,10 +55,23 @@ class PercentReporter final {
 // Items are gathered into one buffer this large and written with one call each time it fills.
 constexpr std::size_t kItemBuffer = std::size_t{4} << 20;
 
-// Writes every row with a key at the file's position; `afterRow` is called with each row
-// number, written or not. Returns the bytes written, or none on a write failure.
+// Rows unchanged since the rows were read from (or saved to) a block of the data file being
+// replaced are copied from it rather than written anew, in runs at least this long; shorter runs
+// are written anew, which costs less than a copy call each.
+constexpr std::uint64_t kShortestCopiedRun = 64 * 1024;
+
+// The block the rows' stored bytes lie in, open for copying them.
+struct ReusedBlock {
+    int fd = -1;
+    std::uint64_t offset = 0;
+};
+
+// Writes every row with a key at the file's position, copying runs of rows that lie in `reused`
+// when there is one; `afterRow` is called with each row number, written or not. Returns the
+// bytes written, or none on a write failure.
 std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
-                                        const std::function<void(std::size_t row)>& afterRow) {
+                                        const std::function<void(std::size_t row)>& afterRow,
+                                        std::optional<ReusedBlock> reused = std::nullopt) {
     std::size_t capacity = kItemBuffer;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
@@ -68,26 +82,67 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
         used = 0;
         return ok;
     };
-    for (std::size_t row = 0; row < items.ItemCount(); ++row) {
+    const auto format = [&](std::size_t row) {
         const ItemView item = items[row];
-        if (!item.key().empty()) {
-            const std::size_t bound = ItemDataBound(item);
-            if (used + bound > capacity) {
-                if (!flush()) {
-                    return std::nullopt;
-                }
-                if (bound > capacity) { // an item of huge texts
-                    capacity = bound;
-                    buffer = std::make_unique_for_overwrite<char[]>(capacity);
-                }
+        const std::size_t bound = ItemDataBound(item);
+        if (used + bound > capacity) {
+            if (!flush()) {
+                return false;
             }
-            used = static_cast<std::size_t>(WriteCdItem(buffer.get() + used, item) - buffer.get());
+            if (bound > capacity) { // an item of huge texts
+                capacity = bound;
+                buffer = std::make_unique_for_overwrite<char[]>(capacity);
+            }
+        }
+        used = static_cast<std::size_t>(WriteCdItem(buffer.get() + used, item) - buffer.get());
+        return true;
+    };
+    // Rows [runFirst, runEnd) lie one after another in the reused block, from runOffset on.
+    std::size_t runFirst = 0;
+    std::size_t runEnd = 0;
+    std::uint64_t runOffset = 0;
+    std::uint64_t runLength = 0;
+    const auto endRun = [&] {
+        if (runLength == 0) {
+            return true;
+        }
+        bool ok = true;
+        if (runLength < kShortestCopiedRun) {
+            for (std::size_t row = runFirst; row < runEnd && ok; ++row) {
+                ok = items[row].key().empty() || format(row);
+            }
+        } else {
+            ok = flush() &&
+                 ::lseek(reused->fd, static_cast<off_t>(reused->offset + runOffset), SEEK_SET) >=
+                     0 &&
+                 CopyBetweenFiles(reused->fd, fd, runLength);
+            written += runLength;
+        }
+        runLength = 0;
+        return ok;
+    };
+    for (std::size_t row = 0; row < items.ItemCount(); ++row) {
+        if (!items[row].key().empty()) {
+            const ItemTable::StoredBytes stored = items.StoredBytesOf(row);
+            if (reused && stored.length != 0) {
+                if (runLength == 0 || runOffset + runLength != stored.offset) {
+                    if (!endRun()) {
+                        return std::nullopt;
+                    }
+                    runFirst = row;
+                    runOffset = stored.offset;
+                }
+                runLength += stored.length;
+                runEnd = row + 1;
+            } else if (!endRun() || !format(row)) {
+                return std::nullopt;
+            }
         }
         if (afterRow) {
             afterRow(row);
         }
     }
-    if (!flush()) {
+    if (!endRun() || !flush()) {
         return std::nullopt;
     }
     return written;
@@ -110,7 +165,8 @@ std::size_t TrailingLineEnds(std::string_view listBytes) {
 // `offset` of `length` bytes. Returns the new block's length, or none on a failure.
 std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const ItemTable& items,
                                            std::uint64_t offset, std::uint64_t length,
-                                           PercentReporter& report) {
+                                           PercentReporter& report,
+                                           std::optional<StoredBlock>& writtenBlock) {
     const FileDescriptor data(::open(paths.dataFile.c_str(), O_RDONLY | O_CLOEXEC));
     FileDescriptor copy(
         ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -120,10 +176,16 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     }
     const std::uint64_t newTotal =
         dataSize - length + static_cast<std::uint64_t>(items.CdDataLength());
+    // The rows' stored bytes are the block's only while the data file is the one they were
+    // read from or saved to, untouched since.
+    std::optional<ReusedBlock> reused;
+    if (items.storedBlock() && items.storedBlock() == BlockInFile(data, offset, length)) {
+        reused = ReusedBlock{data.get(), offset};
+    }
     const bool headCopied = CopyFileRange(data.get(), copy.get(), offset,
                                           [&](std::uint64_t copied) { report(copied, newTotal); });
     const std::optional<std::uint64_t> written =
-        headCopied ? WriteItems(copy.get(), items, {}) : std::nullopt;
+        headCopied ? WriteItems(copy.get(), items, {}, reused) : std::nullopt;
     if (!written) {
         return std::nullopt;
     }
@@ -133,7 +195,11 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
         ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
         CopyFileRange(data.get(), copy.get(), dataSize - rest,
                       [&](std::uint64_t copied) { report(restStart + copied + 1, newTotal + 2); });
-    if (!restCopied || filechanges::Sync(copy.get()) != 0 || !copy.Close()) {
+    if (!restCopied || filechanges::Sync(copy.get()) != 0) {
+        return std::nullopt;
+    }
+    writtenBlock = BlockInFile(copy, offset, *written);
+    if (!copy.Close()) {
         return std::nullopt;
     }
     return written;
@@ -277,7 +343,7 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
 }
 
 SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
-                        const std::string& name, const ItemTable& items,
+                        const std::string& name, ItemTable& items,
                         const ProgressCallback& progress) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
@@ -305,8 +371,9 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
     const auto offset = static_cast<std::uint64_t>(entry.position) - 1;
     const auto length = static_cast<std::uint64_t>(entry.length);
     PercentReporter report(progress);
+    std::optional<StoredBlock> writtenBlock;
     const std::optional<std::uint64_t> newLength =
-        WriteDataCopy(paths, items, offset, length, report);
+        WriteDataCopy(paths, items, offset, length, report, writtenBlock);
     const bool copiesWritten =
         newLength &&
         WriteFileSynced(paths.listCopy,
@@ -330,7 +397,13 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
     case Replacement::Done:
         break;
     }
-    return dataReplaced == Replacement::Done ? SaveOutcome::Saved : SaveOutcome::NotConfirmed;
+    if (dataReplaced != Replacement::Done) {
+        return SaveOutcome::NotConfirmed;
+    }
+    if (writtenBlock) {
+        items.AnchorToBlock(*writtenBlock);
+    }
+    return SaveOutcome::Saved;
 }
 
 } // namespace kartotex

@@ -34,10 +34,12 @@ SaveOutcome StoreNewRecord(const CatalogueLock& lock, const CataloguePaths& path
 
 // Rewrites the data file with the record's new block in place of its old one and the list file
 // with its new length and item count and the positions of every later record moved; both
-// through their temporary copies, the data file replaced first. The caller holds the lock and
-// has let the recovery finish any earlier replacement.
+// through their temporary copies, the data file replaced first. Rows unchanged since they were
+// read from or saved to this block, in the data file as it still is, are copied from it; after a
+// save the rows lie in the new block. The caller holds the lock and has let the recovery finish
+// any earlier replacement.
 SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
-                        const std::string& name, const ItemTable& items,
+                        const std::string& name, ItemTable& items,
                         const ProgressCallback& progress = {});
 
 // Copies `count` bytes from the source's position to the target's, counted in pieces of 64,000,

@@ -60,8 +60,9 @@ TEST(CatalogueConcurrency, TwoWritersAtOnceLoseNothing) {
         const pid_t a =
             StartWriter(pipeEnds, [&] { return StoreRecordAs(paths, first, RecordAt("/a/")).ok; });
         const pid_t b = StartWriter(pipeEnds, [&] {
+            ItemTable changed = RecordAt("/zz/");
             return StoreRecordAs(paths, second, RecordAt("/b/")).ok &&
-                   (round % 2 == 0 || SaveRecordInPlace(paths, "Základ", RecordAt("/zz/")).ok);
+                   (round % 2 == 0 || SaveRecordInPlace(paths, "Základ", changed).ok);
         });
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]); // both start now
@@ -101,8 +102,9 @@ TEST(CatalogueConcurrency, ASecondWriterGivesUpWithoutWriting) {
     const CatalogueLock other(paths); // another run of the program, writing
     ASSERT_TRUE(other.held());
     paths.lockWait = std::chrono::milliseconds(30);
+    ItemTable changed = RecordAt("/y/");
     for (const Outcome& refused : {StoreRecordAs(paths, "Nový", RecordAt("/n/")),
-                                   SaveRecordInPlace(paths, "Základ", RecordAt("/y/"))}) {
+                                   SaveRecordInPlace(paths, "Základ", changed)}) {
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.message, messages::kCatalogueBusy);
     }

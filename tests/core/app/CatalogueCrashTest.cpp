@@ -62,12 +62,14 @@ std::vector<Scenario> Scenarios() {
         {"a new record after unused bytes", Catalogue(unused), storeNew, true},
         {"the first record saved in place", Catalogue(),
          [](const CataloguePaths& paths) {
-             return SaveRecordInPlace(paths, "A", TableOf(ManyItems(650, std::string(90, 'z'))));
+             ItemTable table = TableOf(ManyItems(650, std::string(90, 'z')));
+             return SaveRecordInPlace(paths, "A", table);
          },
          false},
         {"a middle record saved in place before unused bytes", Catalogue(unused),
          [](const CataloguePaths& paths) {
-             return SaveRecordInPlace(paths, "B", TableOf(SampleItems("/jinde/")));
+             ItemTable table = TableOf(SampleItems("/jinde/"));
+             return SaveRecordInPlace(paths, "B", table);
          },
          false},
         {"the first record deleted", Catalogue(),

@@ -108,8 +108,10 @@ TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
 TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
     WriteCatalogue("", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
-    EXPECT_TRUE(SaveRecordInPlace(paths, "Hudba", TableOf(SampleItems("/jinde/"))).ok);
-    const Outcome missing = SaveRecordInPlace(paths, "Filmy", TableOf(SampleItems()));
+    ItemTable moved = TableOf(SampleItems("/jinde/"));
+    EXPECT_TRUE(SaveRecordInPlace(paths, "Hudba", moved).ok);
+    ItemTable unstored = TableOf(SampleItems());
+    const Outcome missing = SaveRecordInPlace(paths, "Filmy", unstored);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.message, messages::kNotStored);
 }
@@ -131,7 +133,8 @@ TEST_F(RecordOperations, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNex
     EXPECT_EQ(record.items[0].location(), "/b/mnohem/delsi/");
     EXPECT_EQ(test::FileBytes(paths.listFile), before.listBytes); // reading writes nothing
 
-    ASSERT_TRUE(SaveRecordInPlace(paths, "A", TableOf(SampleItems("/a/"))).ok);
+    ItemTable changed = TableOf(SampleItems("/a/"));
+    ASSERT_TRUE(SaveRecordInPlace(paths, "A", changed).ok);
     // The save rewrote the finished list, not the old one.
     EXPECT_EQ(test::FileBytes(paths.dataFile), after.dataBytes);
     const CdListReadResult saved = ParseCdList(test::FileBytes(paths.listFile));

@@ -1,4 +1,5 @@
 #include "core/store/SaveCd.h"
+#include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kartotex {
@@ -222,7 +224,8 @@ TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
     ASSERT_EQ(StoreNewRecord(*lock_, paths_, "a", test::SampleRecord(4)), SaveOutcome::Saved);
     Record loaded = Load("A");
     loaded.items.SetComment(2, "jiný");
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "a", test::SampleRecord(5)), SaveOutcome::Saved);
+    ItemTable sample = test::SampleRecord(5);
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "a", sample), SaveOutcome::Saved);
     ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", loaded.items), SaveOutcome::Saved);
     const CdListReadResult list = ReadCdList(paths_.listFile);
     for (const CdEntry& entry : list.entries) {
@@ -235,7 +238,7 @@ TEST_F(SavedCatalogue, NamesDifferingInCaseUseOneEntryThroughout) {
 }
 
 TEST_F(SavedCatalogue, RefusesWhatItCannotSaveAndChangesNothing) {
-    const ItemTable items = test::SampleRecord(1);
+    ItemTable items = test::SampleRecord(1);
     EXPECT_EQ(SaveInPlace(*lock_, paths_, "D", items), SaveOutcome::NotStored);
     ExpectUnchanged();
 
@@ -276,7 +279,7 @@ TEST_F(SavedCatalogue, InPlaceSaveLeavesPositionsThatNameNoBlock) {
 }
 
 TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
-    const Record loaded = Load("B");
+    Record loaded = Load("B");
     // A folder where a copy has to go makes its writing fail.
     std::filesystem::create_directory(paths_.dataCopy);
     EXPECT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::WriteFailed);
@@ -291,6 +294,92 @@ TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
     EXPECT_EQ(Data(), data_);
     EXPECT_FALSE(std::filesystem::exists(paths_.dataCopy));
     std::filesystem::remove(paths_.listCopy);
+}
+
+// A catalogue whose middle record is large enough that a save in place copies its unchanged
+// rows from the stored block in long runs.
+class LargeSavedCatalogue : public SaveCdTest {
+  protected:
+    void SetUp() override {
+        SaveCdTest::SetUp();
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "A", first_), SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "B", test::SampleRecord(3000)),
+                  SaveOutcome::Saved);
+        ASSERT_EQ(StoreNewRecord(*lock_, paths_, "C", last_), SaveOutcome::Saved);
+    }
+
+    // The offset in the data file of the first byte of `text` (UTF-8).
+    std::size_t OffsetOf(const std::string& text) const {
+        const std::size_t offset = Data().find(EncodeCp1250(text));
+        EXPECT_NE(offset, std::string::npos) << text;
+        return offset;
+    }
+
+    // Changes the data file's byte at `offset` so that the file looks untouched to anything
+    // that compares its size and modification time.
+    void ChangeByteUnnoticed(std::size_t offset, char byte) const {
+        struct stat before {};
+        ASSERT_EQ(::stat(paths_.dataFile.c_str(), &before), 0);
+        const FileDescriptor file(::open(paths_.dataFile.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_EQ(::pwrite(file.get(), &byte, 1, static_cast<off_t>(offset)), 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(file.get(), times), 0);
+    }
+
+    ItemTable first_ = test::SampleRecord(1);
+    ItemTable last_ = test::SampleRecord(1, "poslední");
+};
+
+TEST_F(LargeSavedCatalogue, InPlaceSaveCopiesOnlyTheRowsUnchangedSinceTheLoad) {
+    // An item whose is-file flag the writer would write otherwise ("x" reads as a folder).
+    std::string data = Data();
+    const std::size_t odd = data.rfind(kItemTerminator, OffsetOf("píseň 1500.mp3")) + 1;
+    ASSERT_EQ(data[odd], '1');
+    data[odd] = 'x';
+    test::WriteFile(paths_.dataFile, data);
+
+    Record loaded = Load("B");
+    loaded.items.SetComment(5, "změněno");
+    loaded.items.BlankRow(2000); // "píseň 1998.mp3"
+    // Bytes of an unchanged row changed behind the record's back: only a copy carries them over.
+    ChangeByteUnnoticed(OffsetOf("píseň 2500.mp3"), 'P');
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+
+    std::string expected = BlockOf(loaded.items);
+    const std::size_t copied = expected.find(EncodeCp1250("píseň 2500.mp3"));
+    ASSERT_NE(copied, std::string::npos);
+    expected[copied] = 'P';
+    EXPECT_EQ(expected.find(EncodeCp1250("píseň 1998.mp3")), std::string::npos);
+    EXPECT_EQ(Data(), BlockOf(first_) + expected + BlockOf(last_));
+    ExpectNoCopies();
+}
+
+TEST_F(LargeSavedCatalogue, RowsCopiedOnlyFromTheDataFileTheyWereReadFrom) {
+    Record loaded = Load("B");
+    loaded.items.SetComment(5, "první změna");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
+    // The next save copies from the block the first one wrote.
+    loaded.items.SetComment(2900, "druhá změna");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
+
+    // Another save moves the block: its rows are still where they were within it.
+    Record a = Load("A");
+    a.items.SetComment(2, std::string(500, 'a'));
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", a.items), SaveOutcome::Saved);
+    loaded.items.SetComment(6, "třetí změna");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(a.items) + BlockOf(loaded.items) + BlockOf(last_));
+
+    // Another run of the program saves the record with other rows: nothing may come from the
+    // block the rows in memory knew.
+    Record other = Load("B");
+    other.items.SetComment(100, std::string(300, 'o'));
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", other.items), SaveOutcome::Saved);
+    loaded.items.SetComment(7, "čtvrtá změna");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(a.items) + BlockOf(loaded.items) + BlockOf(last_));
 }
 
 TEST_F(SavedCatalogue, LinkedCatalogueFilesStayLinks) {
