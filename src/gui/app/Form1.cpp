@@ -15,6 +15,7 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/search/FindController.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -70,6 +71,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
+    finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
+                                 catalogue_->Paths(), this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();

@@ -56,6 +56,7 @@ void RecordBrowser::ReplaceRecord(Record&& next) {
         Strom_->setCurrentIndex(root);
     }
     ShowFolderRoot();
+    emit RecordReplaced();
 }
 
 void RecordBrowser::ShowFolderRoot() {

@@ -60,6 +60,8 @@ class RecordBrowser final : public QObject {
   signals:
     // A file entry of the list was double-clicked or chosen with Enter.
     void FileActivated(const QString& key);
+    // Another record took the place of the record in memory (a load or a scan).
+    void RecordReplaced();
 
   private:
     bool TreeShown() const;

@@ -1,0 +1,165 @@
+#include "gui/search/FindController.h"
+
+#include "core/app/FindItems.h"
+#include "core/app/Messages.h"
+#include "core/search/RecordSearch.h"
+#include "gui/browse/RecordBrowser.h"
+#include "gui/browse/TreeModel.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
+#include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
+#include "gui/shared/OutcomeMessage.h"
+
+#include <QAction>
+#include <QTreeView>
+
+#include <future>
+#include <memory>
+
+namespace kartotex {
+
+FindController::FindController(AppContext& context, const Record& record, RecordBrowser& browser,
+                               const MainActions& actions, const ViewMode& viewMode,
+                               Form8& progress, const CataloguePaths& paths, QWidget* window)
+    : QObject(window), context_(context), record_(record), browser_(browser), viewMode_(viewMode),
+      progress_(progress), paths_(paths), window_(window) {
+    for (QAction* find : {actions.mnuSearch, actions.tool2.search}) {
+        connect(find, &QAction::triggered, this, &FindController::Find);
+    }
+    for (QAction* again : {actions.mnuSearchAgain, actions.tool2.searchAgain}) {
+        connect(again, &QAction::triggered, this, &FindController::FindAgain);
+    }
+    // Row numbers of one record mean nothing in another.
+    connect(&browser_, &RecordBrowser::RecordReplaced, this, [this] { FindNextRow_ = 0; });
+}
+
+bool FindController::CanSearch() {
+    if (record_.tree.NodeCount() == 0) {
+        return false;
+    }
+    if (viewMode_ != ViewMode::Tree) {
+        context_.prompt.Message(window_, {QString::fromUtf8(messages::kFindTreeOnly),
+                                          QString::fromUtf8(messages::kFindWarningTitle),
+                                          QMessageBox::Information});
+        return false;
+    }
+    return true;
+}
+
+void FindController::Find() {
+    if (!CanSearch()) {
+        return;
+    }
+    FindNextRow_ = 0;
+    if (Form6_.isNull()) {
+        Form6_ = new Form6(window_);
+        connect(Form6_, &Form6::SearchRequested, this, &FindController::Search);
+        connect(Form6_, &Form6::Discarded, this, [this] {
+            Form6_->deleteLater();
+            Form6_ = nullptr;
+        });
+    }
+    Form6_->ShowFinder();
+}
+
+void FindController::FindAgain() {
+    if (!CanSearch()) {
+        return;
+    }
+    const FindSettings settings = CurrentSettings();
+    if (settings.allRecords) {
+        Find();
+        return;
+    }
+    if (FindNextRow_ != 0) {
+        SearchRecordShown(settings);
+    } else {
+        Find();
+    }
+    browser_.Strom()->setFocus();
+    browser_.TreeClicked();
+    if (FindNextRow_ >= record_.items.ItemCount()) {
+        FindNextRow_ = 0;
+    }
+}
+
+FindSettings FindController::CurrentSettings() const {
+    // Without the window its initial values apply.
+    return Form6_.isNull() ? FindSettings{} : Form6_->Settings();
+}
+
+void FindController::Search() {
+    const FindSettings settings = CurrentSettings();
+    if (settings.allRecords) {
+        SearchAllRecords(settings);
+    } else {
+        SearchRecordShown(settings);
+    }
+}
+
+void FindController::SearchRecordShown(const FindSettings& settings) {
+    const std::optional<std::size_t> hit =
+        FindNextHit(record_.items, ItemMatcher(settings.query), FindNextRow_);
+    if (!hit) {
+        context_.prompt.Message(window_, {QString::fromUtf8(messages::kFindInRecordDone),
+                                          QString::fromUtf8(messages::kFindInRecordTitle),
+                                          QMessageBox::Information});
+        return;
+    }
+    FindNextRow_ = *hit + 1;
+    QTreeView* tree = browser_.Strom();
+    const QModelIndex node = browser_.Tree()->IndexOfRow(*hit);
+    if (node.isValid()) {
+        for (QModelIndex above = node.parent(); above.isValid(); above = above.parent()) {
+            tree->expand(above);
+        }
+        tree->setCurrentIndex(node);
+        tree->scrollTo(node);
+    }
+    tree->setFocus();
+}
+
+void FindController::SearchAllRecords(const FindSettings& settings) {
+    progress_.Begin(QString::fromUtf8(messages::kFindAllProgress));
+    Outcome outcome;
+    bool stopped = false;
+    const std::function<void(int)> report = PacedProgress(progress_);
+    RunInBackground([&] {
+        outcome = FindInAllRecords(
+            paths_, settings.query,
+            [this](const CdEntry& record, const StoredItem&) {
+                // The question is asked on the window's thread while this one waits.
+                auto answer = std::make_shared<std::promise<bool>>();
+                std::future<bool> goOn = answer->get_future();
+                PostTo(this, [this, answer, name = QString::fromStdString(record.name)] {
+                    answer->set_value(AskGoOn(name));
+                });
+                return goOn.get();
+            },
+            report, &stopped);
+    });
+    progress_.End();
+    if (stopped) {
+        return;
+    }
+    ShowOutcome(context_.prompt, window_, outcome);
+    if (outcome.ok) {
+        context_.prompt.Message(window_, {QString::fromUtf8(messages::kFindAllDone),
+                                          QString::fromUtf8(messages::kFindAllTitle),
+                                          QMessageBox::Information});
+    }
+}
+
+bool FindController::AskGoOn(const QString& name) {
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    progress_.SetAside([&] {
+        answer = context_.prompt.Message(
+            window_, {QString::fromStdString(messages::FoundInRecord(name.toStdString())),
+                      QString::fromUtf8(messages::kFindAllTitle), QMessageBox::Information,
+                      QMessageBox::Retry | QMessageBox::Cancel});
+    });
+    return answer == QMessageBox::Retry;
+}
+
+} // namespace kartotex
