@@ -16,6 +16,7 @@
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "gui/search/FindController.h"
+#include "gui/search/Form4.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -177,6 +178,8 @@ void Form1::ConnectCommands() {
                 popItemMenu(browser_->Strom()->viewport()->mapToGlobal(pos));
             });
     connect(browser_->lstManazer(), &FolderListView::ContextMenuRequested, this, popItemMenu);
+    connect(browser_->lstManazer(), &FolderListView::SearchTyped, this,
+            [this](const QString& typed) { Form4::Open(*browser_, typed, this); });
 
     connect(catalogue_, &CatalogueController::SummaryChanged, this, &Form1::ShowSummary);
     connect(catalogue_, &CatalogueController::StatusChanged, this, &Form1::ShowStatus);

@@ -95,8 +95,14 @@ void RecordBrowser::TreeSelectionChanged() {
     }
 }
 
+void RecordBrowser::SelectListEntryQuietly(int position) {
+    quietListSelection_ = true;
+    lstManazer_->SelectPosition(position);
+    quietListSelection_ = false;
+}
+
 void RecordBrowser::ListSelectionChanged() {
-    if (!TreeShown()) {
+    if (!TreeShown() && !quietListSelection_) {
         ListClicked();
     }
 }

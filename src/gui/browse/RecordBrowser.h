@@ -47,6 +47,9 @@ class RecordBrowser final : public QObject {
     void TreeClicked();
     // The tree selection follows the list, then the selected entry's item in the panel.
     void ListClicked();
+    // Selects the list entry at `position` as a search does: neither the panel nor the tree
+    // follows, as they would a click.
+    void SelectListEntryQuietly(int position);
     // Double-click or Enter in the list: enters a folder or goes up; a file entry is announced
     // for starting.
     void ListActivated();
@@ -75,6 +78,7 @@ class RecordBrowser final : public QObject {
     FolderListView* lstManazer_;
     InfoPanel* Frame2_;
     FolderNavigation navigation_;
+    bool quietListSelection_ = false;
 };
 
 } // namespace kartotex
