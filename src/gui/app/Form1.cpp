@@ -73,7 +73,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
-                                 catalogue_->Paths(), this);
+                                 *catalogue_, *items_, this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();

@@ -150,6 +150,18 @@ void RecordBrowser::ListActivated() {
     }
 }
 
+void RecordBrowser::ShowNode(std::size_t row) {
+    const QModelIndex node = treeModel_->IndexOfRow(row);
+    if (!node.isValid()) {
+        return;
+    }
+    for (QModelIndex above = node.parent(); above.isValid(); above = above.parent()) {
+        Strom_->expand(above);
+    }
+    Strom_->setCurrentIndex(node);
+    Strom_->scrollTo(node);
+}
+
 void RecordBrowser::OpenClose(bool expand) {
     if (record_.items.LiveItemCount() == 0 || record_.tree.NodeCount() == 0) {
         return;

@@ -53,6 +53,8 @@ class RecordBrowser final : public QObject {
     // Double-click or Enter in the list: enters a folder or goes up; a file entry is announced
     // for starting.
     void ListActivated();
+    // Selects the node of `row` in the tree, its folders opened and the node scrolled into view.
+    void ShowNode(std::size_t row);
     // Expands or collapses every node.
     void OpenClose(bool expand);
     void ShowItemInfo(const QString& key);

@@ -3,13 +3,16 @@
 #include "core/app/FindItems.h"
 #include "core/app/Messages.h"
 #include "core/search/RecordSearch.h"
+#include "gui/browse/ItemController.h"
 #include "gui/browse/RecordBrowser.h"
-#include "gui/browse/TreeModel.h"
+#include "gui/browse/RunItemFile.h"
+#include "gui/search/FindResultsWindow.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 #include "gui/shared/OutcomeMessage.h"
+#include "gui/store/CatalogueController.h"
 
 #include <QAction>
 #include <QTreeView>
@@ -21,9 +24,11 @@ namespace kartotex {
 
 FindController::FindController(AppContext& context, const Record& record, RecordBrowser& browser,
                                const MainActions& actions, const ViewMode& viewMode,
-                               Form8& progress, const CataloguePaths& paths, QWidget* window)
+                               Form8& progress, CatalogueController& catalogue,
+                               ItemController& items, QWidget* window)
     : QObject(window), context_(context), record_(record), browser_(browser), viewMode_(viewMode),
-      progress_(progress), paths_(paths), window_(window) {
+      progress_(progress), catalogue_(catalogue), items_(items), actions_(actions),
+      window_(window) {
     for (QAction* find : {actions.mnuSearch, actions.tool2.search}) {
         connect(find, &QAction::triggered, this, &FindController::Find);
     }
@@ -53,7 +58,7 @@ void FindController::Find() {
     }
     FindNextRow_ = 0;
     if (Form6_.isNull()) {
-        Form6_ = new Form6(window_);
+        Form6_ = new Form6(context_.settings, window_);
         connect(Form6_, &Form6::SearchRequested, this, &FindController::Search);
         connect(Form6_, &Form6::Discarded, this, [this] {
             Form6_->deleteLater();
@@ -108,26 +113,22 @@ void FindController::SearchRecordShown(const FindSettings& settings) {
         return;
     }
     FindNextRow_ = *hit + 1;
-    QTreeView* tree = browser_.Strom();
-    const QModelIndex node = browser_.Tree()->IndexOfRow(*hit);
-    if (node.isValid()) {
-        for (QModelIndex above = node.parent(); above.isValid(); above = above.parent()) {
-            tree->expand(above);
-        }
-        tree->setCurrentIndex(node);
-        tree->scrollTo(node);
-    }
-    tree->setFocus();
+    browser_.ShowNode(*hit);
+    browser_.Strom()->setFocus();
 }
 
 void FindController::SearchAllRecords(const FindSettings& settings) {
+    if (settings.resultsInList) {
+        ShowResultsList(settings);
+        return;
+    }
     progress_.Begin(QString::fromUtf8(messages::kFindAllProgress));
     Outcome outcome;
     bool stopped = false;
     const std::function<void(int)> report = PacedProgress(progress_);
     RunInBackground([&] {
         outcome = FindInAllRecords(
-            paths_, settings.query,
+            catalogue_.Paths(), settings.query,
             [this](const CdEntry& record, const StoredItem&) {
                 // The question is asked on the window's thread while this one waits.
                 auto answer = std::make_shared<std::promise<bool>>();
@@ -160,6 +161,45 @@ bool FindController::AskGoOn(const QString& name) {
                       QMessageBox::Retry | QMessageBox::Cancel});
     });
     return answer == QMessageBox::Retry;
+}
+
+void FindController::ShowResultsList(const FindSettings& settings) {
+    results_ = new FindResultsWindow(actions_.mnuSendToTemp->text(), window_);
+    connect(results_, &FindResultsWindow::HitChosen, this, &FindController::ShowFoundItem);
+    connect(results_, &FindResultsWindow::StartRequested, this,
+            [this](const FoundItem& hit, const QString& record) {
+                if (hit.isFile) {
+                    RunItemFile(context_.prompt, hit.path, record, results_, true);
+                }
+            });
+    connect(results_, &FindResultsWindow::SendRequested, this,
+            [this](const FoundItem& hit, const QString& record, bool chooseFolder) {
+                const ItemToSend item{hit.path, hit.isFile, record};
+                if (chooseFolder) {
+                    items_.SendToChosenFolder(item);
+                } else {
+                    items_.SendToPresetFolder(item);
+                }
+            });
+    connect(results_, &FindResultsWindow::SearchEnded, this,
+            [this](const Outcome& outcome) { ShowOutcome(context_.prompt, results_, outcome); });
+    results_->show();
+    results_->Start(catalogue_.Paths(), settings.query);
+}
+
+void FindController::ShowFoundItem(const FoundItem& hit, const QString& record) {
+    const std::string name = record.toStdString();
+    if (catalogue_.CurrentCd().name != name) {
+        const std::size_t found = FindCdEntry(catalogue_.CdTable(), name);
+        if (found >= catalogue_.CdTable().size()) {
+            ShowOutcome(context_.prompt, window_, Outcome::Failure(messages::RecordNotFound(name)));
+            return;
+        }
+        catalogue_.ChooseRecord(static_cast<int>(found));
+    }
+    if (const std::optional<std::size_t> row = record_.items.FindItemRow(hit.key)) {
+        browser_.ShowNode(*row);
+    }
 }
 
 } // namespace kartotex

@@ -3,8 +3,8 @@
 // shown, which selects each hit in the tree, and the search of all stored records under the
 // progress window, which names the record of each hit. Searching works in the tree view only.
 
-#include "core/store/Catalogue.h"
 #include "core/store/Record.h"
+#include "gui/search/FindResultsModel.h"
 #include "gui/search/Form6.h"
 #include "gui/shared/ViewMode.h"
 
@@ -18,7 +18,10 @@ class QWidget;
 namespace kartotex {
 
 struct AppContext;
+class CatalogueController;
+class FindResultsWindow;
 class Form8;
+class ItemController;
 class MainActions;
 class RecordBrowser;
 
@@ -30,7 +33,7 @@ class FindController final : public QObject {
     // `viewMode` is the main window's, read at each command.
     FindController(AppContext& context, const Record& record, RecordBrowser& browser,
                    const MainActions& actions, const ViewMode& viewMode, Form8& progress,
-                   const CataloguePaths& paths, QWidget* window);
+                   CatalogueController& catalogue, ItemController& items, QWidget* window);
 
     // "&Najít": the find window, the search starting at the first row.
     void Find();
@@ -50,6 +53,9 @@ class FindController final : public QObject {
     FindSettings CurrentSettings() const;
     void SearchRecordShown(const FindSettings& settings);
     void SearchAllRecords(const FindSettings& settings);
+    void ShowResultsList(const FindSettings& settings);
+    // Loads the hit's record unless it is the one shown, and selects the hit's item in the tree.
+    void ShowFoundItem(const FoundItem& hit, const QString& record);
     // Asks, on this thread, whether to go on after a hit in the record named `name`.
     bool AskGoOn(const QString& name);
 
@@ -58,9 +64,12 @@ class FindController final : public QObject {
     RecordBrowser& browser_;
     const ViewMode& viewMode_;
     Form8& progress_;
-    const CataloguePaths& paths_;
+    CatalogueController& catalogue_;
+    ItemController& items_;
+    const MainActions& actions_;
     QWidget* window_;
     QPointer<Form6> Form6_;
+    QPointer<FindResultsWindow> results_; // the last one opened
     std::size_t FindNextRow_ = 0;
 };
 

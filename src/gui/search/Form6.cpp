@@ -1,5 +1,7 @@
 #include "gui/search/Form6.h"
 
+#include "platform/SettingsStore.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -26,9 +28,22 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, 
     return box;
 }
 
+const QString kSection = QStringLiteral("Find");
+const QString kResultsInList = QStringLiteral("ResultsInList");
+
+bool ReadResultsInList(const SettingsStore& settings) {
+    return settings.Read(kSettingsApplication, kSection, kResultsInList, QStringLiteral("0")) ==
+           QLatin1String("1");
+}
+
+void WriteResultsInList(SettingsStore& settings, bool on) {
+    settings.Write(kSettingsApplication, kSection, kResultsInList,
+                   on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 } // namespace
 
-Form6::Form6(QWidget* parent)
+Form6::Form6(SettingsStore& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       TabStrip1_(new QTabBar(this)), Pic1_(new QWidget(this)), Pic2_(new QWidget(this)),
@@ -48,9 +63,15 @@ Form6::Form6(QWidget* parent)
                            QStringLiteral("Mají se prohledávat všechny záznamy (pokud ne, bude "
                                           "prohledán pouze aktuální)"),
                            false)),
+      chkList_(MakeCheckBox(this, "chkList", QStringLiteral("Zobrazit výsledky v seznamu"),
+                            QStringLiteral("Je-li zaškrtnuto, ukáže hledání ve všech záznamech "
+                                           "nalezené položky v seznamu"),
+                            ReadResultsInList(settings))),
       Command1_(new QPushButton(QStringLiteral("&Vyhledat"), this)),
       Command2_(new QPushButton(QStringLiteral("&Zrušit"), this)) {
     setObjectName(QStringLiteral("Form6"));
+    connect(chkList_, &QCheckBox::toggled, this,
+            [&settings](bool checked) { WriteResultsInList(settings, checked); });
     setWindowTitle(QStringLiteral("Najít"));
 
     TabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
@@ -105,6 +126,7 @@ Form6::Form6(QWidget* parent)
     layout->addWidget(pages_);
     layout->addWidget(chkCele_);
     layout->addWidget(chkAll_);
+    layout->addWidget(chkList_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1_);
@@ -118,6 +140,7 @@ FindSettings Form6::Settings() const {
     FindSettings chosen;
     chosen.query.wholeField = chkCele_->isChecked();
     chosen.allRecords = chkAll_->isChecked();
+    chosen.resultsInList = chkList_->isChecked();
     if (TabStrip1_->currentIndex() == 0) {
         chosen.query.text = Text1_->text().toStdString();
         chosen.query.searchComments = Check1_->isChecked();

@@ -16,10 +16,13 @@ class QTabBar;
 
 namespace kartotex {
 
+class SettingsStore;
+
 // What the window asks to search for; the initial values are those of a window just opened.
 struct FindSettings {
     FindQuery query;
     bool allRecords = false;
+    bool resultsInList = false; // all records: hits in a list rather than one message each
 };
 
 class Form6 final : public QDialog {
@@ -27,7 +30,8 @@ class Form6 final : public QDialog {
     Q_DISABLE_COPY_MOVE(Form6)
 
   public:
-    explicit Form6(QWidget* parent = nullptr);
+    // The list switch is remembered in `settings`.
+    Form6(SettingsStore& settings, QWidget* parent = nullptr);
 
     FindSettings Settings() const;
     // Shows the window centred on the screen, without blocking the main window.
@@ -62,6 +66,7 @@ class Form6 final : public QDialog {
     QRadioButton* optComment_;
     QCheckBox* chkCele_;
     QCheckBox* chkAll_;
+    QCheckBox* chkList_;
     QPushButton* Command1_;
     QPushButton* Command2_;
 };
