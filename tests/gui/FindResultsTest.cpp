@@ -2,6 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "gui/browse/RecordBrowser.h"
+#include "gui/browse/RunItemFile.h"
 #include "gui/search/FindController.h"
 #include "gui/search/FindResultsModel.h"
 #include "gui/search/FindResultsWindow.h"
@@ -141,6 +142,26 @@ TEST_F(FindResultsTest, ChoosingAHitLoadsItsRecordAndSelectsTheItem) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 3");
     EXPECT_EQ(loads.count(), 0);
+}
+
+TEST_F(FindResultsTest, MenuOpensOrSendsTheHitNotTheSelectedItem) {
+    Start();
+    FindResultsWindow* results = SearchInList(QStringLiteral("README"));
+    ASSERT_NE(results, nullptr);
+    auto* list = FindIn<QTreeView>(results, "lstResults");
+    list->setCurrentIndex(results->Results()->index(1, 0)); // /cd/readme.txt of "Hudba"
+    const MessageRequest medium = MediumPrompt(QStringLiteral("Hudba"));
+    for (const char* entry : {"mnuRun", "mnuListuj"}) {
+        prompt.messages.clear();
+        prompt.folderAnswers.enqueue(folder.path());
+        prompt.messageAnswers.enqueue(QMessageBox::Cancel); // the file is not on this machine
+        FindIn<QAction>(results, entry)->trigger();
+        ASSERT_EQ(prompt.messages.size(), 1) << entry;
+        EXPECT_EQ(prompt.messages[0].text, medium.text) << entry;
+        EXPECT_EQ(prompt.messages[0].title, medium.title) << entry;
+    }
+    EXPECT_EQ(prompt.folderPrompts, QStringList{"Vyberte cílovou složku"});
+    EXPECT_EQ(window->Catalogue().CurrentCd().name, "Alba"); // nothing was loaded
 }
 
 TEST_F(FindResultsTest, TheListSwitchIsRememberedAndOffAtFirst) {

@@ -164,15 +164,15 @@ bool FindController::AskGoOn(const QString& name) {
 }
 
 void FindController::ShowResultsList(const FindSettings& settings) {
-    results_ = new FindResultsWindow(actions_.mnuSendToTemp->text(), window_);
-    connect(results_, &FindResultsWindow::HitChosen, this, &FindController::ShowFoundItem);
-    connect(results_, &FindResultsWindow::StartRequested, this,
-            [this](const FoundItem& hit, const QString& record) {
+    auto* results = new FindResultsWindow(actions_.mnuSendToTemp->text(), window_);
+    connect(results, &FindResultsWindow::HitChosen, this, &FindController::ShowFoundItem);
+    connect(results, &FindResultsWindow::StartRequested, this,
+            [this, results](const FoundItem& hit, const QString& record) {
                 if (hit.isFile) {
-                    RunItemFile(context_.prompt, hit.path, record, results_, true);
+                    RunItemFile(context_.prompt, hit.path, record, results, true);
                 }
             });
-    connect(results_, &FindResultsWindow::SendRequested, this,
+    connect(results, &FindResultsWindow::SendRequested, this,
             [this](const FoundItem& hit, const QString& record, bool chooseFolder) {
                 const ItemToSend item{hit.path, hit.isFile, record};
                 if (chooseFolder) {
@@ -181,10 +181,12 @@ void FindController::ShowResultsList(const FindSettings& settings) {
                     items_.SendToPresetFolder(item);
                 }
             });
-    connect(results_, &FindResultsWindow::SearchEnded, this,
-            [this](const Outcome& outcome) { ShowOutcome(context_.prompt, results_, outcome); });
-    results_->show();
-    results_->Start(catalogue_.Paths(), settings.query);
+    connect(results, &FindResultsWindow::SearchEnded, this,
+            [this, results](const Outcome& outcome) {
+                ShowOutcome(context_.prompt, results, outcome);
+            });
+    results->show();
+    results->Start(catalogue_.Paths(), settings.query);
 }
 
 void FindController::ShowFoundItem(const FoundItem& hit, const QString& record) {

@@ -19,7 +19,6 @@ namespace kartotex {
 
 struct AppContext;
 class CatalogueController;
-class FindResultsWindow;
 class Form8;
 class ItemController;
 class MainActions;
@@ -69,7 +68,6 @@ class FindController final : public QObject {
     const MainActions& actions_;
     QWidget* window_;
     QPointer<Form6> Form6_;
-    QPointer<FindResultsWindow> results_; // the last one opened
     std::size_t FindNextRow_ = 0;
 };
 

@@ -73,7 +73,7 @@ FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* pare
     lstResults_->setContextMenuPolicy(Qt::CustomContextMenu);
     const int unit = fontMetrics().averageCharWidth();
     for (const auto& [column, characters] : {std::pair{0, 16}, std::pair{1, 48}, std::pair{2, 10},
-                                             std::pair{3, 18}, std::pair{4, 24}}) {
+                                             std::pair{3, 20}, std::pair{4, 24}}) {
         lstResults_->setColumnWidth(column, characters * unit);
     }
     connect(lstResults_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {

@@ -165,6 +165,7 @@ void Form6::ShowFinder() {
     show();
     raise();
     activateWindow();
+    (pages_->currentWidget() == Pic2_ ? txtSearchMp3_ : Text1_)->setFocus();
 }
 
 void Form6::ShowPage(int tab) {
