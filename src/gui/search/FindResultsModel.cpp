@@ -10,10 +10,88 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace kartotex {
 namespace {
+
+QCollator CzechCollator() {
+    QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    collator.setNumericMode(true);
+    return collator;
+}
+
+// The collation keys of the texts, made on a few threads at once, each with a collator of its
+// own: making them is most of the time of sorting many texts.
+std::vector<QCollatorSortKey> SortKeys(const std::vector<std::string_view>& texts) {
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t share = (texts.size() + parts - 1) / parts;
+    std::vector<std::vector<QCollatorSortKey>> made(parts);
+    const auto make = [&texts, &made, share](std::size_t part) {
+        const QCollator collator = CzechCollator();
+        const std::size_t end = std::min(texts.size(), (part + 1) * share);
+        for (std::size_t i = part * share; i < end; ++i) {
+            made[part].push_back(collator.sortKey(
+                QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size()))));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < parts; ++part) {
+        helpers.emplace_back(make, part);
+    }
+    make(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (std::vector<QCollatorSortKey>& part : made) {
+        std::move(part.begin(), part.end(), std::back_inserter(keys));
+    }
+    return keys;
+}
+
+// The place of each text among the distinct texts in Czech order.
+std::vector<std::uint32_t> CollationRanks(const std::vector<std::string_view>& texts) {
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::vector<std::string_view> distinct;
+    std::vector<std::uint32_t> numberOf;
+    numberOf.reserve(texts.size());
+    for (const std::string_view text : texts) {
+        const auto [known, added] =
+            numbers.try_emplace(text, static_cast<std::uint32_t>(distinct.size()));
+        if (added) {
+            distinct.push_back(text);
+        }
+        numberOf.push_back(known->second);
+    }
+    const std::vector<QCollatorSortKey> keys = SortKeys(distinct);
+    std::vector<std::uint32_t> byKey(distinct.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::stable_sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        return keys[a].compare(keys[b]) < 0;
+    });
+    std::vector<std::uint32_t> rank(distinct.size());
+    for (std::uint32_t place = 0; place < byKey.size(); ++place) {
+        rank[byKey[place]] = place;
+    }
+    for (std::uint32_t& number : numberOf) {
+        number = rank[number];
+    }
+    return numberOf;
+}
+
+// A path's folder (up to its last separator) and the name in it.
+std::pair<std::string_view, std::string_view> FolderAndName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::size_t split = separator == std::string_view::npos ? 0 : separator + 1;
+    return {path.substr(0, split), path.substr(split)};
+}
 
 // A comment on one line of the list.
 QString OneLine(const std::string& text) {
@@ -37,10 +115,7 @@ FoundItem FoundItemOf(const ItemView& item, std::uint32_t record) {
     return found;
 }
 
-FindResultsModel::FindResultsModel(QObject* parent)
-    : QAbstractTableModel(parent), collator_(QLocale(QLocale::Czech, QLocale::CzechRepublic)) {
-    collator_.setNumericMode(true);
-}
+FindResultsModel::FindResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FindResultsModel::Append(FoundBatch batch) {
     records_.insert(records_.end(), std::make_move_iterator(batch.newRecords.begin()),
@@ -106,9 +181,7 @@ QVariant FindResultsModel::headerData(int section, Qt::Orientation orientation, 
 
 std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
     std::vector<std::uint32_t> order(hits_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
+    std::iota(order.begin(), order.end(), 0);
     const auto sortBy = [&order](const auto& keys) {
         std::stable_sort(order.begin(), order.end(),
                          [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
@@ -135,38 +208,46 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
     }
     case RecordColumn: {
         // Few records hold many hits: each name is placed once.
-        std::vector<std::uint32_t> byName(records_.size());
-        for (std::uint32_t i = 0; i < byName.size(); ++i) {
-            byName[i] = i;
-        }
-        std::stable_sort(byName.begin(), byName.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return collator_.compare(QString::fromStdString(records_[a]),
-                                     QString::fromStdString(records_[b])) < 0;
-        });
-        std::vector<std::uint32_t> place(records_.size());
-        for (std::uint32_t i = 0; i < byName.size(); ++i) {
-            place[byName[i]] = i;
-        }
-        std::vector<std::uint32_t> ranks;
-        ranks.reserve(hits_.size());
+        std::vector<std::string_view> names;
+        names.reserve(hits_.size());
         for (const FoundItem& hit : hits_) {
-            ranks.push_back(place[hit.record]);
+            names.emplace_back(records_[hit.record]);
         }
-        sortBy(ranks);
+        sortBy(CollationRanks(names));
         break;
     }
-    default: {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(hits_.size());
+    case PathColumn: {
+        // By folder, then by name in it: each folder's text is placed once, and only the
+        // names are keyed one by one.
+        std::vector<std::string_view> folders;
+        std::vector<std::string_view> names;
+        folders.reserve(hits_.size());
+        names.reserve(hits_.size());
         for (const FoundItem& hit : hits_) {
-            keys.push_back(collator_.sortKey(
-                QString::fromStdString(column == PathColumn ? hit.path : hit.comment)));
+            const auto [folder, name] = FolderAndName(hit.path);
+            folders.push_back(folder);
+            names.push_back(name);
         }
-        std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-            return keys[a].compare(keys[b]) < 0;
+        const std::vector<std::uint32_t> folderRanks = CollationRanks(folders);
+        const std::vector<QCollatorSortKey> nameKeys = SortKeys(names);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (folderRanks[a] != folderRanks[b]) {
+                return folderRanks[a] < folderRanks[b];
+            }
+            return nameKeys[a].compare(nameKeys[b]) < 0;
         });
         break;
     }
+    default:
+        sortBy(CollationRanks([this] {
+            std::vector<std::string_view> comments;
+            comments.reserve(hits_.size());
+            for (const FoundItem& hit : hits_) {
+                comments.emplace_back(hit.comment);
+            }
+            return comments;
+        }()));
+        break;
     }
     return order;
 }

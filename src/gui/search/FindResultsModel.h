@@ -1,10 +1,10 @@
 #pragma once
 // The hits of a search of all records as a table: record, path on the medium, size, date of the
 // last change and comment. It grows as the search reads the data file and sorts by any column:
-// sizes by their bytes, dates by their time, texts in Czech order.
+// sizes by their bytes, dates by their time, texts in Czech order (paths by their folder, then by
+// the name in it).
 
 #include <QAbstractTableModel>
-#include <QCollator>
 
 #include <cstdint>
 #include <string>
@@ -67,7 +67,6 @@ class FindResultsModel final : public QAbstractTableModel {
     std::vector<std::uint32_t> order_; // the hits in the order shown
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    QCollator collator_;
 };
 
 } // namespace kartotex
