@@ -190,7 +190,8 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
     case SizeColumn: {
         std::vector<std::uint64_t> sizes;
         sizes.reserve(hits_.size());
-        for (const FoundItem& hit : hits_) {
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            const FoundItem& hit = hits_[i];
             sizes.push_back(hit.size);
         }
         sortBy(sizes);
@@ -200,7 +201,8 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
         // A text that names no time goes first.
         std::vector<std::optional<std::int64_t>> times;
         times.reserve(hits_.size());
-        for (const FoundItem& hit : hits_) {
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            const FoundItem& hit = hits_[i];
             times.push_back(DateTextOrder(hit.modified));
         }
         sortBy(times);
@@ -210,7 +212,8 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
         // Few records hold many hits: each name is placed once.
         std::vector<std::string_view> names;
         names.reserve(hits_.size());
-        for (const FoundItem& hit : hits_) {
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            const FoundItem& hit = hits_[i];
             names.emplace_back(records_[hit.record]);
         }
         sortBy(CollationRanks(names));
@@ -223,7 +226,8 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
         std::vector<std::string_view> names;
         folders.reserve(hits_.size());
         names.reserve(hits_.size());
-        for (const FoundItem& hit : hits_) {
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            const FoundItem& hit = hits_[i];
             const auto [folder, name] = FolderAndName(hit.path);
             folders.push_back(folder);
             names.push_back(name);
@@ -242,7 +246,8 @@ std::vector<std::uint32_t> FindResultsModel::AscendingOrder(int column) const {
         sortBy(CollationRanks([this] {
             std::vector<std::string_view> comments;
             comments.reserve(hits_.size());
-            for (const FoundItem& hit : hits_) {
+            for (std::size_t i = 0; i < hits_.size(); ++i) {
+                const FoundItem& hit = hits_[i];
                 comments.emplace_back(hit.comment);
             }
             return comments;

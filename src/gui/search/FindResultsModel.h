@@ -4,6 +4,8 @@
 // sizes by their bytes, dates by their time, texts in Czech order (paths by their folder, then by
 // the name in it).
 
+#include "core/base/ChunkedVector.h"
+
 #include <QAbstractTableModel>
 
 #include <cstdint>
