@@ -262,7 +262,7 @@ row "window: search of the 1M record, no hit, Czech text (s)" "${best[find_secon
 row "window: search of the 1M record, no hit, ASCII text (s)" "${best[find_ascii_seconds]}" - 1 \
     "≤ 1 s"
 row "window: results list of every stored item, ${best[results_hits]} hits (s)" \
-    "${best[results_seconds]}" "$byte_pass_seconds" 8 "≤ 8×"
+    "${best[results_seconds]}" - 5 "≤ 5 s"
 row "window: longest wait of the window while the list fills (s)" \
     "${best[results_stall_seconds]}" - 0.25 "≤ 0.25 s"
 row "window: slowest sort of the results list by a column (s)" "${best[results_sort_seconds]}" - 5 \
