@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -130,7 +131,15 @@ TEST_F(FindResultsTest, ChoosingAHitLoadsItsRecordAndSelectsTheItem) {
               (QStringList{"/a/readme.txt", "/cd/readme.txt"}));
 
     auto* list = FindIn<QTreeView>(results, "lstResults");
-    list->setCurrentIndex(model.index(1, 0));
+    // The second click on a header sorts descending by its column.
+    QHeaderView* header = list->header();
+    const QPoint onRecord(header->sectionSize(FindResultsModel::RecordColumn) / 2,
+                          header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onRecord);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onRecord);
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    ASSERT_EQ(Column(model, FindResultsModel::RecordColumn), (QStringList{"Hudba", "Alba"}));
+    list->setCurrentIndex(model.index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 3");
@@ -138,9 +147,28 @@ TEST_F(FindResultsTest, ChoosingAHitLoadsItsRecordAndSelectsTheItem) {
     // A hit of the record shown is selected without loading it again.
     window->Browser().ShowNode(0);
     QSignalSpy loads(&window->Browser(), &RecordBrowser::RecordReplaced);
-    list->setCurrentIndex(model.index(1, 0));
+    list->setCurrentIndex(model.index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 3");
+    EXPECT_EQ(loads.count(), 0);
+}
+
+TEST_F(FindResultsTest, AHitOfARecordNoLongerStoredIsToldAndLoadsNothing) {
+    Start();
+    FindResultsWindow* results = SearchInList(QStringLiteral("README"));
+    ASSERT_NE(results, nullptr);
+    CatalogueBuilder onlyAlba;
+    onlyAlba.Add("Alba", SampleItems("/a/"));
+    WriteFile("data/cdlist.idx", onlyAlba.listBytes);
+    WriteFile("data/cddata.idx", onlyAlba.dataBytes);
+    window->Catalogue().LoadCdList();
+    QSignalSpy loads(&window->Browser(), &RecordBrowser::RecordReplaced);
+
+    auto* list = FindIn<QTreeView>(results, "lstResults");
+    list->setCurrentIndex(results->Results()->index(1, 0)); // a hit in "Hudba"
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Záznam 'Hudba' neexistuje.");
     EXPECT_EQ(loads.count(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "core/store/ItemTable.h"
 #include "gui/shared/BackgroundWork.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,9 +67,18 @@ FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* pare
     lstResults_->setModel(model_);
     lstResults_->setRootIsDecorated(false);
     lstResults_->setUniformRowHeights(true);
-    // The hits stay in the order they were found until the user sorts.
-    lstResults_->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    lstResults_->setSortingEnabled(true);
+    // The hits stay in the order they were found until the user sorts; a sort of many hits
+    // takes a moment, which the cursor tells.
+    QHeaderView* header = lstResults_->header();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                model_->sort(column, order);
+                QApplication::restoreOverrideCursor();
+            });
     lstResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstResults_->setContextMenuPolicy(Qt::CustomContextMenu);
     const int unit = fontMetrics().averageCharWidth();
