@@ -70,6 +70,17 @@ TEST_F(FindTest, OutsideTheTreeBothCommandsOnlyTellTheRule) {
     }
 }
 
+TEST_F(FindTest, WithNoRecordShownNeitherCommandDoesAnything) {
+    settings.Write("Kartotex", "Preference", "Layout", "5"); // not even the tree rule is told
+    StartWindow().show();
+    ASSERT_EQ(window->CurrentRecord().tree.NodeCount(), 0u);
+    prompt.messages.clear(); // whatever the start told
+    window->Actions().mnuSearch->trigger();
+    FindAgain();
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(form(), nullptr);
+}
+
 TEST_F(FindTest, HitSelectsTheNodeInsideItsFolderAndFindNextGoesOn) {
     Start();
     FindInNames(QStringLiteral("M")); // song.mp3 in A, then readme.txt
