@@ -112,7 +112,8 @@ class FindResultsTest : public AppFixture {
         FindIn<QCheckBox>(form, "chkList")->setChecked(true);
         FindIn<QPushButton>(form, "Command1")->click();
         auto* results = window->findChild<FindResultsWindow*>();
-        if (results != nullptr && results->Searching()) {
+        if (results != nullptr) {
+            // The end reaches the window as a queued call, so it cannot have come yet.
             QSignalSpy ended(results, &FindResultsWindow::SearchEnded);
             EXPECT_TRUE(ended.wait());
         }

@@ -168,10 +168,6 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
     worker_->start();
 }
 
-bool FindResultsWindow::Searching() const {
-    return worker_ != nullptr && !worker_->isFinished();
-}
-
 void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {
     worker_->wait();
     cmdCancel_->setEnabled(false);

@@ -34,7 +34,6 @@ class FindResultsWindow final : public QWidget {
 
     // Starts the search; the list fills as it goes.
     void Start(const CataloguePaths& paths, const FindQuery& query);
-    bool Searching() const;
     FindResultsModel* Results() const { return model_; }
 
   signals:
