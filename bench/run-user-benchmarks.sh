@@ -20,7 +20,9 @@
 #   find                    `kartotex find TEXT` over all records vs `grep -c -i -F TEXT` of the
 #                           data file, for a text with few hits and one with many
 #   window                  bench/window_bench: start to the chosen 1M record painted, closing,
-#                           peak memory vs the block
+#                           peak memory vs the block; the search of that record with no hit;
+#                           every stored item in the results list of the find window, how long
+#                           the window waits meanwhile, and its sorts
 #   save in place           no command changes a stored record, so store_bench's save in place in
 #                           a ~200 MB catalogue (mean of 3, vs its copy + fsync of the data file)
 #   list                    `kartotex list` of 100,000 records, some named "(...)", and its growth
@@ -270,6 +272,15 @@ row "window: choosing it to shown vs byte pass" "${best[choose_seconds]}" \
 row "window: closing (s)" "${best[close_seconds]}" - 0.2 "≤ 0.2 s"
 row "window: peak memory of the record vs its block (bytes)" "${best[peak_bytes]}" \
     "${best[block_bytes]}" 2 "≤ 2×"
+row "window: search of the 1M record, no hit, Czech text (s)" "${best[find_seconds]}" - 1 "≤ 1 s"
+row "window: search of the 1M record, no hit, ASCII text (s)" "${best[find_ascii_seconds]}" - 1 \
+    "≤ 1 s"
+row "window: results list of every stored item, ${best[results_hits]} hits (s)" \
+    "${best[results_seconds]}" - 5 "≤ 5 s"
+row "window: longest wait of the window while the list fills (s)" \
+    "${best[results_stall_seconds]}" - 0.25 "≤ 0.25 s"
+row "window: slowest sort of the results list by a column (s)" "${best[results_sort_seconds]}" - 5 \
+    "≤ 5 s"
 
 # ---- save in place -------------------------------------------------------------------------
 

@@ -60,6 +60,14 @@ bool FieldMatches(std::string_view loweredField, std::string_view loweredText, b
     return !loweredField.empty() && loweredField.find(loweredText) != std::string_view::npos;
 }
 
+bool TextMatches(std::string_view field, std::string_view loweredText, bool wholeField) {
+    // Most names are ASCII.
+    if (IsAscii(field)) {
+        return RawFieldMatches(field, loweredText, wholeField, LowerAscii);
+    }
+    return FieldMatches(LowerCase(field), loweredText, wholeField);
+}
+
 void LowerCp1250(std::string_view bytes, char* out) {
     const LowerTable& table = Cp1250LowerTable();
     for (const char byte : bytes) {
@@ -113,11 +121,7 @@ bool ItemMatcher::Matches(const ItemView& item) const {
     const SearchedTexts texts{item.actualName(), item.comment(), mp3.Title,
                               mp3.Album,         mp3.Artist,     mp3.Comment};
     return MatchesFields(texts, [&](std::string_view field) {
-        // Most names are ASCII: those are compared in place, without a lowered copy.
-        if (IsAscii(field)) {
-            return RawFieldMatches(field, loweredText_, query_.wholeField, LowerAscii);
-        }
-        return FieldMatches(LowerCase(field), loweredText_, query_.wholeField);
+        return TextMatches(field, loweredText_, query_.wholeField);
     });
 }
 

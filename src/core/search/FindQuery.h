@@ -33,6 +33,9 @@ struct FindQuery {
 
 // Whether `field`, already in lower case, matches `text`, also in lower case.
 bool FieldMatches(std::string_view loweredField, std::string_view loweredText, bool wholeField);
+// The same for a field in any case (UTF-8); an ASCII field is compared in place, without a
+// lowered copy.
+bool TextMatches(std::string_view field, std::string_view loweredText, bool wholeField);
 
 // A query made ready for many items: the text lowered once, and its form in the code page for
 // items read straight from the data file.

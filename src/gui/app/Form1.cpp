@@ -15,6 +15,8 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/search/FindController.h"
+#include "gui/search/Form4.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -70,6 +72,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
+    finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
+                                 *catalogue_, *items_, this);
     BuildLayout();
     ConnectCommands();
     ConnectScanCommands();
@@ -174,6 +178,8 @@ void Form1::ConnectCommands() {
                 popItemMenu(browser_->Strom()->viewport()->mapToGlobal(pos));
             });
     connect(browser_->lstManazer(), &FolderListView::ContextMenuRequested, this, popItemMenu);
+    connect(browser_->lstManazer(), &FolderListView::SearchTyped, this,
+            [this](const QString& typed) { Form4::Open(*browser_, typed, this); });
 
     connect(catalogue_, &CatalogueController::SummaryChanged, this, &Form1::ShowSummary);
     connect(catalogue_, &CatalogueController::StatusChanged, this, &Form1::ShowStatus);

@@ -26,6 +26,7 @@ class ItemController;
 class Form2;
 class Form8;
 class Form9;
+class FindController;
 class HelpCommands;
 class RecordBrowser;
 class RecordManagementController;
@@ -69,6 +70,7 @@ class Form1 final : public QMainWindow {
     Form2& NewRecordDialog();
     ScanController& Scanner();
     HelpCommands& Help() { return *help_; }
+    FindController& Finder() { return *finder_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -117,6 +119,7 @@ class Form1 final : public QMainWindow {
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
     HelpCommands* help_ = nullptr;
+    FindController* finder_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

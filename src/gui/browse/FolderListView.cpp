@@ -226,11 +226,12 @@ bool FolderListView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        // Characters from "0" to "z" are kept for the search by part of a name: the views' own
+        // Characters from "0" to "z" go to the search by part of a name: the views' own
         // type-ahead by first letters never sees them.
         const QString text = key->text();
         if (text.size() == 1 && text[0].unicode() >= 48 && text[0].unicode() <= 122 &&
             (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+            emit SearchTyped(text);
             return true;
         }
     }

@@ -49,6 +49,8 @@ class FolderListView final : public QWidget {
     // A double-click or Enter on the selected entry.
     void EntryActivated();
     void ContextMenuRequested(const QPoint& globalPosition);
+    // A character from "0" to "z" was typed: the search by part of a name begins with it.
+    void SearchTyped(const QString& character);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -31,9 +31,9 @@ ItemController::ItemController(AppContext& context, const Record& record, Record
     connect(&browser_, &RecordBrowser::FileActivated, this,
             [this](const QString& key) { StartItem(key.toStdString(), true); });
     for (QAction* sendTo : {actions.mnuSendToTemp, actions.tool2.download}) {
-        connect(sendTo, &QAction::triggered, this, &ItemController::SendToPresetFolder);
+        connect(sendTo, &QAction::triggered, this, [this] { SendToPresetFolder(); });
     }
-    connect(actions.mnuListtuj, &QAction::triggered, this, &ItemController::SendToChosenFolder);
+    connect(actions.mnuListtuj, &QAction::triggered, this, [this] { SendToChosenFolder(); });
     for (QAction* properties : {actions.mnuProperties, actions.tool2.properties}) {
         connect(properties, &QAction::triggered, this, &ItemController::PropertiesCommand);
     }
@@ -73,9 +73,18 @@ void ItemController::StartItem(const std::string& key, bool beep) {
 }
 
 void ItemController::SendToPresetFolder() {
-    if (record_.tree.NodeCount() == 0) {
-        return;
+    if (record_.tree.NodeCount() != 0) {
+        SendToPresetFolder(SelectedItemToSend());
     }
+}
+
+void ItemController::SendToChosenFolder() {
+    if (record_.tree.NodeCount() != 0) {
+        SendToChosenFolder(SelectedItemToSend());
+    }
+}
+
+void ItemController::SendToPresetFolder(const ItemToSend& item) {
     if (sendToFolder_.isEmpty()) {
         context_.prompt.Message(
             window_,
@@ -83,34 +92,32 @@ void ItemController::SendToPresetFolder() {
              QStringLiteral("Nelze kopírovat"), QMessageBox::Information});
         return;
     }
-    SendItemTo(sendToFolder_);
+    SendItemTo(item, sendToFolder_);
 }
 
-void ItemController::SendToChosenFolder() {
-    if (record_.tree.NodeCount() == 0) {
-        return;
-    }
+void ItemController::SendToChosenFolder(const ItemToSend& item) {
     const QString folder =
         context_.prompt.ChooseFolder(window_, QStringLiteral("Vyberte cílovou složku"));
     if (!folder.isEmpty()) {
-        SendItemTo(folder);
+        SendItemTo(item, folder);
     }
 }
 
-void ItemController::SendItemTo(const QString& destination) {
-    if (record_.tree.NodeCount() == 0) {
+ItemToSend ItemController::SelectedItemToSend() const {
+    ItemToSend item{{}, false, names_.stored()};
+    if (const auto row = record_.items.FindItemRow(SelectedKey())) {
+        item.path = ItemPathOnMedium(record_.items[*row]);
+        item.isFile = record_.items[*row].isFile();
+    }
+    return item;
+}
+
+void ItemController::SendItemTo(const ItemToSend& item, const QString& destination) {
+    if (item.isFile && !SendToFindsFile(item.path) &&
+        context_.prompt.Message(window_, MediumPrompt(item.recordName)) != QMessageBox::Ok) {
         return;
     }
-    std::string source; // no row: the copy is attempted and names what it could not find
-    if (const auto row = record_.items.FindItemRow(SelectedKey())) {
-        const ItemView item = record_.items[*row];
-        source = ItemPathOnMedium(item);
-        if (item.isFile() && !SendToFindsFile(source) &&
-            context_.prompt.Message(window_, MediumPrompt(names_.stored())) != QMessageBox::Ok) {
-            return;
-        }
-    }
-    ShowCopyEnd(CopyOnWorker(source, destination));
+    ShowCopyEnd(CopyOnWorker(item.path, destination));
 }
 
 CopyResult ItemController::CopyOnWorker(const std::string& source, const QString& destination) {

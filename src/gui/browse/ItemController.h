@@ -30,6 +30,14 @@ struct RecordNames {
     std::function<QString()> stored; // the name of the loaded stored record (send-to)
 };
 
+// An item to send that need not be the one selected: where it lies on its medium and the name
+// of the record it is in, for the medium prompt.
+struct ItemToSend {
+    std::string path; // empty when there is no such item: the copy then names what is missing
+    bool isFile = false;
+    QString recordName;
+};
+
 class ItemController final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ItemController)
@@ -45,12 +53,14 @@ class ItemController final : public QObject {
 
     // "Spustit": the tree's selected file in tree mode; in a list style as a double-click.
     void StartCommand();
-    // Copies the selected item (node or list entry, as the view mode says) into `destination`.
-    void SendItemTo(const QString& destination);
-    // The preset send-to folder; without one, the user is told to set it.
+    // The selected item (node or list entry, as the view mode says) to the preset send-to
+    // folder; without one, the user is told to set it.
     void SendToPresetFolder();
-    // A folder the user chooses.
+    // The selected item to a folder the user chooses.
     void SendToChosenFolder();
+    // The same for any item.
+    void SendToPresetFolder(const ItemToSend& item);
+    void SendToChosenFolder(const ItemToSend& item);
     // The properties of the tree's selected node.
     void PropertiesCommand();
     // Fills and shows the properties window for the item of `row`.
@@ -63,6 +73,8 @@ class ItemController final : public QObject {
     bool TreeMode() const { return viewMode_ == ViewMode::Tree; }
     // The key of the selected node (tree mode) or list entry (a list style), or empty.
     std::string SelectedKey() const;
+    ItemToSend SelectedItemToSend() const;
+    void SendItemTo(const ItemToSend& item, const QString& destination);
     // Starts the file of the item `key` names; a folder starts nothing.
     void StartItem(const std::string& key, bool beep);
     // The copy on a worker thread under the progress window.

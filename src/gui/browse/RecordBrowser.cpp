@@ -56,6 +56,7 @@ void RecordBrowser::ReplaceRecord(Record&& next) {
         Strom_->setCurrentIndex(root);
     }
     ShowFolderRoot();
+    emit RecordReplaced();
 }
 
 void RecordBrowser::ShowFolderRoot() {
@@ -94,8 +95,14 @@ void RecordBrowser::TreeSelectionChanged() {
     }
 }
 
+void RecordBrowser::SelectListEntryQuietly(int position) {
+    quietListSelection_ = true;
+    lstManazer_->SelectPosition(position);
+    quietListSelection_ = false;
+}
+
 void RecordBrowser::ListSelectionChanged() {
-    if (!TreeShown()) {
+    if (!TreeShown() && !quietListSelection_) {
         ListClicked();
     }
 }
@@ -141,6 +148,18 @@ void RecordBrowser::ListActivated() {
     } else if (navigation_.Enter(entry, record_.items)) {
         FillFolderList();
     }
+}
+
+void RecordBrowser::ShowNode(std::size_t row) {
+    const QModelIndex node = treeModel_->IndexOfRow(row);
+    if (!node.isValid()) {
+        return;
+    }
+    for (QModelIndex above = node.parent(); above.isValid(); above = above.parent()) {
+        Strom_->expand(above);
+    }
+    Strom_->setCurrentIndex(node);
+    Strom_->scrollTo(node);
 }
 
 void RecordBrowser::OpenClose(bool expand) {

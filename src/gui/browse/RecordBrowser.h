@@ -47,9 +47,14 @@ class RecordBrowser final : public QObject {
     void TreeClicked();
     // The tree selection follows the list, then the selected entry's item in the panel.
     void ListClicked();
+    // Selects the list entry at `position` as a search does: neither the panel nor the tree
+    // follows, as they would a click.
+    void SelectListEntryQuietly(int position);
     // Double-click or Enter in the list: enters a folder or goes up; a file entry is announced
     // for starting.
     void ListActivated();
+    // Selects the node of `row` in the tree, its folders opened and the node scrolled into view.
+    void ShowNode(std::size_t row);
     // Expands or collapses every node.
     void OpenClose(bool expand);
     void ShowItemInfo(const QString& key);
@@ -60,6 +65,8 @@ class RecordBrowser final : public QObject {
   signals:
     // A file entry of the list was double-clicked or chosen with Enter.
     void FileActivated(const QString& key);
+    // Another record took the place of the record in memory (a load or a scan).
+    void RecordReplaced();
 
   private:
     bool TreeShown() const;
@@ -73,6 +80,7 @@ class RecordBrowser final : public QObject {
     FolderListView* lstManazer_;
     InfoPanel* Frame2_;
     FolderNavigation navigation_;
+    bool quietListSelection_ = false;
 };
 
 } // namespace kartotex

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,22 @@ TEST(ScanMomentTest, ShortDateAndClockOfTheRootComment) {
     const std::string comment = ScanInformationText(ScanOptions{}, moment.date, moment.time);
     EXPECT_NE(comment.find("\r\nScanováno 13.12.2026, v 01:02:03\r\n"), std::string::npos)
         << comment;
+}
+
+TEST(DateTextTest, OrderFollowsTheTimeTheTextsName) {
+    // Each text names a later time than the one before it.
+    const char* const later[] = {"31.12.2025 23:59:59", "1.1.2026", "1.1.2026 00:00:01",
+                                 "01.01.2026 0:00:02",  "9.1.2026", "10.1.2026",
+                                 "1.2.2026 01:02:03"};
+    for (std::size_t i = 1; i < std::size(later); ++i) {
+        const std::optional<std::int64_t> before = DateTextOrder(later[i - 1]);
+        const std::optional<std::int64_t> after = DateTextOrder(later[i]);
+        ASSERT_TRUE(before && after) << later[i];
+        EXPECT_LT(*before, *after) << later[i - 1] << " / " << later[i];
+    }
+    for (const char* noDate : {"", "-", "12.2026", "32.1.2026", "1.13.2026", "1.1.2026 24:00:00"}) {
+        EXPECT_EQ(DateTextOrder(noDate), std::nullopt) << noDate;
+    }
 }
 
 TEST(ScanMomentTest, CurrentMomentIsOneReadingOfTheClock) {

@@ -1,0 +1,203 @@
+#include "gui/search/FindResultsWindow.h"
+
+#include "core/app/FindItems.h"
+#include "core/store/ItemTable.h"
+#include "gui/shared/BackgroundWork.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QThread>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <unordered_map>
+
+namespace kartotex {
+namespace {
+
+// Gathers the hits on the worker and hands them to the window in batches, at most every ~100 ms.
+class HitCollector final {
+  public:
+    explicit HitCollector(FindResultsWindow* window) : window_(window) {}
+
+    void Add(const CdEntry& record, const StoredItem& stored) {
+        auto [known, added] =
+            numbers_.try_emplace(record.name, static_cast<std::uint32_t>(numbers_.size()));
+        if (added) {
+            batch_.newRecords.push_back(record.name);
+        }
+        row_.Clear(); // only the hits are decoded
+        row_.AppendStored(stored);
+        batch_.items.push_back(FoundItemOf(row_[0], known->second));
+    }
+    void Flush(bool forced) {
+        if (!pacer_.Due(forced) || (batch_.items.empty() && batch_.newRecords.empty())) {
+            return;
+        }
+        FindResultsModel* model = window_->Results();
+        PostTo(model,
+               [model, batch = std::move(batch_)]() mutable { model->Append(std::move(batch)); });
+        batch_ = {};
+    }
+
+  private:
+    FindResultsWindow* window_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+    FoundBatch batch_;
+    ItemTable row_;
+    ReportPacer pacer_;
+};
+
+} // namespace
+
+FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(new FindResultsModel(this)),
+      lstResults_(new QTreeView(this)), lblCount_(new QLabel(this)),
+      cmdCancel_(new QPushButton(QStringLiteral("&Zrušit"), this)), menu_(new QMenu(this)) {
+    setObjectName(QStringLiteral("FindResults"));
+    setWindowTitle(QStringLiteral("Výsledky hledání"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    lstResults_->setObjectName(QStringLiteral("lstResults"));
+    lstResults_->setModel(model_);
+    lstResults_->setRootIsDecorated(false);
+    lstResults_->setUniformRowHeights(true);
+    // The hits stay in the order they were found until the user sorts; a sort of many hits
+    // takes a moment, which the cursor tells.
+    QHeaderView* header = lstResults_->header();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                model_->sort(column, order);
+                QApplication::restoreOverrideCursor();
+            });
+    lstResults_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstResults_->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int unit = fontMetrics().averageCharWidth();
+    for (const auto& [column, characters] : {std::pair{0, 16}, std::pair{1, 48}, std::pair{2, 10},
+                                             std::pair{3, 20}, std::pair{4, 24}}) {
+        lstResults_->setColumnWidth(column, characters * unit);
+    }
+    connect(lstResults_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        // A copy: the list may grow while the record loads.
+        const FoundItem hit = model_->Hit(index.row());
+        emit HitChosen(hit, QString::fromStdString(model_->RecordName(hit)));
+    });
+
+    menu_->setObjectName(QStringLiteral("mnuResults"));
+    QAction* start = menu_->addAction(QStringLiteral("Spustit"));
+    start->setObjectName(QStringLiteral("mnuRun"));
+    QMenu* sendTo = menu_->addMenu(QStringLiteral("Odeslat do"));
+    sendTo->setObjectName(QStringLiteral("mnuSendTo"));
+    QAction* preset = sendTo->addAction(sendToCaption);
+    preset->setObjectName(QStringLiteral("mnuSendToTemp"));
+    QAction* chosen = sendTo->addAction(QStringLiteral("Nalistuj"));
+    chosen->setObjectName(QStringLiteral("mnuListuj"));
+    const auto onSelected = [this](auto act) {
+        return [this, act] {
+            if (const int row = SelectedRow(); row >= 0) {
+                const FoundItem hit = model_->Hit(row);
+                act(hit, QString::fromStdString(model_->RecordName(hit)));
+            }
+        };
+    };
+    connect(start, &QAction::triggered, this,
+            onSelected([this](const FoundItem& hit, const QString& record) {
+                emit StartRequested(hit, record);
+            }));
+    connect(preset, &QAction::triggered, this,
+            onSelected([this](const FoundItem& hit, const QString& record) {
+                emit SendRequested(hit, record, false);
+            }));
+    connect(chosen, &QAction::triggered, this,
+            onSelected([this](const FoundItem& hit, const QString& record) {
+                emit SendRequested(hit, record, true);
+            }));
+    connect(lstResults_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (lstResults_->indexAt(pos).isValid()) {
+            menu_->popup(lstResults_->viewport()->mapToGlobal(pos));
+        }
+    });
+
+    lblCount_->setObjectName(QStringLiteral("lblCount"));
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setEnabled(false);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cancel_ = true; });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this] { ShowCount(QStringLiteral("Hledám ve všech záznamech...")); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstResults_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblCount_, 1);
+    bottom->addWidget(cmdCancel_);
+    layout->addLayout(bottom);
+    resize(130 * unit, 30 * fontMetrics().height());
+}
+
+FindResultsWindow::~FindResultsWindow() {
+    StopSearch();
+}
+
+void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& query) {
+    cancel_ = false;
+    cmdCancel_->setEnabled(true);
+    ShowCount(QStringLiteral("Hledám ve všech záznamech..."));
+    worker_.reset(QThread::create([this, paths, query] {
+        HitCollector hits(this);
+        bool stopped = false;
+        const Outcome outcome = FindInAllRecords(
+            paths, query,
+            [this, &hits](const CdEntry& record, const StoredItem& item) {
+                hits.Add(record, item);
+                hits.Flush(false);
+                return !cancel_;
+            },
+            [&hits](int) { hits.Flush(false); }, &stopped);
+        hits.Flush(true);
+        PostTo(this, [this, outcome, stopped] { Finish(outcome, stopped || cancel_); });
+    }));
+    worker_->start();
+}
+
+void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {
+    worker_->wait();
+    cmdCancel_->setEnabled(false);
+    model_->Resort();
+    ShowCount(stopped ? QStringLiteral("Hledání zrušeno.")
+                      : QStringLiteral("Hledání dokončeno..."));
+    emit SearchEnded(outcome);
+}
+
+void FindResultsWindow::ShowCount(const QString& state) {
+    lblCount_->setText(state + QStringLiteral("  Nalezeno: ") +
+                       QString::number(model_->rowCount()));
+}
+
+int FindResultsWindow::SelectedRow() const {
+    const QModelIndex current = lstResults_->currentIndex();
+    return current.isValid() && lstResults_->selectionModel()->isSelected(current) ? current.row()
+                                                                                   : -1;
+}
+
+void FindResultsWindow::StopSearch() {
+    cancel_ = true;
+    if (worker_ != nullptr) {
+        worker_->wait();
+    }
+}
+
+void FindResultsWindow::closeEvent(QCloseEvent* event) {
+    StopSearch();
+    event->accept();
+}
+
+} // namespace kartotex

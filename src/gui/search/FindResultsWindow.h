@@ -1,0 +1,67 @@
+#pragma once
+// The results list of a search of all records: one row per hit, filled as the data file is read
+// on a worker thread, with the count and "Zrušit" while it runs. Enter or a double-click asks
+// for the hit's record and item to be shown; the pop-up menu opens a file or sends the item.
+// The window goes when it is closed, and its search with it.
+
+#include "core/app/Outcome.h"
+#include "core/search/FindQuery.h"
+#include "core/store/Catalogue.h"
+#include "gui/search/FindResultsModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QThread;
+class QTreeView;
+
+namespace kartotex {
+
+class FindResultsWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FindResultsWindow)
+
+  public:
+    // `sendToCaption` is the caption of the preset send-to entry.
+    FindResultsWindow(const QString& sendToCaption, QWidget* parent);
+    ~FindResultsWindow() override;
+
+    // Starts the search; the list fills as it goes.
+    void Start(const CataloguePaths& paths, const FindQuery& query);
+    FindResultsModel* Results() const { return model_; }
+
+  signals:
+    // The hit at `row` was chosen with Enter or a double-click.
+    void HitChosen(const FoundItem& hit, const QString& record);
+    void StartRequested(const FoundItem& hit, const QString& record);
+    // To the preset folder when `chooseFolder` is false, else to a folder the user chooses.
+    void SendRequested(const FoundItem& hit, const QString& record, bool chooseFolder);
+    // The search ended (to its end, cancelled or failed).
+    void SearchEnded(const Outcome& outcome);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Finish(const Outcome& outcome, bool stopped);
+    void ShowCount(const QString& state);
+    // The hit the pop-up menu or the keyboard works on, or -1.
+    int SelectedRow() const;
+    void StopSearch();
+
+    FindResultsModel* model_;
+    QTreeView* lstResults_;
+    QLabel* lblCount_;
+    QPushButton* cmdCancel_;
+    QMenu* menu_;
+    std::unique_ptr<QThread> worker_;
+    std::atomic_bool cancel_{false};
+};
+
+} // namespace kartotex
