@@ -23,8 +23,10 @@
 #                           peak memory vs the block; the search of that record with no hit;
 #                           every stored item in the results list of the find window, how long
 #                           the window waits meanwhile, and its sorts
-#   save in place           no command changes a stored record, so store_bench's save in place in
-#                           a ~200 MB catalogue (mean of 3, vs its copy + fsync of the data file)
+#   save in place           no command changes a stored record, so store_bench's save in place of
+#                           a loaded record in a ~200 MB catalogue (mean of 3, vs its copy + fsync
+#                           of the data file), and its save of a new 1M record alone (the
+#                           difference scan --save − scan above is only as steady as the two scans)
 #   list                    `kartotex list` of 100,000 records, some named "(...)", and its growth
 #                           from 50,000
 # Settings and data of the window go to SCRATCH_DIR (XDG_CONFIG_HOME, XDG_DATA_HOME), never to
@@ -284,18 +286,24 @@ row "window: slowest sort of the results list by a column (s)" "${best[results_s
 
 # ---- save in place -------------------------------------------------------------------------
 
-echo "save in place (store_bench)..." >&2
-"$store_bench" --benchmark_filter='^BM_SaveInPlace' --benchmark_format=json \
-    >"$scratch/store_bench.json"
-read -r in_place_seconds in_place_copy catalogue_mb < <(python3 - "$scratch/store_bench.json" <<'EOF'
+echo "save in place and the save of a new record (store_bench)..." >&2
+"$store_bench" --benchmark_filter='^BM_(SaveInPlace|StoreNewRecord/1000000)' \
+    --benchmark_format=json >"$scratch/store_bench.json"
+store_figures() { # BENCHMARK_PREFIX: "SECONDS COPY_SECONDS MB"
+    python3 - "$scratch/store_bench.json" "$1" <<'EOF'
 import json, sys
-run = json.load(open(sys.argv[1]))["benchmarks"][0]
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+run = next(b for b in runs if b["name"].startswith(sys.argv[2]))
 print("%.3f %.3f %.0f" % (run["real_time"] / 1000, run["plain_copy_ms"] / 1000,
-                          run["catalogue_MB"]))
+                          run.get("catalogue_MB", run.get("block_MB"))))
 EOF
-)
+}
+read -r in_place_seconds in_place_copy catalogue_mb < <(store_figures BM_SaveInPlace)
 row "save in place in a ${catalogue_mb} MB catalogue (store_bench) vs copy + fsync" \
     "$in_place_seconds" "$in_place_copy" 1.5 "≤ 1.5×"
+read -r new_seconds new_copy block_mb < <(store_figures BM_StoreNewRecord)
+row "save of a new ${block_mb} MB record, the save alone (store_bench) vs copy + fsync" \
+    "$new_seconds" "$new_copy" 1.5 "≤ 1.5×"
 
 # ---- list ----------------------------------------------------------------------------------
 
