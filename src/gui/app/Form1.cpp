@@ -15,6 +15,7 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/search/Form12.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -71,12 +72,19 @@ Form1::Form1(AppContext& context, QWidget* parent)
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     BuildLayout();
+    Form12_ = new Form12(record_, fileTypes_, *Form8_, *items_, *edits_, *browser_, this);
+    for (QAction* index : {actions_.mnuDictionary, actions_.tool3.dictionary}) {
+        connect(index, &QAction::triggered, Form12_, &Form12::Open);
+    }
     ConnectCommands();
     ConnectScanCommands();
     connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The index window reads the record in memory, which goes before the child windows do.
+    delete Form12_;
+}
 
 // Both conversions round, so a size in pixels comes back unchanged from its twips.
 int Form1::TwipsToPixels(int twips) const {
@@ -192,8 +200,10 @@ bool Form1::Start() {
     const GlobalSettings global = ReadGlobalSettings(context_.settings);
     savingSettings_ = global.saveSetting;
     sendToFolder_ = global.tempDir;
-    actions_.mnuSendToTemp->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <")
-                                                            : sendToFolder_);
+    const QString sendToCaption =
+        sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <") : sendToFolder_;
+    actions_.mnuSendToTemp->setText(sendToCaption);
+    Form12_->SetSendToCaption(sendToCaption);
 
     if (savingSettings_) {
         LoadCfg();

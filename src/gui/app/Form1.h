@@ -22,6 +22,7 @@ struct AppContext;
 class CatalogueController;
 class EditController;
 class Form11;
+class Form12;
 class ItemController;
 class Form2;
 class Form8;
@@ -116,6 +117,7 @@ class Form1 final : public QMainWindow {
     QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
+    Form12* Form12_ = nullptr;
     HelpCommands* help_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;

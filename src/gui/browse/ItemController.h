@@ -55,6 +55,9 @@ class ItemController final : public QObject {
     void PropertiesCommand();
     // Fills and shows the properties window for the item of `row`.
     void ShowItemProperties(std::size_t row, int iconIndex, bool isRoot);
+    // Starts the file of the item `key` names, asking `owner`'s user for its medium while it is
+    // not there; a folder starts nothing.
+    void StartItem(const std::string& key, bool beep, QWidget* owner);
 
   signals:
     void StatusChanged(const QString& text);
@@ -63,8 +66,6 @@ class ItemController final : public QObject {
     bool TreeMode() const { return viewMode_ == ViewMode::Tree; }
     // The key of the selected node (tree mode) or list entry (a list style), or empty.
     std::string SelectedKey() const;
-    // Starts the file of the item `key` names; a folder starts nothing.
-    void StartItem(const std::string& key, bool beep);
     // The copy on a worker thread under the progress window.
     CopyResult CopyOnWorker(const std::string& source, const QString& destination);
     ReplaceAnswer AskReplace(const QString& target);

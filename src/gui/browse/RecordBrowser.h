@@ -60,6 +60,10 @@ class RecordBrowser final : public QObject {
   signals:
     // A file entry of the list was double-clicked or chosen with Enter.
     void FileActivated(const QString& key);
+    // The record in memory is about to be replaced: rows read so far are about to go.
+    void RecordReplacing();
+    // Another record (or none) is in memory now.
+    void RecordReplaced();
 
   private:
     bool TreeShown() const;
