@@ -1,6 +1,7 @@
 #pragma once
 // Waiting in the benchmarks of the windows until what they timed is on the screen.
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>

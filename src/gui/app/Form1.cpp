@@ -15,12 +15,14 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/search/DuplicatesWindow.h"
 #include "gui/search/Form12.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/ExportController.h"
 #include "gui/store/RecordManagementController.h"
 #include "gui/store/SaveController.h"
 
@@ -69,6 +71,10 @@ Form1::Form1(AppContext& context, QWidget* parent)
         this);
     connect(items_, &ItemController::StatusChanged, this, &Form1::ShowStatus);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
+    auto* exporter = new ExportController(
+        context, record_, [this] { return QString::fromStdString(catalogue_->CurrentCd().name); },
+        actions_.mnuExport, *Form8_, this);
+    connect(exporter, &ExportController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     BuildLayout();
@@ -76,6 +82,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     for (QAction* index : {actions_.mnuDictionary, actions_.tool3.dictionary}) {
         connect(index, &QAction::triggered, Form12_, &Form12::Open);
     }
+    connect(actions_.mnuDuplicates, &QAction::triggered, this, &Form1::ShowDuplicates);
     ConnectCommands();
     ConnectScanCommands();
     connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
@@ -514,6 +521,13 @@ void Form1::ShowOptionsDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
+}
+
+void Form1::ShowDuplicates() {
+    if (duplicates_.isNull()) {
+        duplicates_ = new DuplicatesWindow(context_, *Form8_, this);
+    }
+    duplicates_->Open();
 }
 
 } // namespace kartotex

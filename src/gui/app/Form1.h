@@ -23,6 +23,7 @@ class CatalogueController;
 class EditController;
 class Form11;
 class Form12;
+class DuplicatesWindow;
 class ItemController;
 class Form2;
 class Form8;
@@ -84,6 +85,8 @@ class Form1 final : public QMainWindow {
     void ShowFileTypesEditor();
     void ShowWizard();
     void ShowOptionsDialog();
+    // The duplicates window, made when first needed.
+    void ShowDuplicates();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -118,6 +121,7 @@ class Form1 final : public QMainWindow {
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
     Form12* Form12_ = nullptr;
+    QPointer<DuplicatesWindow> duplicates_;
     HelpCommands* help_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
