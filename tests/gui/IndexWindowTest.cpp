@@ -207,6 +207,19 @@ TEST_F(IndexWindowTest, EachHeaderClickTurnsTheOrderRoundWithItsArrow) {
     EXPECT_NE(Arrow(QStyle::SP_ArrowUp), Arrow(QStyle::SP_ArrowDown));
 }
 
+// Paths go name by name, each folder before what it holds; types in Czech order, equal types
+// keeping the order they had.
+TEST_F(IndexWindowTest, PathsSortFolderByFolderAndEqualTypesKeepTheirOrder) {
+    StartOnIndexItems();
+    using Texts = std::vector<std::string>;
+    ClickHeader(IndexColumn::Target);
+    EXPECT_EQ(Column(IndexColumn::Name), (Texts{"song.MP3", "Chorál.mid", "abc.txt", "Zvuky",
+                                                "readme.bin", "Abeceda", "Hudba"}));
+    ClickHeader(IndexColumn::Type);
+    EXPECT_EQ(Column(IndexColumn::Name), (Texts{"Chorál.mid", "readme.bin", "Zvuky", "Abeceda",
+                                                "Hudba", "abc.txt", "song.MP3"}));
+}
+
 TEST_F(IndexWindowTest, SortingKeepsTheSelectedEntrySelected) {
     StartOnIndexItems();
     Select("song.MP3");
