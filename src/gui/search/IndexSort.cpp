@@ -8,19 +8,22 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace kartotex {
 namespace {
 
-// Texts numbered as they come, equal texts under one number, then ranked in Czech order. Each
-// distinct text is collated once, so a column of many equal texts (types, locations) sorts
-// quickly. The texts must outlive the ranking.
+// Texts numbered as they come, then ranked in Czech order. Texts that repeat (types, the folders
+// of locations) are numbered once, so each is collated once; the collation keys are made on two
+// threads. The texts must outlive the ranking.
 class CzechRanking final {
   public:
+    // Equal texts get one number.
     std::uint32_t Add(std::string_view text) {
         const auto [found, added] =
             numbers_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
@@ -29,16 +32,22 @@ class CzechRanking final {
         }
         return found->second;
     }
+    // A number of its own, for texts that seldom repeat (names): no look-up.
+    std::uint32_t AddEach(std::string_view text) {
+        texts_.push_back(text);
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+    }
 
-    // The rank of each number given out; equal under the collation, equal ranks.
+    // The rank of each number given out; texts equal under the collation rank equal.
     std::vector<std::uint32_t> Ranks() const {
-        const QCollator collator = CzechCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(texts_.size());
-        for (const std::string_view text : texts_) {
-            keys.push_back(collator.sortKey(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
-        }
+        const std::size_t half = texts_.size() / 2;
+        std::vector<QCollatorSortKey> secondHalf;
+        std::thread helper([&] { secondHalf = KeysOf(half, texts_.size()); });
+        std::vector<QCollatorSortKey> keys = KeysOf(0, half);
+        helper.join();
+        keys.insert(keys.end(), std::make_move_iterator(secondHalf.begin()),
+                    std::make_move_iterator(secondHalf.end()));
+
         std::vector<std::uint32_t> order(texts_.size());
         std::iota(order.begin(), order.end(), 0U);
         std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
@@ -56,17 +65,29 @@ class CzechRanking final {
     }
 
   private:
+    // Each thread collates with a collator of its own.
+    std::vector<QCollatorSortKey> KeysOf(std::size_t begin, std::size_t end) const {
+        const QCollator collator = CzechCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            keys.push_back(collator.sortKey(
+                QString::fromUtf8(texts_[i].data(), static_cast<qsizetype>(texts_[i].size()))));
+        }
+        return keys;
+    }
+
     std::unordered_map<std::string_view, std::uint32_t> numbers_;
     std::vector<std::string_view> texts_;
 };
 
-// For each entry, its text's rank.
-std::vector<std::uint32_t> RanksOf(const std::vector<std::string_view>& texts) {
+// For each entry, its text's rank. `repeating`: many entries share a text.
+std::vector<std::uint32_t> RanksOf(const std::vector<std::string_view>& texts, bool repeating) {
     CzechRanking ranking;
     std::vector<std::uint32_t> numbers;
     numbers.reserve(texts.size());
     for (const std::string_view text : texts) {
-        numbers.push_back(ranking.Add(text));
+        numbers.push_back(repeating ? ranking.Add(text) : ranking.AddEach(text));
     }
     const std::vector<std::uint32_t> ranks = ranking.Ranks();
     for (std::uint32_t& number : numbers) {
@@ -127,7 +148,7 @@ std::vector<std::uint32_t> SortedByPath(const std::vector<std::uint32_t>& rows,
         }
         locationOf[entry] = found->second;
         if (item.key() != rootKey) {
-            nameOf[entry] = ranking.Add(item.actualName());
+            nameOf[entry] = ranking.AddEach(item.actualName());
         }
     }
     const std::vector<std::uint32_t> ranks = ranking.Ranks();
@@ -189,16 +210,20 @@ std::vector<std::uint32_t> SortedIndexRows(const std::vector<std::uint32_t>& row
                                            const ItemTable& items, const FileTypeTable& fileTypes,
                                            IndexColumn column, Qt::SortOrder order) {
     if (column == IndexColumn::Size) {
-        return SortedBy(rows, order, [&](std::uint32_t a, std::uint32_t b) {
-            return items[rows[a]].size() < items[rows[b]].size();
-        });
+        std::vector<std::uint64_t> sizes;
+        sizes.reserve(rows.size());
+        for (const std::uint32_t row : rows) {
+            sizes.push_back(items[row].size());
+        }
+        return SortedBy(rows, order,
+                        [&sizes](std::uint32_t a, std::uint32_t b) { return sizes[a] < sizes[b]; });
     }
     if (column == IndexColumn::Target) {
         return SortedByPath(rows, items, order);
     }
     std::vector<std::string> owned;
     const std::vector<std::uint32_t> ranks =
-        RanksOf(ColumnTexts(rows, items, fileTypes, column, owned));
+        RanksOf(ColumnTexts(rows, items, fileTypes, column, owned), column == IndexColumn::Type);
     return SortedBy(rows, order,
                     [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
 }
