@@ -12,7 +12,7 @@
 //   sort_<column>_<order>_seconds   from the header click to the list painted
 //   search_miss_seconds    one search step through every entry without a hit
 //   longest_stall_seconds  the longest the window's thread did not answer in the build and sorts
-//   index_bytes            the resident memory the open index added
+//   index_bytes            the resident memory the index added at its peak (sorting included)
 
 #include "PaintWait.h"
 #include "PeakMemory.h"
