@@ -1,6 +1,7 @@
 #pragma once
 // The order of the index window's entries by one of its columns: "Velikost" by the byte count,
-// the texts in Czech alphabetical order. Entries that compare equal keep their order.
+// "Jméno" and "Popis" in Czech alphabetical order, "Cíl" name by name from the medium's root
+// (each folder before what it holds). Entries that compare equal keep their order.
 
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/ItemTable.h"
