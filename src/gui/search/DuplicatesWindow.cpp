@@ -37,7 +37,7 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
     lstDuplicates_->setUniformRowHeights(true);
     lstDuplicates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstDuplicates_->header()->resizeSection(0, 260);
-    lstDuplicates_->header()->resizeSection(1, 380);
+    lstDuplicates_->header()->resizeSection(1, 320);
 
     auto* choices = new QHBoxLayout;
     choices->addWidget(optNameSize_);
