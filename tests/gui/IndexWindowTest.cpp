@@ -274,6 +274,17 @@ TEST_F(IndexWindowTest, DeleteAsksThenRemovesTheNodeAndRebuilds) {
     EXPECT_FALSE(record().items.FindItemRow("x 2"));
 }
 
+TEST_F(IndexWindowTest, TheRebuildAfterADeleteKeepsTheOrderShown) {
+    StartOnIndexItems();
+    ClickHeader(IndexColumn::Size);
+    Select("Abeceda");
+    prompt.messageAnswers << QMessageBox::Yes << QMessageBox::Yes;
+    MenuEntry("mnuDelete")->trigger();
+    EXPECT_EQ(Column(IndexColumn::Name),
+              (std::vector<std::string>{"Hudba", "Zvuky", "abc.txt", "song.MP3", "Chorál.mid"}));
+    EXPECT_EQ(HeaderPicture(IndexColumn::Size), Arrow(QStyle::SP_ArrowUp));
+}
+
 TEST_F(IndexWindowTest, DelAndF2ActOnTheListOnly) {
     StartOnIndexItems();
     // Shortcuts reach the active window only.
@@ -319,7 +330,10 @@ TEST_F(IndexWindowTest, DoubleClickStartsFilesOnly) {
 TEST_F(IndexWindowTest, LoadingAnotherRecordRebuildsTheOpenIndex) {
     StartOn({{"Hudba", IndexItems()}, {"Video", SampleItems("/dvd/")}});
     ASSERT_EQ(Column(IndexColumn::Name).size(), 7U);
+    ClickHeader(IndexColumn::Name);
     window->Catalogue().ChooseRecord(1);
+    // In row order, no column marked sorted.
+    EXPECT_TRUE(HeaderPicture(IndexColumn::Name).isNull());
     EXPECT_EQ(Column(IndexColumn::Target),
               (std::vector<std::string>{"/dvd/", "/dvd/A", "/dvd/A/song.mp3", "/dvd/readme.txt"}));
 

@@ -164,14 +164,22 @@ void Form12::BuildIndex() {
     progress_.Begin(QStringLiteral("Vytvářím Rejstřík..."));
     std::vector<std::uint32_t> rows;
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] { rows = IndexRows(record_.items, report); });
+    RunInBackground([&] {
+        rows = IndexRows(record_.items, report);
+        // The list keeps the order its header shows.
+        if (sortColumn_) {
+            rows = SortedIndexRows(rows, record_.items, fileTypes_, *sortColumn_, sortOrder_);
+        }
+    });
     model_->SetRows(std::move(rows));
     progress_.End();
 }
 
 void Form12::RecordReplaced() {
-    // Quick enough to run inside the load or scan that replaced the record, under its progress
-    // window.
+    // Another record's index starts in row order. Quick enough to run inside the load or scan
+    // that replaced the record, under its progress window.
+    sortColumn_.reset();
+    model_->SetSortArrow(std::nullopt, sortOrder_);
     model_->SetRows(isVisible() ? IndexRows(record_.items) : std::vector<std::uint32_t>{});
 }
 
@@ -218,6 +226,7 @@ void Form12::SortBy(int section) {
     const auto column = static_cast<IndexColumn>(section);
     // Every click turns the order round, whichever column was sorted before.
     sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
     model_->SetSortArrow(column, sortOrder_);
     const std::vector<std::uint32_t>& rows = model_->Rows();
     std::vector<std::uint32_t> sorted;

@@ -83,6 +83,7 @@ class Form12 final : public QDialog {
     QAction* mnuSendToTemp_ = nullptr;
     IncrementalSearch search_;
     IndexColumn searchColumn_ = IndexColumn::Name;
+    std::optional<IndexColumn> sortColumn_; // none until the first sort of this record's index
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool shownBefore_ = false;
 };
