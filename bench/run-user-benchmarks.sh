@@ -23,6 +23,8 @@
 #                           peak memory vs the block; the search of that record with no hit;
 #                           every stored item in the results list of the find window, how long
 #                           the window waits meanwhile, and its sorts
+#   index window            bench/index_bench: building the 1M record's index, sorting it by each
+#                           column both ways, a search step without a hit, the longest stall
 #   save in place           no command changes a stored record, so store_bench's save in place of
 #                           a loaded record in a ~200 MB catalogue (mean of 3, vs its copy + fsync
 #                           of the data file), and its save of a new 1M record alone (the
@@ -39,7 +41,8 @@ scratch=${2:-/tmp/kartotex-bench}
 kartotex=$build/kartotex
 store_bench=$build/bench/store_bench
 window_bench=$build/bench/window_bench
-for program in "$kartotex" "$store_bench" "$window_bench"; do
+index_bench=$build/bench/index_bench
+for program in "$kartotex" "$store_bench" "$window_bench" "$index_bench"; do
     if [[ ! -x $program ]]; then
         echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
         exit 2
@@ -283,6 +286,30 @@ row "window: longest wait of the window while the list fills (s)" \
     "${best[results_stall_seconds]}" - 0.25 "≤ 0.25 s"
 row "window: slowest sort of the results list by a column (s)" "${best[results_sort_seconds]}" - 5 \
     "≤ 5 s"
+
+# ---- index window --------------------------------------------------------------------------
+
+echo "index window..." >&2
+declare -A index
+while IFS='=' read -r key value; do
+    index[$key]=$value
+done < <(timeout 900 "$index_bench" --home "$save_home" "$big_name" 2>"$scratch/index_bench.log")
+if [[ -z ${index[longest_stall_seconds]:-} ]]; then
+    echo "index_bench failed:" >&2
+    cat "$scratch/index_bench.log" >&2
+    exit 1
+fi
+row "index: building the 1M record's index (s)" "${index[build_seconds]}" - 1 "≤ 1 s"
+for column in name target size type; do
+    for order in descending ascending; do
+        row "index: sorting by $column, $order (s)" \
+            "${index[sort_${column}_${order}_seconds]}" - 10 "≤ 10 s, under the progress window"
+    done
+done
+row "index: longest the window did not answer while building and sorting (s)" \
+    "${index[longest_stall_seconds]}" - 0.25 "≤ 0.25 s"
+row "index: a search step through every entry without a hit (s)" \
+    "${index[search_miss_seconds]}" - 1 "≤ 1 s"
 
 # ---- save in place -------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 //   block_bytes     the record's block in the data file
 //   items           the items loaded
 
+#include "PaintWait.h"
 #include "PeakMemory.h"
 #include "core/search/FindQuery.h"
 #include "core/search/RecordSearch.h"
@@ -36,9 +37,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -55,36 +54,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs the event loop until `widget` has been painted once; false when that takes longer than
-// any load should.
-bool WaitForPaint(QWidget* widget) {
-    class PaintWatch final : public QObject {
-      public:
-        explicit PaintWatch(QEventLoop& loop) : loop_(loop) {}
-        bool painted = false;
-
-      protected:
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint && !painted) {
-                painted = true;
-                // Quits once this paint has been done, not before it.
-                QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
-            }
-            return QObject::eventFilter(watched, event);
-        }
-
-      private:
-        QEventLoop& loop_;
-    };
-    QEventLoop loop;
-    PaintWatch watch(loop);
-    widget->installEventFilter(&watch);
-    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
-    loop.exec();
-    widget->removeEventFilter(&watch);
-    return watch.painted;
 }
 
 // The search of the record shown as "&Vyhledat" runs it; none when something was found.

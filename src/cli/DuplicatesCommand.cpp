@@ -1,9 +1,7 @@
 #include "cli/DuplicatesCommand.h"
 
 #include "cli/BufferedOutput.h"
-#include "core/app/RecordOperations.h"
-#include "core/duplicates/Duplicates.h"
-#include "core/filetypes/FileTypeTable.h"
+#include "core/app/DuplicateSearch.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>
@@ -27,26 +25,12 @@ std::optional<DuplicateKey> ParseDuplicatesArguments(const QStringList& argument
 
 int DuplicatesCommand(const QString& dataHome, DuplicateKey key, QTextStream& out,
                       QTextStream& err) {
-    const CataloguePaths paths = CataloguePathsIn(LocalPath(dataHome));
-    const RecordListRead list = ReadRecordList(paths);
-    int status = 0;
-    if (!list.problem.empty()) {
-        err << QString::fromStdString(list.problem) << '\n';
-        status = 1;
-    }
-    const FileTypeTable noTypes;
-    DuplicateFinder finder(key);
-    for (const CdEntry& entry : list.entries) {
-        Record record;
-        const Outcome loaded = LoadRecord(paths, entry, noTypes, record);
-        if (!loaded.message.empty()) {
-            err << QString::fromStdString(loaded.message) << '\n';
-            status = 1;
-        }
-        finder.AddRecord(entry.name, record);
+    const DuplicatesFound found = FindDuplicates(CataloguePathsIn(LocalPath(dataHome)), key);
+    for (const std::string& problem : found.problems) {
+        err << QString::fromStdString(problem) << '\n';
     }
     BufferedOutput output(out);
-    for (const DuplicateGroup& group : finder.Groups()) {
+    for (const DuplicateGroup& group : found.groups) {
         output.AppendNumber(group.wastedBytes);
         output.Append('\t');
         output.AppendPrinted(group.name);
@@ -61,7 +45,7 @@ int DuplicatesCommand(const QString& dataHome, DuplicateKey key, QTextStream& ou
             output.EndLine();
         }
     }
-    return status;
+    return found.problems.empty() ? 0 : 1;
 }
 
 } // namespace kartotex

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -17,6 +18,21 @@ struct MessageRequest {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
 
+// A file to write: the title of the chooser, the name it suggests and the kinds of file it offers
+// ("Tabulka CSV (*.csv)"), the first chosen at first.
+struct SaveFileRequest {
+    QString title;
+    QString suggestedName;
+    QStringList filters;
+};
+
+// The file chosen and the kind of file chosen with it (its place in the request's filters); an
+// empty path when the user cancels.
+struct SaveFileAnswer {
+    QString path;
+    qsizetype filter = 0;
+};
+
 class Prompt {
   public:
     virtual ~Prompt() = default;
@@ -28,6 +44,8 @@ class Prompt {
                           const QString& defaultText) = 0;
     // The folder chooser; no trailing "/" except for "/", empty when cancelled.
     virtual QString ChooseFolder(QWidget* parent, const QString& prompt) = 0;
+    // The file chooser for a file to write; it asks before replacing a file that exists.
+    virtual SaveFileAnswer ChooseSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
     // Opens a document or link with the desktop's handler.
     virtual bool Open(const QUrl& url) = 0;
 };

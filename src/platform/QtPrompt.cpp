@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 
+#include <algorithm>
+
 namespace kartotex {
 
 QMessageBox::StandardButton QtPrompt::Message(QWidget* parent, const MessageRequest& request) {
@@ -26,6 +28,33 @@ QString QtPrompt::ChooseFolder(QWidget* parent, const QString& prompt) {
         return folder.chopped(1);
     }
     return folder;
+}
+
+namespace {
+
+// "csv" of "Tabulka CSV (*.csv)".
+QString SuffixOf(const QString& filter) {
+    const qsizetype star = filter.lastIndexOf(QStringLiteral("*."));
+    return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(')'), 0, 0);
+}
+
+} // namespace
+
+SaveFileAnswer QtPrompt::ChooseSaveFile(QWidget* parent, const SaveFileRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(request.filters);
+    dialog.selectFile(request.suggestedName);
+    // A name typed without an extension gets that of the kind of file chosen.
+    dialog.setDefaultSuffix(SuffixOf(request.filters.value(0)));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return {dialog.selectedFiles().constFirst(),
+            std::max<qsizetype>(0, request.filters.indexOf(dialog.selectedNameFilter()))};
 }
 
 bool QtPrompt::Open(const QUrl& url) {

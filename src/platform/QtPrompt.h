@@ -11,6 +11,7 @@ class QtPrompt final : public Prompt {
     QString Input(QWidget* parent, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
     QString ChooseFolder(QWidget* parent, const QString& prompt) override;
+    SaveFileAnswer ChooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool Open(const QUrl& url) override;
 };
 

@@ -114,11 +114,13 @@ TEST_F(WindowStructureTest, ObjectNamesAreUniqueWithinEachWindow) {
     Form1& form = StartWindow();
     frmSplash splash;
     Form3 busy;
-    const std::pair<const char*, QWidget*> windows[] = {{"Form1", &form},
-                                                        {"Form2", &form.NewRecordDialog()},
-                                                        {"Form3", &busy},
-                                                        {"Form8", &form.Progress()},
-                                                        {"frmSplash", &splash}};
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"Form1", &form},
+        {"Form2", &form.NewRecordDialog()},
+        {"Form3", &busy},
+        {"Form8", &form.Progress()},
+        {"Form12", FindIn<QWidget>(&form, "Form12")},
+        {"frmSplash", &splash}};
     for (const auto& [name, window] : windows) {
         QStringList names;
         CollectNames(window, window, names);

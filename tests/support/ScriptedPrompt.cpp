@@ -33,6 +33,11 @@ QString ScriptedPrompt::ChooseFolder(QWidget*, const QString& prompt) {
     return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
 }
 
+SaveFileAnswer ScriptedPrompt::ChooseSaveFile(QWidget*, const SaveFileRequest& request) {
+    saveFileRequests.append(request);
+    return saveFileAnswers.isEmpty() ? SaveFileAnswer{} : saveFileAnswers.dequeue();
+}
+
 bool ScriptedPrompt::Open(const QUrl& url) {
     opened.append(url);
     return openSucceeds;

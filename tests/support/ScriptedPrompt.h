@@ -28,6 +28,7 @@ class ScriptedPrompt final : public Prompt {
     QQueue<QMessageBox::StandardButton> messageAnswers;
     QQueue<QString> inputAnswers;
     QQueue<QString> folderAnswers;
+    QQueue<SaveFileAnswer> saveFileAnswers;
     bool openSucceeds = true;
     // Runs as each message or input box is asked, to look at the windows while it would be up.
     std::function<void()> whileAsking;
@@ -35,12 +36,15 @@ class ScriptedPrompt final : public Prompt {
     QVector<MessageRequest> messages;
     QVector<AskedInput> inputs;
     QStringList folderPrompts;
+    QVector<SaveFileRequest> saveFileRequests;
     QVector<QUrl> opened;
 
     QMessageBox::StandardButton Message(QWidget*, const MessageRequest& request) override;
     QString Input(QWidget*, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
     QString ChooseFolder(QWidget*, const QString& prompt) override;
+    // Unscripted: cancelled.
+    SaveFileAnswer ChooseSaveFile(QWidget*, const SaveFileRequest& request) override;
     bool Open(const QUrl& url) override;
 };
 

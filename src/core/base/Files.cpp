@@ -114,13 +114,18 @@ bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) 
 }
 
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes) {
+    return ReplaceFileWritten(file, [bytes](int fd) { return WriteBytes(fd, bytes); });
+}
+
+bool ReplaceFileWritten(const std::filesystem::path& file,
+                        const std::function<bool(int fd)>& write) {
     const std::filesystem::path target = ReplacementTarget(file);
     const std::filesystem::path copy = TemporaryCopyOf(target);
     FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         return false;
     }
-    const bool written = WriteBytes(fd.get(), bytes);
+    const bool written = write(fd.get());
     if (!fd.Close() || !written) {
         std::remove(copy.c_str());
         return false;

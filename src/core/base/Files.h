@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,10 @@ bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes);
 // Writes `bytes` to the temporary copy of the file (of a link's target) and replaces the file
 // by it. True only when the new content is in place and on disk.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);
+// The same for content written piece by piece: `write` writes it to the open copy and tells
+// whether all of it was written.
+bool ReplaceFileWritten(const std::filesystem::path& file,
+                        const std::function<bool(int fd)>& write);
 
 // Creates the file empty when it does not exist. False when it is missing and cannot be made,
 // or a folder stands in its place.

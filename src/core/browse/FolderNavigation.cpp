@@ -14,11 +14,6 @@ void EndWith(std::string& path, char separator) {
     }
 }
 
-bool IsDeleted(const ItemView& item) {
-    return item.key().empty() && item.relationship().empty() && item.actualName().empty() &&
-           item.displayText().empty();
-}
-
 FolderEntry EntryOf(const ItemView& item, std::size_t row) {
     FolderEntry entry;
     entry.text = item.displayText();
@@ -60,7 +55,7 @@ FolderNavigation::FillFolderList(const Record& record) const {
     std::vector<FolderEntry> files;
     for (const std::size_t row : items.RowsAt(currentFolderPath_)) {
         const ItemView item = items[row];
-        if (IsDeleted(item) || item.key() == currentFolderKey_) {
+        if (item.isDeleted() || item.key() == currentFolderKey_) {
             continue;
         }
         (item.isFile() ? files : folders).push_back(EntryOf(item, row));

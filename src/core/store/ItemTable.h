@@ -180,6 +180,11 @@ class ItemView final {
     Mp3Texts mp3() const;
     std::uint64_t size() const { return row_->size; }
     bool isFile() const { return row_->isFile; }
+    // A row the user deleted: key, relationship, actual name and display text all empty.
+    bool isDeleted() const {
+        return key().empty() && relationship().empty() && actualName().empty() &&
+               displayText().empty();
+    }
     std::int16_t image() const { return row_->image; }
     std::int16_t selectedImage() const { return row_->selectedImage; }
 

@@ -15,13 +15,16 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/search/DuplicatesWindow.h"
 #include "gui/search/FindController.h"
+#include "gui/search/Form12.h"
 #include "gui/search/Form4.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/ExportController.h"
 #include "gui/store/RecordManagementController.h"
 #include "gui/store/SaveController.h"
 
@@ -70,17 +73,29 @@ Form1::Form1(AppContext& context, QWidget* parent)
         this);
     connect(items_, &ItemController::StatusChanged, this, &Form1::ShowStatus);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
+    auto* exporter = new ExportController(
+        context, record_, [this] { return QString::fromStdString(catalogue_->CurrentCd().name); },
+        actions_.mnuExport, *Form8_, this);
+    connect(exporter, &ExportController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, this);
     finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
                                  *catalogue_, *items_, this);
     BuildLayout();
+    Form12_ = new Form12(record_, fileTypes_, *Form8_, *items_, *edits_, *browser_, this);
+    for (QAction* index : {actions_.mnuDictionary, actions_.tool3.dictionary}) {
+        connect(index, &QAction::triggered, Form12_, &Form12::Open);
+    }
+    connect(actions_.mnuDuplicates, &QAction::triggered, this, &Form1::ShowDuplicates);
     ConnectCommands();
     ConnectScanCommands();
     connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The index window reads the record in memory, which goes before the child windows do.
+    delete Form12_;
+}
 
 // Both conversions round, so a size in pixels comes back unchanged from its twips.
 int Form1::TwipsToPixels(int twips) const {
@@ -198,8 +213,10 @@ bool Form1::Start() {
     const GlobalSettings global = ReadGlobalSettings(context_.settings);
     savingSettings_ = global.saveSetting;
     sendToFolder_ = global.tempDir;
-    actions_.mnuSendToTemp->setText(sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <")
-                                                            : sendToFolder_);
+    const QString sendToCaption =
+        sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <") : sendToFolder_;
+    actions_.mnuSendToTemp->setText(sendToCaption);
+    Form12_->SetSendToCaption(sendToCaption);
 
     if (savingSettings_) {
         LoadCfg();
@@ -510,6 +527,13 @@ void Form1::ShowOptionsDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
+}
+
+void Form1::ShowDuplicates() {
+    if (duplicates_.isNull()) {
+        duplicates_ = new DuplicatesWindow(context_, *Form8_, this);
+    }
+    duplicates_->Open();
 }
 
 } // namespace kartotex

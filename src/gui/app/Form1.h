@@ -22,6 +22,8 @@ struct AppContext;
 class CatalogueController;
 class EditController;
 class Form11;
+class Form12;
+class DuplicatesWindow;
 class ItemController;
 class Form2;
 class Form8;
@@ -85,6 +87,8 @@ class Form1 final : public QMainWindow {
     void ShowFileTypesEditor();
     void ShowWizard();
     void ShowOptionsDialog();
+    // The duplicates window, made when first needed.
+    void ShowDuplicates();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -118,6 +122,8 @@ class Form1 final : public QMainWindow {
     QPointer<Form11> Form11_;
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
+    Form12* Form12_ = nullptr;
+    QPointer<DuplicatesWindow> duplicates_;
     HelpCommands* help_ = nullptr;
     FindController* finder_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;

@@ -83,7 +83,6 @@ void EditController::ListLabelEdited(int position, const QString& text) {
 }
 
 void EditController::DeleteCommand() {
-    bool deleteConfirmed = false;
     if (record_.tree.NodeCount() == 0) {
         return;
     }
@@ -111,30 +110,38 @@ void EditController::DeleteCommand() {
         key = entry.key;
         text = QString::fromStdString(entry.text);
     }
+    if (DeleteAsking(key, text, isRoot, window_)) {
+        browser_.FillFolderList();
+    }
+}
+
+bool EditController::DeleteAsking(const std::string& key, const QString& text, bool isRoot,
+                                  QWidget* owner) {
     if (isRoot) {
-        context_.prompt.Message(window_, {QStringLiteral("Hlavní kořen nelze smazat..."),
-                                          QStringLiteral("Smazat"), QMessageBox::Information});
-        return;
+        context_.prompt.Message(owner, {QStringLiteral("Hlavní kořen nelze smazat..."),
+                                        QStringLiteral("Smazat"), QMessageBox::Information});
+        return false;
     }
     const auto answer = context_.prompt.Message(
-        window_,
+        owner,
         {QStringLiteral("Opravdu si přejete smazat '") + text + QStringLiteral("' ?"),
          QStringLiteral("Smazat"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
     if (answer != QMessageBox::Yes) {
-        return;
+        return false;
     }
 
     progress_.Begin(QStringLiteral("Mažu"), false);
     TreeModel* model = browser_.Tree();
     ItemRemover remover(record_, {[model](std::size_t row) { model->BeginRemoveNode(row); },
                                   [model] { model->EndRemoveNode(); }});
-    remover.DeleteItem(key, DeleteMode::User, deleteConfirmed, [this] {
+    bool deleteConfirmed = false;
+    remover.DeleteItem(key, DeleteMode::User, deleteConfirmed, [this, owner] {
         QMessageBox::StandardButton answer = QMessageBox::No;
         progress_.SetAside([&] {
-            answer = context_.prompt.Message(window_, {QString::fromUtf8(kNonEmptyFolderQuestion),
-                                                       QString::fromUtf8(kNonEmptyFolderTitle),
-                                                       QMessageBox::Question,
-                                                       QMessageBox::Yes | QMessageBox::No});
+            answer = context_.prompt.Message(owner, {QString::fromUtf8(kNonEmptyFolderQuestion),
+                                                     QString::fromUtf8(kNonEmptyFolderTitle),
+                                                     QMessageBox::Question,
+                                                     QMessageBox::Yes | QMessageBox::No});
         });
         return answer == QMessageBox::Yes;
     });
@@ -146,7 +153,7 @@ void EditController::DeleteCommand() {
     if (current.isValid() && !tree->selectionModel()->isSelected(current)) {
         tree->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     }
-    browser_.FillFolderList();
+    return true;
 }
 
 QString EditController::CommentText() const {

@@ -30,6 +30,10 @@ class EditController final : public QObject {
     void StartRename();
     // Deletes the selected node or list entry with everything below it, after asking.
     void DeleteCommand();
+    // Asks `owner`'s user whether to delete the item of `key`, shown as `text`, and deletes it
+    // with everything below it under the progress window; the record root is refused. True
+    // when the user agreed (the item is then gone, unless only a folder's question was No).
+    bool DeleteAsking(const std::string& key, const QString& text, bool isRoot, QWidget* owner);
     // "Uložit" under the comment box.
     void StoreComment();
     // "Smazat" under the comment box: the comment becomes "-".

@@ -1,6 +1,7 @@
 #include "gui/browse/FolderListModel.h"
 
 #include "core/browse/FolderOrder.h"
+#include "gui/shared/CzechCollation.h"
 #include "gui/shared/Pictures.h"
 
 #include <QCollatorSortKey>
@@ -17,10 +18,7 @@ const std::array<QString, 5> kColumnTitles = {
 } // namespace
 
 FolderListModel::FolderListModel(QObject* parent)
-    : QAbstractTableModel(parent), collator_(QLocale(QLocale::Czech, QLocale::CzechRepublic)) {
-    // "foto 9" before "foto 10", as people count.
-    collator_.setNumericMode(true);
-}
+    : QAbstractTableModel(parent), collator_(CzechCollator()) {}
 
 void FolderListModel::SetEntries(std::vector<FolderEntry> entries) {
     beginResetModel();

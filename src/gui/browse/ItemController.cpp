@@ -27,9 +27,9 @@ ItemController::ItemController(AppContext& context, const Record& record, Record
       window_(window) {
     connect(actions.MnuStart, &QAction::triggered, this, &ItemController::StartCommand);
     connect(browser_.Strom(), &QTreeView::doubleClicked, this,
-            [this] { StartItem(browser_.SelectedNodeKey().toStdString(), false); });
+            [this] { StartItem(browser_.SelectedNodeKey().toStdString(), false, window_); });
     connect(&browser_, &RecordBrowser::FileActivated, this,
-            [this](const QString& key) { StartItem(key.toStdString(), true); });
+            [this](const QString& key) { StartItem(key.toStdString(), true, window_); });
     for (QAction* sendTo : {actions.mnuSendToTemp, actions.tool2.download}) {
         connect(sendTo, &QAction::triggered, this, [this] { SendToPresetFolder(); });
     }
@@ -54,13 +54,13 @@ std::string ItemController::SelectedKey() const {
 
 void ItemController::StartCommand() {
     if (TreeMode()) {
-        StartItem(browser_.SelectedNodeKey().toStdString(), false);
+        StartItem(browser_.SelectedNodeKey().toStdString(), false, window_);
     } else {
         browser_.ListActivated(); // a folder is entered, a file started
     }
 }
 
-void ItemController::StartItem(const std::string& key, bool beep) {
+void ItemController::StartItem(const std::string& key, bool beep, QWidget* owner) {
     if (record_.tree.NodeCount() == 0 || key.empty()) {
         return;
     }
@@ -69,7 +69,7 @@ void ItemController::StartItem(const std::string& key, bool beep) {
         return; // the tree opens or closes a folder itself
     }
     const std::string path = row ? ItemPathOnMedium(record_.items[*row]) : std::string();
-    RunItemFile(context_.prompt, path, names_.shown(), window_, beep);
+    RunItemFile(context_.prompt, path, names_.shown(), owner, beep);
 }
 
 void ItemController::SendToPresetFolder() {

@@ -65,6 +65,9 @@ class ItemController final : public QObject {
     void PropertiesCommand();
     // Fills and shows the properties window for the item of `row`.
     void ShowItemProperties(std::size_t row, int iconIndex, bool isRoot);
+    // Starts the file of the item `key` names, asking `owner`'s user for its medium while it is
+    // not there; a folder starts nothing.
+    void StartItem(const std::string& key, bool beep, QWidget* owner);
 
   signals:
     void StatusChanged(const QString& text);
@@ -75,8 +78,6 @@ class ItemController final : public QObject {
     std::string SelectedKey() const;
     ItemToSend SelectedItemToSend() const;
     void SendItemTo(const ItemToSend& item, const QString& destination);
-    // Starts the file of the item `key` names; a folder starts nothing.
-    void StartItem(const std::string& key, bool beep);
     // The copy on a worker thread under the progress window.
     CopyResult CopyOnWorker(const std::string& source, const QString& destination);
     ReplaceAnswer AskReplace(const QString& target);

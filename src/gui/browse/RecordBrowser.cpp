@@ -37,6 +37,7 @@ RecordBrowser::RecordBrowser(Record& record, QWidget* parent)
 }
 
 void RecordBrowser::BeginRebuild() {
+    emit RecordReplacing();
     treeModel_->BeginRebuild();
 }
 
@@ -44,6 +45,7 @@ void RecordBrowser::EndRebuild() {
     treeModel_->EndRebuild();
     // The panel spoke of an item of the record that is gone.
     Frame2_->ClearItemInfo();
+    emit RecordReplaced();
 }
 
 void RecordBrowser::ReplaceRecord(Record&& next) {
@@ -56,7 +58,6 @@ void RecordBrowser::ReplaceRecord(Record&& next) {
         Strom_->setCurrentIndex(root);
     }
     ShowFolderRoot();
-    emit RecordReplaced();
 }
 
 void RecordBrowser::ShowFolderRoot() {

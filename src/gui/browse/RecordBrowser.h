@@ -65,7 +65,9 @@ class RecordBrowser final : public QObject {
   signals:
     // A file entry of the list was double-clicked or chosen with Enter.
     void FileActivated(const QString& key);
-    // Another record took the place of the record in memory (a load or a scan).
+    // The record in memory is about to be replaced: rows read so far are about to go.
+    void RecordReplacing();
+    // Another record (or none) is in memory now: a load, a scan, or the window closing.
     void RecordReplaced();
 
   private:

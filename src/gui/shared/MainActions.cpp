@@ -81,6 +81,7 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
                       QKeySequence(Qt::SHIFT | Qt::Key_F2));
     mnuDel = AddEntry(program, "mnuDel", QStringLiteral("&Smazat"),
                       QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    mnuExport = AddEntry(program, "mnuExport", QStringLiteral("&Exportovat..."));
     program->addSeparator();
     mnuAboutPrg = AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
     program->addSeparator();
@@ -95,6 +96,7 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     tools->addSeparator();
     mnuDictionary = AddEntry(tools, "mnuDictionary", QStringLiteral("&Rejstřík"),
                              QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuDuplicates = AddEntry(tools, "mnuDuplicates", QStringLiteral("D&uplicitní soubory..."));
     tools->addSeparator();
     mnuWizard = AddEntry(tools, "mnuWizard", QStringLiteral("&Průvodce vytvořením záznamu"),
                          QKeySequence(Qt::Key_F5));

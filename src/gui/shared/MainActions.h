@@ -78,12 +78,14 @@ class MainActions final {
     QAction* mnuSave = nullptr;
     QAction* mnuRen = nullptr;
     QAction* mnuDel = nullptr;
+    QAction* mnuExport = nullptr;
     QAction* mnuAboutPrg = nullptr;
     QAction* mnuEnd = nullptr;
     // "&Nástroje"
     QAction* mnuSearch = nullptr;
     QAction* mnuSearchAgain = nullptr;
     QAction* mnuDictionary = nullptr;
+    QAction* mnuDuplicates = nullptr;
     QAction* mnuWizard = nullptr;
     // "Na&stavení", with the toolbar switches of its submenu "Panely nástrojů"
     QAction* mnuAsoc = nullptr;

@@ -40,6 +40,10 @@ TEST(IncrementalSearchTest, TypingSequencesSelectTheFirstHolderFromTheCurrentHit
         {"letter case is ignored, Czech letters too", {"x", "ŘEKA.mp3"}, {"ř", "řek"}, {1, 1}},
         {"an empty text is held by every entry but an empty one", {"", "a"}, {"a", ""}, {1, 1}},
         {"an empty list selects nothing", {}, {"a", ""}, {std::nullopt, std::nullopt}},
+        {"typing on never goes back to an earlier entry",
+         {"ab", "xa", "abx"},
+         {"x", "xa", "x", "a", "ab"},
+         {1, 1, 1, 1, 2}},
     };
     for (const TypingCase& c : cases) {
         IncrementalSearch search;
@@ -51,6 +55,17 @@ TEST(IncrementalSearchTest, TypingSequencesSelectTheFirstHolderFromTheCurrentHit
         }
         EXPECT_EQ(selected, c.selected) << c.what;
     }
+}
+
+// The index rebuilt shorter than where the last hit stood.
+TEST(IncrementalSearchTest, AShorterListIsSearchedFromItsFirstEntry) {
+    const std::vector<std::string> entries = {"ab", "x", "a"};
+    const auto textOf = [&entries](std::size_t position) {
+        return std::string_view(entries.at(position));
+    };
+    IncrementalSearch search;
+    EXPECT_EQ(search.Step("x", entries.size(), textOf), 1u);
+    EXPECT_EQ(search.Step("xa", 1, textOf), 0u);
 }
 
 TEST(IncrementalSearchTest, StartAtFirstSearchesFromTheTopWithTheSameText) {

@@ -1,0 +1,139 @@
+// The index window "Rejstřík" on a big stored record, as a user meets it: the record chosen in
+// the main window, the index opened (built and painted), each column sorted both ways by
+// clicks on its header, and a search with no hit typed into the search box. While each runs, a
+// timer of the window's thread ticks every 10 ms; the longest wait between two ticks tells how
+// long the windows stopped answering.
+//
+// Usage: index_bench --home DIR NAME   (on the offscreen platform unless QT_QPA_PLATFORM is set)
+//
+// Prints one "key=value" line a figure:
+//   entries                the entries of the index
+//   build_seconds          from "Rejstřík" to the list painted
+//   sort_<column>_<order>_seconds   from the header click to the list painted
+//   search_miss_seconds    one search step through every entry without a hit
+//   longest_stall_seconds  the longest the window's thread did not answer in the build and sorts
+//   index_bytes            the resident memory the index added at its peak (sorting included)
+
+#include "PaintWait.h"
+#include "PeakMemory.h"
+#include "gui/app/Form1.h"
+#include "gui/search/Form12.h"
+#include "gui/search/IndexModel.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/MainActions.h"
+#include "platform/DataHome.h"
+#include "platform/QtPrompt.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace kartotex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The longest time between two ticks of a 10 ms timer of the window's thread.
+class StallWatch final {
+  public:
+    StallWatch() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
+        sinceTick_.start();
+        timer_.start();
+    }
+    double LongestSeconds() const { return static_cast<double>(longest_) / 1000.0; }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer sinceTick_;
+    qint64 longest_ = 0;
+};
+
+int Run(int argc, char** argv) {
+    if (argc != 4 || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--home")) {
+        std::fprintf(stderr, "usage: index_bench --home DIR NAME\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kartotex"));
+    QtPrompt prompt;
+    IniSettingsStore settings;
+    AppContext context{
+        prompt, settings,
+        ResolveDataHome(QString::fromLocal8Bit(argv[2]), QCoreApplication::applicationDirPath()),
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    auto window = std::make_unique<Form1>(context);
+    if (!window->Start()) {
+        std::fprintf(stderr, "index_bench: the window did not start\n");
+        return 1;
+    }
+    window->ShowAsConfigured();
+    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbCdList"));
+    const int chosen = chooser->findText(QString::fromLocal8Bit(argv[3]), Qt::MatchFixedString);
+    if (chosen < 0) {
+        std::fprintf(stderr, "index_bench: no record of that name\n");
+        return 1;
+    }
+    chooser->setCurrentIndex(chosen);
+    emit chooser->activated(chosen);
+
+    auto* index = window->findChild<Form12*>(QStringLiteral("Form12"));
+    auto* list = index->findChild<QTreeView*>(QStringLiteral("lstSeznam"));
+    ResetPeakMemory();
+    const long baseKilobytes = StatusKilobytes("VmRSS:");
+    StallWatch stalls;
+    Clock::time_point start = Clock::now();
+    window->Actions().mnuDictionary->trigger();
+    WaitForPaint(list->viewport());
+    std::printf("entries=%zu\nbuild_seconds=%.3f\n", index->Model()->Rows().size(),
+                SecondsSince(start));
+
+    static const char* const kColumns[] = {"name", "target", "size", "type"};
+    // Every click turns the order round; the first sorts descending.
+    for (int column = 0; column < 4; ++column) {
+        for (const char* order : {"descending", "ascending"}) {
+            start = Clock::now();
+            emit list->header()->sectionClicked(column);
+            WaitForPaint(list->viewport());
+            std::printf("sort_%s_%s_seconds=%.3f\n", kColumns[column], order, SecondsSince(start));
+        }
+    }
+    const double longestStall = stalls.LongestSeconds();
+    const long indexKilobytes = StatusKilobytes("VmHWM:") - baseKilobytes;
+
+    auto* txtFind = index->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    start = Clock::now();
+    txtFind->setText(QStringLiteral("žádný takový název není"));
+    std::printf("search_miss_seconds=%.3f\n", SecondsSince(start));
+    std::printf("longest_stall_seconds=%.3f\nindex_bytes=%lld\n", longestStall,
+                1024LL * indexKilobytes);
+    window->close();
+    return 0;
+}
+
+} // namespace
+} // namespace kartotex
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return kartotex::Run(argc, argv);
+}

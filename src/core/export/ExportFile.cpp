@@ -1,0 +1,20 @@
+#include "core/export/ExportFile.h"
+
+#include "core/base/Files.h"
+
+namespace kartotex {
+
+bool ExportRecordToFile(const Record& record, std::string_view recordName, ExportFormat format,
+                        const std::filesystem::path& file) {
+    return ReplaceFileWritten(file, [&](int fd) {
+        bool written = true;
+        ByteWriter output([&written, fd](const std::string& bytes) {
+            written = written && WriteBytes(fd, bytes);
+        });
+        ExportRecord(record, recordName, format, output);
+        output.Flush();
+        return written;
+    });
+}
+
+} // namespace kartotex

@@ -1,0 +1,85 @@
+#include "gui/search/DuplicatesWindow.h"
+
+#include "core/app/DuplicateSearch.h"
+#include "core/base/SaturatingAdd.h"
+#include "core/browse/FormatSize.h"
+#include "gui/search/DuplicatesModel.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
+#include "gui/shared/Form8.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace kartotex {
+
+DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget* parent)
+    : QDialog(parent), context_(context), progress_(progress), model_(new DuplicatesModel(this)),
+      optNameSize_(new QRadioButton(QStringLiteral("Podle jména a velikosti"), this)),
+      optName_(new QRadioButton(QStringLiteral("Jen podle jména"), this)),
+      lblSummary_(new QLabel(this)), lstDuplicates_(new QTreeView(this)) {
+    setObjectName(QStringLiteral("DuplicatesWindow"));
+    setWindowTitle(QStringLiteral("Duplicitní soubory"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    optNameSize_->setObjectName(QStringLiteral("optNameSize"));
+    optNameSize_->setChecked(true);
+    optName_->setObjectName(QStringLiteral("optName"));
+    auto* cmdSearch = new QPushButton(QStringLiteral("&Hledat"), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+    lstDuplicates_->setObjectName(QStringLiteral("lstDuplicates"));
+    lstDuplicates_->setModel(model_);
+    lstDuplicates_->setUniformRowHeights(true);
+    lstDuplicates_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstDuplicates_->header()->resizeSection(0, 260);
+    lstDuplicates_->header()->resizeSection(1, 320);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(optNameSize_);
+    choices->addWidget(optName_);
+    choices->addStretch(1);
+    choices->addWidget(cmdSearch);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(choices);
+    column->addWidget(lstDuplicates_, 1);
+    column->addWidget(lblSummary_);
+    connect(cmdSearch, &QPushButton::clicked, this, &DuplicatesWindow::Search);
+    resize(760, 480);
+}
+
+void DuplicatesWindow::Open() {
+    show();
+    raise();
+    activateWindow();
+    Search();
+}
+
+void DuplicatesWindow::Search() {
+    const DuplicateKey key = optName_->isChecked() ? DuplicateKey::Name : DuplicateKey::NameAndSize;
+    const CataloguePaths paths = context_.Files().catalogue;
+    progress_.Begin(QStringLiteral("Hledám duplicitní soubory..."));
+    DuplicatesFound found;
+    const std::function<void(int)> report = PacedProgress(progress_);
+    RunInBackground([&] { found = FindDuplicates(paths, key, report); });
+    progress_.End();
+
+    std::uint64_t wasted = 0;
+    for (const DuplicateGroup& group : found.groups) {
+        wasted = SaturatingAdd(wasted, group.wastedBytes);
+    }
+    lblSummary_->setText(QStringLiteral("Skupin: ") + QString::number(found.groups.size()) +
+                         QStringLiteral(", zbytečně zabráno: ") +
+                         QString::fromStdString(FormatSize(wasted)));
+    model_->SetGroups(std::move(found.groups));
+    for (const std::string& problem : found.problems) {
+        context_.prompt.Message(
+            this, {QString::fromStdString(problem), QStringLiteral("Chyba"), QMessageBox::Warning});
+    }
+}
+
+} // namespace kartotex

@@ -1,0 +1,13 @@
+#include "gui/shared/CzechCollation.h"
+
+#include <QLocale>
+
+namespace kartotex {
+
+QCollator CzechCollator() {
+    QCollator collator(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    collator.setNumericMode(true);
+    return collator;
+}
+
+} // namespace kartotex

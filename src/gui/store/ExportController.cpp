@@ -1,0 +1,78 @@
+#include "gui/store/ExportController.h"
+
+#include "core/app/Messages.h"
+#include "core/export/ExportFile.h"
+#include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
+#include "gui/shared/Form8.h"
+#include "platform/LocalPath.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <array>
+
+namespace kartotex {
+namespace {
+
+struct OfferedFormat {
+    ExportFormat format;
+    const char* filter;
+    const char* extension;
+};
+
+// In the order the file chooser offers them; the first is chosen at first.
+constexpr std::array<OfferedFormat, 3> kFormats = {{
+    {ExportFormat::Csv, "Tabulka CSV (*.csv)", ".csv"},
+    {ExportFormat::Html, "Webová stránka HTML (*.html)", ".html"},
+    {ExportFormat::Json, "Řádky JSON (*.json)", ".json"},
+}};
+
+} // namespace
+
+ExportController::ExportController(AppContext& context, const Record& record,
+                                   std::function<QString()> recordName, QAction* command,
+                                   Form8& progress, QWidget* window)
+    : QObject(window), context_(context), record_(record), recordName_(std::move(recordName)),
+      progress_(progress), window_(window) {
+    connect(command, &QAction::triggered, this, &ExportController::ExportCommand);
+}
+
+void ExportController::ExportCommand() {
+    if (record_.tree.NodeCount() == 0) {
+        return;
+    }
+    QString name = recordName_();
+    // A record's name may hold what a file name cannot.
+    QString fileName = name.isEmpty() ? QStringLiteral("záznam") : name;
+    fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
+    SaveFileRequest request{QStringLiteral("Exportovat záznam"),
+                            fileName + QString::fromLatin1(kFormats[0].extension),
+                            {}};
+    for (const OfferedFormat& offered : kFormats) {
+        request.filters << QString::fromUtf8(offered.filter);
+    }
+    const SaveFileAnswer answer = context_.prompt.ChooseSaveFile(window_, request);
+    if (answer.path.isEmpty()) {
+        return;
+    }
+    const ExportFormat format = kFormats[static_cast<std::size_t>(std::clamp<qsizetype>(
+                                             answer.filter, 0, kFormats.size() - 1))]
+                                    .format;
+
+    progress_.Begin(QStringLiteral("Exportuji záznam..."), false);
+    bool written = false;
+    const std::string recordName = name.toStdString();
+    const std::filesystem::path file = LocalPath(answer.path);
+    RunInBackground([&] { written = ExportRecordToFile(record_, recordName, format, file); });
+    progress_.End();
+    if (!written) {
+        context_.prompt.Message(
+            window_, {QString::fromStdString(messages::ExportFileFailed(LocalBytes(answer.path))),
+                      QStringLiteral("Chyba"), QMessageBox::Warning});
+        return;
+    }
+    emit StatusChanged(QStringLiteral("Záznam byl exportován do souboru ") + answer.path);
+}
+
+} // namespace kartotex

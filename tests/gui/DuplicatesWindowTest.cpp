@@ -1,0 +1,94 @@
+#include "support/AppFixture.h"
+#include "support/CatalogueBuilder.h"
+
+#include "gui/search/DuplicatesModel.h"
+#include "gui/search/DuplicatesWindow.h"
+#include "gui/shared/MainActions.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+namespace kartotex {
+namespace {
+
+class DuplicatesWindowTest : public AppFixture {
+  protected:
+    // "Hudba" and its backup "Záloha", whose song is larger; "Video" shares nothing.
+    DuplicatesWindow* OpenOnThreeRecords() {
+        std::vector<CdItem> backup = SampleItems("/zaloha/");
+        backup[2].size = 5000;
+        CatalogueBuilder catalogue;
+        catalogue.Add("Hudba", SampleItems())
+            .Add("Video", {MakeItem(0, "/dvd/", "/dvd/", false, "", "")})
+            .Add("Záloha", backup);
+        WriteFile("data/cdlist.idx", catalogue.listBytes);
+        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        StartWindow().show();
+        window->Actions().mnuDuplicates->trigger();
+        auto* found = FindIn<DuplicatesWindow>(window.get(), "DuplicatesWindow");
+        tester = std::make_unique<QAbstractItemModelTester>(
+            found->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        return found;
+    }
+    // Each row as its column texts joined with " | ", copies indented.
+    static QStringList Rows(const QAbstractItemModel* model) {
+        QStringList rows;
+        const auto rowText = [model](const QModelIndex& parent, int row) {
+            QStringList texts;
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                texts << model->index(row, column, parent).data().toString();
+            }
+            return texts.join(" | ");
+        };
+        for (int group = 0; group < model->rowCount(); ++group) {
+            rows << rowText({}, group);
+            const QModelIndex parent = model->index(group, 0);
+            for (int copy = 0; copy < model->rowCount(parent); ++copy) {
+                rows << "  " + rowText(parent, copy);
+            }
+        }
+        return rows;
+    }
+
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(DuplicatesWindowTest, ListsEachGroupWithItsCopiesLargestWasteFirst) {
+    DuplicatesWindow* found = OpenOnThreeRecords();
+    EXPECT_TRUE(found->isVisible());
+    EXPECT_EQ(Rows(found->Model()), QStringList({"readme.txt (2×) |  | zbytečně 904 byte",
+                                                 "  Hudba | /cd/readme.txt | 904 byte",
+                                                 "  Záloha | /zaloha/readme.txt | 904 byte"}));
+    EXPECT_EQ(FindIn<QLabel>(found, "lblSummary")->text(), "Skupin: 1, zbytečně zabráno: 904 byte");
+
+    // By name alone the song is a copy too, and wastes more than readme.txt.
+    FindIn<QRadioButton>(found, "optName")->setChecked(true);
+    FindIn<QPushButton>(found, "cmdSearch")->click();
+    EXPECT_EQ(Rows(found->Model()),
+              QStringList({"song.mp3 (2×) |  | zbytečně 4 Kb ", "  Hudba | /cd/A/song.mp3 | 4 Kb ",
+                           "  Záloha | /zaloha/A/song.mp3 | 4 Kb ",
+                           "readme.txt (2×) |  | zbytečně 904 byte",
+                           "  Hudba | /cd/readme.txt | 904 byte",
+                           "  Záloha | /zaloha/readme.txt | 904 byte"}));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(DuplicatesWindowTest, ADamagedRecordIsToldAndTheRestSearched) {
+    DuplicatesWindow* found = OpenOnThreeRecords();
+    ASSERT_EQ(found->Model()->rowCount(), 1);
+    // The list file now names a block beyond the data file's end.
+    WriteFile("data/cdlist.idx",
+              ReadFile("data/cdlist.idx") + "Poskozeny\r\n 999999 \r\n 10 \r\n 1 \r\n");
+    FindIn<QPushButton>(found, "cmdSearch")->click();
+    EXPECT_EQ(found->Model()->rowCount(), 1);
+    ASSERT_FALSE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.messages[0].title, "Chyba");
+}
+
+} // namespace
+} // namespace kartotex
