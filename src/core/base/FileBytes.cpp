@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -109,8 +110,14 @@ bool CopyThroughBuffer(int sourceFd, int targetFd, std::uint64_t count) {
 
 } // namespace
 
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
+    (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(count),
+                            SYNC_FILE_RANGE_WRITE);
+}
+
 bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count) {
-    constexpr std::uint64_t kLargestCall = std::uint64_t{1} << 30;
+    // Calls of a few megabytes, each sent on to the disk before the next.
+    constexpr std::uint64_t kLargestCall = std::uint64_t{8} << 20;
     while (count > 0) {
         const ssize_t copied = filechanges::CopyRange(
             sourceFd, targetFd, static_cast<std::size_t>(std::min(count, kLargestCall)));
@@ -124,6 +131,11 @@ bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count) {
             return false;
         }
         count -= static_cast<std::uint64_t>(copied);
+        const off_t end = ::lseek(targetFd, 0, SEEK_CUR);
+        if (end >= copied) {
+            StartWriteBack(targetFd, static_cast<std::uint64_t>(end - copied),
+                           static_cast<std::uint64_t>(copied));
+        }
     }
     return true;
 }

@@ -40,9 +40,15 @@ bool ReadBytesAt(int fd, char* out, std::size_t count, std::uint64_t offset);
 // Writes all bytes at the current position. False on failure.
 bool WriteBytes(int fd, std::string_view bytes);
 
+// Asks the kernel to start writing the bytes written so far between `offset` and `offset` +
+// `count` to the disk now, without waiting, so that a later fsync waits for less. Only a hint:
+// nothing fails if it is not taken.
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count);
+
 // Copies `count` bytes from the source's current position to the target's, both advancing, in
-// the kernel where it can (copy_file_range), else through a large buffer. False when the source
-// ends first or a read or write fails.
+// the kernel where it can (copy_file_range), else through a large buffer; the copied bytes are
+// sent on to the disk as they come (StartWriteBack), as every caller flushes the copy. False
+// when the source ends first or a read or write fails.
 bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count);
 
 // The size of an open regular file; false when it cannot be told or the file is no regular file.

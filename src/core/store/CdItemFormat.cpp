@@ -121,6 +121,14 @@ char* WriteCdItem(char* out, const ItemView& item) {
     return Write(out, item.isFile(), item.size(), TextsOf(item));
 }
 
+char* WriteCdItemWithin(char* out, const char* end, const ItemView& item) {
+    const Texts texts = TextsOf(item);
+    if (DataBound(texts) > static_cast<std::size_t>(end - out)) {
+        return nullptr;
+    }
+    return Write(out, item.isFile(), item.size(), texts);
+}
+
 void WriteCdItem(std::string& out, const CdItem& item) {
     Append(out, item.isFile, item.size, TextsOf(item));
 }

@@ -64,6 +64,10 @@ std::size_t ItemDataBound(const ItemView& item);
 char* WriteCdItem(char* out, const CdItem& item);
 char* WriteCdItem(char* out, const ItemView& item);
 
+// Writes the row at `out` when ItemDataBound bytes fit before `end`, and returns the end of its
+// bytes; returns nullptr, writing nothing, when they do not. Reads the row's texts once.
+char* WriteCdItemWithin(char* out, const char* end, const ItemView& item);
+
 // Appends the item's bytes to `out`.
 void WriteCdItem(std::string& out, const CdItem& item);
 void WriteCdItem(std::string& out, const ItemView& item);

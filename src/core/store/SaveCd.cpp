@@ -8,6 +8,7 @@
 #include "core/base/TextRules.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
+#include "core/store/RowBatchWriter.h"
 #include "core/store/StoredBlock.h"
 
 #include <algorithm>
@@ -66,12 +67,10 @@ struct ReusedBlock {
     std::uint64_t offset = 0;
 };
 
-// Writes every row with a key at the file's position, copying runs of rows that lie in `reused`
-// when there is one; `afterRow` is called with each row number, written or not. Returns the
-// bytes written, or none on a write failure.
-std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
-                                        const std::function<void(std::size_t row)>& afterRow,
-                                        std::optional<ReusedBlock> reused = std::nullopt) {
+// Writes every row with a key at the file's position, copying runs of rows that lie in `reused`.
+// Returns the bytes written, or none on a write failure.
+std::optional<std::uint64_t> WriteItemsReusing(int fd, const ItemTable& items,
+                                               const ReusedBlock& reused) {
     std::size_t capacity = kItemBuffer;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
@@ -113,9 +112,8 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
             }
         } else {
             ok = flush() &&
-                 ::lseek(reused->fd, static_cast<off_t>(reused->offset + runOffset), SEEK_SET) >=
-                     0 &&
-                 CopyBetweenFiles(reused->fd, fd, runLength);
+                 ::lseek(reused.fd, static_cast<off_t>(reused.offset + runOffset), SEEK_SET) >= 0 &&
+                 CopyBetweenFiles(reused.fd, fd, runLength);
             written += runLength;
         }
         runLength = 0;
@@ -124,7 +122,7 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
         if (!items[row].key().empty()) {
             const ItemTable::StoredBytes stored = items.StoredBytesOf(row);
-            if (reused && stored.length != 0) {
+            if (stored.length != 0) {
                 if (runLength == 0 || runOffset + runLength != stored.offset) {
                     if (!endRun()) {
                         return std::nullopt;
@@ -137,9 +135,6 @@ std::optional<std::uint64_t> WriteItems(int fd, const ItemTable& items,
             } else if (!endRun() || !format(row)) {
                 return std::nullopt;
             }
-        }
-        if (afterRow) {
-            afterRow(row);
         }
     }
     if (!endRun() || !flush()) {
@@ -184,8 +179,10 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     }
     const bool headCopied = CopyFileRange(data.get(), copy.get(), offset,
                                           [&](std::uint64_t copied) { report(copied, newTotal); });
-    const std::optional<std::uint64_t> written =
-        headCopied ? WriteItems(copy.get(), items, {}, reused) : std::nullopt;
+    const std::optional<std::uint64_t> written = !headCopied ? std::nullopt
+                                                 : reused
+                                                     ? WriteItemsReusing(copy.get(), items, *reused)
+                                                     : WriteRowsInBatches(copy.get(), items, {});
     if (!written) {
         return std::nullopt;
     }
@@ -309,8 +306,8 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
     PercentReporter report(progress);
     const std::optional<std::uint64_t> written =
         ::lseek(data.get(), static_cast<off_t>(blocksEnd), SEEK_SET) >= 0
-            ? WriteItems(data.get(), items,
-                         [&](std::size_t row) { report(row, items.ItemCount()); })
+            ? WriteRowsInBatches(data.get(), items,
+                                 [&](std::size_t row) { report(row, items.ItemCount()); })
             : std::nullopt;
     const std::string tail = listBytes.substr(listBytes.size() - TrailingLineEnds(listBytes));
     const std::uint64_t entryOffset = listSize - tail.size();

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,23 @@ TEST_F(SaveCdTest, NewRecordIntoAnEmptyCatalogue) {
     EXPECT_EQ(List(), "Hudba\r\n 1 \r\n " + Digits(block.size()) + " \r\n 4 \r\n");
     EXPECT_EQ(Data(), block);
     EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
+}
+
+// A record of many batches keeps its row order, leaves out blanked rows wherever they fall and
+// reports every percentage once, in order.
+TEST_F(SaveCdTest, LargeNewRecordIsWrittenInRowOrder) {
+    ItemTable items = test::SampleRecord(70000);
+    for (const std::size_t row : {std::size_t{16383}, std::size_t{16384}, std::size_t{50001}}) {
+        items.BlankRow(row);
+    }
+    std::vector<int> progress;
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Velký", items,
+                             [&](int percent) { progress.push_back(percent); }),
+              SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(items));
+    std::vector<int> everyPercent(100);
+    std::iota(everyPercent.begin(), everyPercent.end(), 0);
+    EXPECT_EQ(progress, everyPercent);
 }
 
 TEST_F(SaveCdTest, SecondRecordIsAppended) {
