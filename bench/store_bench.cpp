@@ -105,17 +105,12 @@ double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// Copies a file the way cp does, in large reads and writes, and flushes it to disk as a save
-// does with its copies.
+// Copies a file the way cp does (coreutils copies inside the kernel, with copy_file_range), and
+// flushes it to disk as a save does with its copies.
 void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
     const FileDescriptor in(::open(from.c_str(), O_RDONLY));
     const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    std::vector<char> buffer(128 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
-        if (got <= 0 || ::write(out.get(), buffer.data(), static_cast<std::size_t>(got)) != got) {
-            break;
-        }
+    while (::copy_file_range(in.get(), nullptr, out.get(), nullptr, std::size_t{1} << 30, 0) > 0) {
     }
     ::fsync(out.get());
 }
