@@ -134,7 +134,7 @@ CopyResult ItemController::CopyOnWorker(const std::string& source, const QString
     CopyCallbacks callbacks;
     callbacks.copying = [&pacer, progress](const std::string& path) {
         if (pacer.Due()) {
-            PostTo(progress, [progress, text = LocalText(path)] { progress->ShowFile(text); });
+            PostTo(progress, [progress, text = LocalText(path)] { progress->ShowPath(text); });
         }
     };
     // The worker waits for the answer, which the interface thread asks for.

@@ -75,7 +75,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
         if (folderPacer.Due()) {
             PostTo(busy, [busy, text = QString::fromUtf8(path.data(),
                                                          static_cast<qsizetype>(path.size()))] {
-                busy->ShowFolder(text);
+                busy->ShowPath(text);
             });
         }
     };
