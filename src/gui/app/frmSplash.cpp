@@ -1,11 +1,11 @@
 #include "gui/app/frmSplash.h"
 
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/Pictures.h"
 
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,8 +41,7 @@ frmSplash::frmSplash(QWidget* parent)
     outer->addWidget(frame);
     setFixedSize(360, 260);
     // In the middle of the screen: the main window it belongs to is not shown yet.
-    const QRect screenArea = screen()->availableGeometry();
-    move(screenArea.center() - rect().center());
+    CentreOnScreen(*this, screen());
 }
 
 void frmSplash::ShowFor(int milliseconds, QWidget* parent) {

@@ -4,13 +4,13 @@
 #include "core/filetypes/ItemTypeText.h"
 #include "core/store/ItemTable.h"
 #include "gui/browse/Form7.h"
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/Pictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kartotex {
@@ -31,13 +31,6 @@ QLabel* MakeLabel(QWidget* window, const char* name, const char* tooltip = nullp
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text);
-}
-
-// The window opens in the middle of the screen, wherever the main window is.
-void CentreOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen()) {
-        window->move(screen->availableGeometry().center() - window->rect().center());
-    }
 }
 
 } // namespace
@@ -85,7 +78,7 @@ Form5::Form5(QWidget* parent)
     cmdProperties_->setAutoDefault(false);
     cmdProperties_->setEnabled(false);
     connect(cmdProperties_, &QPushButton::clicked, Form7_, [this] {
-        CentreOnScreen(Form7_);
+        CentreOnScreen(*Form7_, Form7_->screen());
         Form7_->exec();
     });
 
@@ -130,7 +123,7 @@ void Form5::ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
                                const FileTypeTable& fileTypes) {
     Fill(item, iconIndex, isRoot, fileTypes);
     adjustSize();
-    CentreOnScreen(this);
+    CentreOnScreen(*this, screen()); // wherever the main window is
     exec();
 }
 

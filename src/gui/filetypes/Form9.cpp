@@ -3,6 +3,7 @@
 #include "core/app/Messages.h"
 #include "core/filetypes/FileTypeEdit.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/Pictures.h"
 
 #include <QFrame>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -167,9 +167,9 @@ void Form9::ShowEditor() {
         context_.prompt.Message(this, {QString::fromUtf8(messages::kFileTypesDamaged),
                                        QStringLiteral("Chyba"), QMessageBox::Warning});
     }
-    if (const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr) {
+    if (parentWidget() != nullptr) {
         adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(*this, parentWidget()->screen());
     }
     show();
     raise();

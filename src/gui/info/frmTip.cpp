@@ -1,6 +1,7 @@
 #include "gui/info/frmTip.h"
 
 #include "core/app/TipsFile.h"
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/LargeText.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsStore.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -87,9 +87,7 @@ frmTip::frmTip(SettingsStore& settings, const QString& executableName, const QSt
                            "Zkuste přeinstalovat program."));
     }
     adjustSize();
-    if (const QScreen* shownOn = parent != nullptr ? parent->screen() : screen()) {
-        move(shownOn->availableGeometry().center() - rect().center());
-    }
+    CentreOnScreen(*this, parent != nullptr ? parent->screen() : screen());
 }
 
 bool frmTip::LoadTips(const QString& fileName) {

@@ -8,6 +8,7 @@
 #include "gui/search/IndexModel.h"
 #include "gui/search/IndexSort.h"
 #include "gui/shared/BackgroundWork.h"
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/Form8.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -153,7 +153,7 @@ void Form12::Open() {
     BuildIndex();
     if (!shownBefore_) {
         shownBefore_ = true;
-        move(screen()->availableGeometry().center() - rect().center());
+        CentreOnScreen(*this, screen());
     }
     show();
     raise();

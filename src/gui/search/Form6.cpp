@@ -1,5 +1,6 @@
 #include "gui/search/Form6.h"
 
+#include "gui/shared/CentreOnScreen.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -157,11 +157,7 @@ FindSettings Form6::Settings() const {
 }
 
 void Form6::ShowFinder() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    CentreOnScreen(*this, QGuiApplication::primaryScreen());
     show();
     raise();
     activateWindow();

@@ -1,13 +1,13 @@
 #include "gui/store/Form10.h"
 
 #include "core/base/TextRules.h"
+#include "gui/shared/CentreOnScreen.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kartotex {
@@ -59,11 +59,7 @@ void Form10::SetNames(const QStringList& names) {
 }
 
 void Form10::ShowChooser() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    CentreOnScreen(*this, QGuiApplication::primaryScreen());
     show();
     raise();
     activateWindow();
