@@ -6,7 +6,7 @@
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/base/Utf8.h"
-#include "core/scan/FileDates.h"
+#include "core/scan/ScanRows.h"
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
 
@@ -95,8 +95,8 @@ class FolderWalker final {
   public:
     FolderWalker(Record& record, const WalkOptions& options, const FileTypeTable& fileTypes,
                  const std::atomic_bool* cancel, const FolderCallback& onFolder)
-        : record_(record), options_(options), filter_(options.filter), fileTypes_(fileTypes),
-          cancel_(cancel), onFolder_(onFolder) {}
+        : record_(record), options_(options), filter_(options.filter), cancel_(cancel),
+          onFolder_(onFolder), rows_(record, fileTypes) {}
     FolderWalker(const FolderWalker&) = delete;
     FolderWalker& operator=(const FolderWalker&) = delete;
 
@@ -113,7 +113,6 @@ class FolderWalker final {
         std::size_t next = 0;
         bool recording = true; // rows are made; false below a folder kept out by notSub
         std::string levelKey;  // the folder's key; empty for the place itself
-        std::string folderKey; // the key of the row entries are placed under
         std::size_t folderRow = 0;
         std::size_t firstRow = 0;
         std::size_t filesKept = 0;
@@ -131,25 +130,35 @@ class FolderWalker final {
     void Visit(const ListedEntry& listed);
     void VisitFolder(const DirEntry& entry, const struct statx* info);
     void AddFile(const DirEntry& entry, const struct statx* info);
-    std::size_t AppendRow(CdItem&& item, bool isFolder);
+    // Numbers and places the row of an entry of the current level, and orders it made.
+    std::size_t AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
+                          const struct statx* info, const TagTexts* tags);
+    ScanFolderResult Finished();
 
     Record& record_;
     const WalkOptions& options_;
     const ScanFilter filter_;
-    const FileTypeTable& fileTypes_;
     const std::atomic_bool* cancel_;
     const FolderCallback& onFolder_;
     clsMP3 tagReader_;
-    FileTimeTexts timeTexts_;
+    TagTexts tags_;
     std::string nameText_; // the text of a name that is not UTF-8
+    ScanRowPipeline rows_;
+    std::size_t nextRow_ = 0; // the row the next kept entry gets
     std::vector<Level> levels_;
     ScanFolderResult result_;
 };
 
+ScanFolderResult FolderWalker::Finished() {
+    result_.changedNames = rows_.Finish();
+    return std::move(result_);
+}
+
 ScanFolderResult FolderWalker::Walk(std::string_view place) {
     if (place.empty()) {
-        return std::move(result_); // never taken for "/"
+        return Finished(); // never taken for "/"
     }
+    nextRow_ = record_.items.ItemCount();
     // The place itself is what the user chose, so a link naming it is followed.
     FileDescriptor fd(::open(std::string(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::string path = Utf8OrCp1250(place);
@@ -160,7 +169,7 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
     while (!levels_.empty()) {
         if (Cancelled()) {
             result_.cancelled = true;
-            return std::move(result_);
+            return Finished();
         }
         Level& level = levels_.back();
         if (level.next == level.listing.entries.size()) {
@@ -168,8 +177,9 @@ ScanFolderResult FolderWalker::Walk(std::string_view place) {
         } else {
             Visit(level.listing.entries[level.next++]);
         }
+        rows_.SendWhenFull();
     }
-    return std::move(result_);
+    return Finished();
 }
 
 void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recording,
@@ -181,11 +191,11 @@ void FolderWalker::EnterLevel(FileDescriptor fd, std::string path, bool recordin
     level.path = std::move(path);
     level.recording = recording;
     level.levelKey = std::move(levelKey);
-    level.folderRow = record_.items.ItemCount() - 1;
-    level.firstRow = record_.items.ItemCount();
+    level.folderRow = nextRow_ - 1;
+    level.firstRow = nextRow_;
     level.ownRow = ownRow;
     if (recording) {
-        level.folderKey = record_.items[level.folderRow].key();
+        rows_.batch().EnterFolder(level.path);
     }
     // Only a folder in the record can be missed; below a folder kept out, only sizes are lost.
     level.listing = fd.valid() ? ReadEntries(fd) : Listing{{}, {}, false};
@@ -204,8 +214,11 @@ void FolderWalker::FinishLevel() {
         !finished.levelKey.empty() && finished.levelKey != ItemKey(1)) {
         result_.EmptyFolderKeys.push_back(finished.levelKey);
     }
+    if (finished.recording) {
+        rows_.batch().LeaveFolder();
+    }
     if (finished.ownRow) {
-        record_.items.SetSize(*finished.ownRow, finished.size);
+        rows_.batch().SetSize(*finished.ownRow, finished.size);
     }
     if (levels_.empty()) {
         result_.totalSize = finished.size;
@@ -258,25 +271,15 @@ void FolderWalker::Visit(const ListedEntry& listed) {
     }
 }
 
-std::size_t FolderWalker::AppendRow(CdItem&& item, bool isFolder) {
+std::size_t FolderWalker::AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
+                                    const struct statx* info, const TagTexts* tags) {
     const Level& level = levels_.back();
-    const std::size_t row = record_.items.ItemCount();
+    const std::size_t row = nextRow_++;
     const LevelPlacement::Placement placement =
         LevelPlacement(level.folderRow, level.firstRow).Place(isFolder, row);
-    item.key = ItemKey(row);
-    item.relationship = std::string(placement.firstSibling ? kFirstSibling : kLastChild);
-    item.parentKey = placement.firstSibling ? ItemKey(placement.relativeRow) : level.folderKey;
-    item.location = level.path;
-    item.comment = std::string("-");
-    if (!Cp1250FieldHoldsExactly(item.actualName)) {
-        ++result_.changedNames;
-    }
-    record_.items.Append(std::move(item));
-    if (placement.firstSibling) {
-        record_.tree.AddFirstSibling(row, placement.relativeRow);
-    } else {
-        record_.tree.AddLastChild(row, placement.relativeRow);
-    }
+    rows_.batch().AddRow(isFolder ? RowOrder::Kind::AddFolder : RowOrder::Kind::AddFile, row,
+                         placement.relativeRow, placement.firstSibling, entry.name, size, info,
+                         tags);
     return row;
 }
 
@@ -289,15 +292,8 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
     std::string key;
     std::optional<std::size_t> row;
     if (level.recording) {
-        CdItem item;
-        item.actualName = item.displayText = entry.name;
-        item.image = kClosedFolderImage;
-        item.selectedImage = kOpenFolderImage;
-        if (info != nullptr) {
-            SetFileDates(item, *info, timeTexts_);
-        }
-        row = AppendRow(std::move(item), true);
-        key = record_.items[*row].key();
+        row = AppendRow(entry, true, 0, info, nullptr);
+        key = ItemKey(*row);
     }
     if (fd.valid() && levels_.size() >= kLevelsKeptOpen) {
         struct stat own {};
@@ -314,21 +310,15 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
 
 void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
     Level& level = levels_.back();
-    CdItem item;
-    item.actualName = item.displayText = entry.name;
-    item.isFile = true;
-    if (info != nullptr) {
-        item.size = CountedSize(*info);
-        SetFileDates(item, *info, timeTexts_);
-    }
+    const TagTexts* tags = nullptr;
     if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
         tagReader_.SetFileIn(level.fd.get(), entry.bytes,
                              std::string(level.path).append(entry.name));
-        item.mp3 = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
-                    tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
+        tags_ = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
+                 tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
+        tags = &tags_;
     }
-    item.image = item.selectedImage = FileTypeImage(fileTypes_, entry.name);
-    AppendRow(std::move(item), false);
+    AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
     ++level.filesKept;
 }
 

@@ -1,0 +1,118 @@
+#pragma once
+// The rows of a scan, made apart from its walk: the walk, busy with the file system, tells what
+// it found in walk order, in batches, and a builder on another thread appends the rows and tree
+// nodes to the record meanwhile, so that a scan keeps two cores busy.
+
+#include "core/filetypes/FileTypeTable.h"
+#include "core/scan/DateText.h"
+#include "core/store/Record.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace kartotex {
+
+// The MP3 tag texts of a file, in the order of Mp3Info.
+using TagTexts = std::array<std::string, 6>;
+
+// One step of the walk that changes the record.
+struct RowOrder {
+    enum class Kind : std::uint8_t {
+        EnterFolder, // the rows that follow lie in the folder at `text`, until its LeaveFolder
+        LeaveFolder,
+        AddFolder, // a row named `text`, at `row`, placed relative to `relativeRow`
+        AddFile,   // the same for a file; its tags follow its name in the text when it has some
+        SetSize,   // the folder at `row` holds `size` bytes
+    };
+    Kind kind = Kind::AddFile;
+    bool firstSibling = false; // relationship "0"; else "4"
+    bool statted = false;      // statx reported `mask` and the times
+    bool hasTags = false;
+    std::array<std::uint16_t, 6> tagLengths{};
+    std::uint32_t mask = 0;
+    std::size_t row = 0;
+    std::size_t relativeRow = 0;
+    std::uint64_t size = 0;
+    std::size_t textAt = 0;
+    std::size_t textLength = 0;
+    std::int64_t birthTime = 0;
+    std::int64_t accessTime = 0;
+    std::int64_t modifyTime = 0;
+};
+
+// Orders in walk order, their texts one after another in one block.
+struct RowBatch {
+    std::vector<RowOrder> orders;
+    std::string text;
+
+    void EnterFolder(std::string_view path);
+    void LeaveFolder();
+    // An AddFolder or AddFile order with its name; `info` is what statx reported, if it ran.
+    void AddRow(RowOrder::Kind kind, std::size_t row, std::size_t relativeRow, bool firstSibling,
+                std::string_view name, std::uint64_t size, const struct statx* info,
+                const TagTexts* tags);
+    void SetSize(std::size_t row, std::uint64_t size);
+};
+
+// Carries out the orders on the record, on the thread that calls it.
+class ScanRowBuilder final {
+  public:
+    ScanRowBuilder(Record& record, const FileTypeTable& fileTypes)
+        : record_(record), fileTypes_(fileTypes) {}
+
+    void Build(const RowBatch& batch);
+    // Rows whose name the catalogue cannot hold as it reads, so it is stored with "?".
+    std::size_t changedNames() const { return changedNames_; }
+
+  private:
+    void AddRow(const RowOrder& order, std::string_view text);
+
+    Record& record_;
+    const FileTypeTable& fileTypes_;
+    FileTimeTexts timeTexts_;
+    CdItem item_; // the row being made: one for the walk, so its texts keep their buffers
+    std::vector<std::string> folders_;
+    std::size_t changedNames_ = 0;
+};
+
+// The walk's end of the builder: batches filled here are built on the builder's thread, in
+// order; without a thread to start, each is built when sent.
+class ScanRowPipeline final {
+  public:
+    ScanRowPipeline(Record& record, const FileTypeTable& fileTypes);
+    ~ScanRowPipeline(); // waits for the builder
+    ScanRowPipeline(const ScanRowPipeline&) = delete;
+    ScanRowPipeline& operator=(const ScanRowPipeline&) = delete;
+
+    // The batch the walk adds its orders to.
+    RowBatch& batch() { return filling_; }
+    // Sends the batch on once it holds enough orders.
+    void SendWhenFull();
+    // Sends what is left and waits until every order is built; the record is the caller's again.
+    // Returns the count of changed names.
+    std::size_t Finish();
+
+  private:
+    void Send();
+    void BuildSent();
+
+    ScanRowBuilder builder_;
+    RowBatch filling_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<RowBatch> sent_;  // waiting for the builder, oldest first
+    std::vector<RowBatch> free_; // built, their memory kept for later batches
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+} // namespace kartotex
