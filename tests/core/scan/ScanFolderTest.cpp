@@ -411,5 +411,46 @@ TEST(ScanFolderTest, DeepNestingWalksEveryLevelWithFewDescriptors) {
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// A tree of many rows is made in batches: every row still names its own folder, its parent and
+// its tags, whichever batch it fell in, and every folder its size.
+TEST(ScanFolderTest, ManyRowsKeepTheirFoldersParentsTagsAndSizes) {
+    ScanTestFolder place;
+    constexpr int kFolders = 3;
+    constexpr int kFiles = 3000;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        for (int file = 0; file < kFiles; ++file) {
+            const std::string number = std::to_string(folder) + "-" + std::to_string(file);
+            const std::string name = "složka " + std::to_string(folder) + "/píseň " + number;
+            if (file % 500 == 0) {
+                place.File(name + ".mp3", TagBlock("Song " + number));
+            } else {
+                place.File(name + ".txt", "12");
+            }
+        }
+    }
+    const Walked walked = Walk(place.Path(), Filter({"*"}));
+    const ItemTable& items = walked.record.items;
+    ASSERT_EQ(items.ItemCount(), 1 + kFolders * (1 + kFiles));
+    std::size_t files = 0;
+    for (std::size_t row = 1; row < items.ItemCount(); ++row) {
+        const ItemView item = items[row];
+        if (!item.isFile()) {
+            EXPECT_EQ(item.location(), place.Path() + "/") << row;
+            EXPECT_EQ(item.size(), (kFiles - kFiles / 500) * 2 + kFiles / 500 * 128) << row;
+            continue;
+        }
+        ++files;
+        const std::optional<std::size_t> parent = items.FindItemRow(item.parentKey());
+        ASSERT_TRUE(parent) << row;
+        const std::string folder(items[*parent].actualName());
+        EXPECT_EQ(item.location(), place.Path() + "/" + folder + "/") << row;
+        const std::string name(item.actualName());
+        const std::string number =
+            name.substr(name.find(' ') + 1, name.size() - 4 - name.find(' ') - 1);
+        EXPECT_EQ(item.mp3().Title, name.ends_with(".mp3") ? "Song " + number : "") << row;
+    }
+    EXPECT_EQ(files, static_cast<std::size_t>(kFolders * kFiles));
+}
+
 } // namespace
 } // namespace kartotex
