@@ -7,14 +7,22 @@
 
 #include <QTextStream>
 
+#include <vector>
+
 namespace kartotex {
 
 void WriteTree(const Record& record, ByteWriter& output) {
-    ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
-        output.AppendIndent(depth * 2);
-        output.AppendPrinted(record.items[row].displayText());
-        output.EndLine();
-    });
+    const std::vector<NodeInOrder> nodes = NodesInOrder(record);
+    WriteInBatches(
+        nodes.size(),
+        [&](std::size_t first, std::size_t end, ByteWriter& batch) {
+            for (std::size_t i = first; i < end; ++i) {
+                batch.AppendIndent(std::size_t{nodes[i].depth} * 2);
+                batch.AppendPrinted(record.items[nodes[i].row].displayText());
+                batch.EndLine();
+            }
+        },
+        output);
 }
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,

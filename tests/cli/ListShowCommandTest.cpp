@@ -1,3 +1,5 @@
+#include "cli/ShowCommand.h"
+#include "core/browse/TreeOrder.h"
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
 
@@ -8,10 +10,44 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kartotex {
 namespace {
 
 using CommandTest = CommandFixture;
+
+// The tree of a large record is printed in batches made side by side, in the tree's order, which
+// here differs from the rows' order.
+TEST(WriteTree, ALargeTreeIsPrintedInItsOwnOrder) {
+    Record record;
+    record.AddItem(MakeItem(0, "/cd/", "/cd/", false, "", ""));
+    std::string expected = "/cd/\n";
+    std::vector<std::string> lines;
+    for (std::size_t row = 1; row < 20000; ++row) {
+        const bool folder = row % 100 == 1;
+        const std::size_t parent = folder ? 0 : row - (row - 1) % 100;
+        // Every third file goes first in its folder.
+        const bool first = !folder && row % 3 == 0 && row != parent + 1;
+        record.AddItem(MakeItem(row, "položka " + std::to_string(row), "/cd/", !folder,
+                                ItemKey(first ? parent + 1 : parent),
+                                first ? kFirstSibling : kLastChild));
+    }
+    ForEachNodeInOrder(record, [&](std::size_t row, std::size_t depth) {
+        if (row != 0) {
+            expected +=
+                std::string(depth * 2, ' ') + std::string(record.items[row].displayText()) + "\n";
+        }
+    });
+    std::string printed;
+    {
+        ByteWriter output([&](const std::string& part) { printed += part; });
+        WriteTree(record, output);
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_NE(printed.find("/cd/\n  položka 1\n    položka 99\n"), std::string::npos);
+}
 
 TEST_F(CommandTest, ListPrintsNamesInTheRecordListsOrder) {
     CatalogueBuilder catalogue;

@@ -1,5 +1,6 @@
 #include "core/base/ByteWriter.h"
 
+#include "core/base/BatchesInOrder.h"
 #include "core/base/EscapedText.h"
 
 #include <charconv>
@@ -9,6 +10,9 @@ namespace kartotex {
 namespace {
 
 constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+
+// Items a batch of WriteInBatches formats: a few megabytes of text.
+constexpr std::size_t kItemsPerBatch = 8192;
 
 } // namespace
 
@@ -37,16 +41,36 @@ void ByteWriter::AppendJsonString(std::string_view utf8) {
 
 void ByteWriter::EndLine(std::string_view ending) {
     buffer_.append(ending);
-    if (buffer_.size() >= kFlushAt) {
+    if (drain_ && buffer_.size() >= kFlushAt) {
         Flush();
     }
 }
 
+void ByteWriter::AppendLines(std::string_view lines) {
+    EndLine(lines);
+}
+
 void ByteWriter::Flush() {
-    if (!buffer_.empty()) {
+    if (drain_ && !buffer_.empty()) {
         drain_(buffer_);
         buffer_.clear();
     }
+}
+
+void WriteInBatches(
+    std::size_t count,
+    const std::function<void(std::size_t first, std::size_t end, ByteWriter& batch)>& write,
+    ByteWriter& output) {
+    MakeBatchesInOrder<ByteWriter>(
+        count, kItemsPerBatch,
+        [&write](std::size_t first, std::size_t end, ByteWriter& batch) {
+            batch.Clear();
+            write(first, end, batch);
+        },
+        [&output](std::size_t, std::size_t, const ByteWriter& batch) {
+            output.AppendLines(batch.bytes());
+            return true;
+        });
 }
 
 } // namespace kartotex

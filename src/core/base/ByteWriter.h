@@ -2,6 +2,7 @@
 // UTF-8 output gathered in a large buffer that goes to its destination about a mebibyte at a
 // time, so writing a record of a million items costs little more than copying its texts.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@ class ByteWriter {
   public:
     // `drain` takes every full buffer, and the rest at Flush.
     explicit ByteWriter(std::function<void(const std::string& bytes)> drain);
+    // Gathers everything until Clear: a batch that another writer takes whole.
+    ByteWriter() = default;
     ~ByteWriter();
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
@@ -27,12 +30,26 @@ class ByteWriter {
     // Ends the line with `ending`; a full buffer then goes out.
     void EndLine(std::string_view ending = "\n");
 
+    // Appends whole lines another writer gathered; a full buffer then goes out.
+    void AppendLines(std::string_view lines);
+
     // Hands on everything gathered so far.
     void Flush();
+
+    // What a writer without a drain has gathered.
+    std::string_view bytes() const { return buffer_; }
+    void Clear() { buffer_.clear(); }
 
   private:
     std::function<void(const std::string&)> drain_;
     std::string buffer_;
 };
+
+// Writes items [0, count) to `output` in order: `write` puts each batch of them into a writer
+// of its own, on another thread, a few batches ahead of the one appended to `output`.
+void WriteInBatches(
+    std::size_t count,
+    const std::function<void(std::size_t first, std::size_t end, ByteWriter& batch)>& write,
+    ByteWriter& output);
 
 } // namespace kartotex

@@ -145,17 +145,37 @@ std::size_t DecodeCp1250Into(std::string_view bytes, char* out) {
         return table;
     }();
     char* const start = out;
-    for (const char byte : bytes) {
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    const auto decodeByte = [&out](char byte) {
         const auto value = static_cast<unsigned char>(byte);
         if (value < 0x80) {
             *out++ = byte;
-            continue;
+            return;
         }
         const Utf8Bytes& utf8 = kUpperHalfUtf8[value - 0x80];
         out[0] = utf8.bytes[0];
         out[1] = utf8.bytes[1];
         out[2] = utf8.bytes[2];
         out += utf8.length;
+    };
+    // Eight bytes at a time: most texts are mostly ASCII, which is copied as it is.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    while (end - in >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in, sizeof word);
+        if ((word & kHighBits) == 0) {
+            std::memcpy(out, in, sizeof word);
+            out += sizeof word;
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                decodeByte(in[i]);
+            }
+        }
+        in += 8;
+    }
+    for (; in != end; ++in) {
+        decodeByte(*in);
     }
     return static_cast<std::size_t>(out - start);
 }

@@ -75,6 +75,11 @@ void AppendEscaped(std::string& out, std::string_view utf8, Escape escape) {
     while (pos < utf8.size()) {
         const std::size_t start = pos;
         const auto byte = static_cast<unsigned char>(utf8[pos]);
+        // Printable ASCII but the two characters some escape names: plain in both forms.
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+            ++pos;
+            continue;
+        }
         char32_t cp = byte;
         if (byte < 0x80) {
             ++pos;

@@ -24,4 +24,13 @@ void ForEachNodeInOrder(const Record& record,
     }
 }
 
+std::vector<NodeInOrder> NodesInOrder(const Record& record) {
+    std::vector<NodeInOrder> nodes;
+    nodes.reserve(record.tree.NodeCount());
+    ForEachNodeInOrder(record, [&nodes](std::size_t row, std::size_t depth) {
+        nodes.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(depth)});
+    });
+    return nodes;
+}
+
 } // namespace kartotex

@@ -23,13 +23,20 @@ template <typename Visit> void ForEachText(const ItemView& item, Visit visit) {
     }
 }
 
-template <typename Visit> void ForEachLiveRow(const Record& record, Visit visit) {
-    for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
-        const ItemView item = record.items[row];
-        if (!item.key().empty()) {
-            visit(item);
-        }
-    }
+// Writes every live row with `write`, in row order, batches of rows on other threads.
+template <typename Write>
+void WriteLiveRows(const Record& record, ByteWriter& output, Write write) {
+    WriteInBatches(
+        record.items.ItemCount(),
+        [&](std::size_t first, std::size_t end, ByteWriter& batch) {
+            for (std::size_t row = first; row < end; ++row) {
+                const ItemView item = record.items[row];
+                if (!item.key().empty()) {
+                    write(item, batch);
+                }
+            }
+        },
+        output);
 }
 
 // A field is quoted when it holds a separator, a quote or a line break; quotes are doubled.
@@ -91,7 +98,8 @@ void WriteRowJson(const ItemView& item, ByteWriter& output,
 }
 
 void WriteRecordJson(const Record& record, ByteWriter& output) {
-    ForEachLiveRow(record, [&](const ItemView& item) { WriteRowJson(item, output); });
+    WriteLiveRows(record, output,
+                  [](const ItemView& item, ByteWriter& batch) { WriteRowJson(item, batch); });
 }
 
 void WriteRecordCsv(const Record& record, ByteWriter& output) {
@@ -101,19 +109,19 @@ void WriteRecordCsv(const Record& record, ByteWriter& output) {
         output.Append(member);
     }
     output.EndLine("\r\n");
-    ForEachLiveRow(record, [&](const ItemView& item) {
-        AppendCsvField(item.key(), output);
-        output.Append(',');
-        AppendCsvField(item.parentKey(), output);
-        output.Append(',');
-        AppendCsvField(item.relationship(), output);
-        output.Append(item.isFile() ? ",true," : ",false,");
-        output.AppendNumber(item.size());
-        ForEachText(item, [&](std::string_view, std::string_view value) {
-            output.Append(',');
-            AppendCsvField(value, output);
+    WriteLiveRows(record, output, [](const ItemView& item, ByteWriter& batch) {
+        AppendCsvField(item.key(), batch);
+        batch.Append(',');
+        AppendCsvField(item.parentKey(), batch);
+        batch.Append(',');
+        AppendCsvField(item.relationship(), batch);
+        batch.Append(item.isFile() ? ",true," : ",false,");
+        batch.AppendNumber(item.size());
+        ForEachText(item, [&batch](std::string_view, std::string_view value) {
+            batch.Append(',');
+            AppendCsvField(value, batch);
         });
-        output.EndLine("\r\n");
+        batch.EndLine("\r\n");
     });
 }
 

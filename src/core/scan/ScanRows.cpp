@@ -4,7 +4,6 @@
 #include "core/base/PictureIndex.h"
 #include "core/scan/FileDates.h"
 
-#include <system_error>
 #include <utility>
 
 namespace kartotex {
@@ -12,9 +11,6 @@ namespace {
 
 // Orders a batch holds before it is sent: enough that handing it over costs little.
 constexpr std::size_t kOrdersPerBatch = 4096;
-
-// Batches the walk may run ahead of the builder, so a slow builder does not let memory grow.
-constexpr std::size_t kBatchesAhead = 8;
 
 } // namespace
 
@@ -68,6 +64,11 @@ void RowBatch::SetSize(std::size_t row, std::uint64_t size) {
     order.row = row;
     order.size = size;
     orders.push_back(order);
+}
+
+void RowBatch::Clear() {
+    orders.clear();
+    text.clear();
 }
 
 void ScanRowBuilder::Build(const RowBatch& batch) {
@@ -144,76 +145,17 @@ void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name) {
 }
 
 ScanRowPipeline::ScanRowPipeline(Record& record, const FileTypeTable& fileTypes)
-    : builder_(record, fileTypes) {
-    try {
-        thread_ = std::thread([this] { BuildSent(); });
-    } catch (const std::system_error&) {
-        // No thread: Send builds each batch itself.
-    }
-}
-
-ScanRowPipeline::~ScanRowPipeline() {
-    Finish();
-}
+    : builder_(record, fileTypes),
+      pipeline_([this](const RowBatch& batch) { builder_.Build(batch); }) {}
 
 void ScanRowPipeline::SendWhenFull() {
-    if (filling_.orders.size() >= kOrdersPerBatch) {
-        Send();
-    }
-}
-
-void ScanRowPipeline::Send() {
-    if (!thread_.joinable()) {
-        builder_.Build(filling_);
-        filling_.orders.clear();
-        filling_.text.clear();
-        return;
-    }
-    RowBatch next;
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return sent_.size() < kBatchesAhead; });
-        sent_.push_back(std::move(filling_));
-        if (!free_.empty()) {
-            next = std::move(free_.back());
-            free_.pop_back();
-        }
-    }
-    changed_.notify_all();
-    next.orders.clear();
-    next.text.clear();
-    filling_ = std::move(next);
-}
-
-void ScanRowPipeline::BuildSent() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return !sent_.empty() || finished_; });
-        if (sent_.empty()) {
-            return;
-        }
-        RowBatch batch = std::move(sent_.front());
-        sent_.pop_front();
-        lock.unlock();
-        changed_.notify_all();
-        builder_.Build(batch);
-        lock.lock();
-        free_.push_back(std::move(batch));
+    if (pipeline_.batch().orders.size() >= kOrdersPerBatch) {
+        pipeline_.Send();
     }
 }
 
 std::size_t ScanRowPipeline::Finish() {
-    if (!filling_.orders.empty()) {
-        Send();
-    }
-    if (thread_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
+    pipeline_.Finish();
     return builder_.changedNames();
 }
 

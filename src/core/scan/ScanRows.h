@@ -3,20 +3,17 @@
 // it found in walk order, in batches, and a builder on another thread appends the rows and tree
 // nodes to the record meanwhile, so that a scan keeps two cores busy.
 
+#include "core/base/BatchPipeline.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/DateText.h"
 #include "core/store/Record.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace kartotex {
@@ -61,6 +58,9 @@ struct RowBatch {
                 std::string_view name, std::uint64_t size, const struct statx* info,
                 const TagTexts* tags);
     void SetSize(std::size_t row, std::uint64_t size);
+
+    void Clear();
+    bool Empty() const { return orders.empty(); }
 };
 
 // Carries out the orders on the record, on the thread that calls it.
@@ -89,12 +89,9 @@ class ScanRowBuilder final {
 class ScanRowPipeline final {
   public:
     ScanRowPipeline(Record& record, const FileTypeTable& fileTypes);
-    ~ScanRowPipeline(); // waits for the builder
-    ScanRowPipeline(const ScanRowPipeline&) = delete;
-    ScanRowPipeline& operator=(const ScanRowPipeline&) = delete;
 
     // The batch the walk adds its orders to.
-    RowBatch& batch() { return filling_; }
+    RowBatch& batch() { return pipeline_.batch(); }
     // Sends the batch on once it holds enough orders.
     void SendWhenFull();
     // Sends what is left and waits until every order is built; the record is the caller's again.
@@ -102,17 +99,8 @@ class ScanRowPipeline final {
     std::size_t Finish();
 
   private:
-    void Send();
-    void BuildSent();
-
     ScanRowBuilder builder_;
-    RowBatch filling_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<RowBatch> sent_;  // waiting for the builder, oldest first
-    std::vector<RowBatch> free_; // built, their memory kept for later batches
-    bool finished_ = false;
-    std::thread thread_;
+    BatchPipeline<RowBatch> pipeline_; // after the builder, so it stops before the builder goes
 };
 
 } // namespace kartotex

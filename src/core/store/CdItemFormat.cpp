@@ -4,7 +4,9 @@
 #include "core/base/TextRules.h"
 #include "core/store/ItemTable.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace kartotex {
 namespace {
@@ -74,13 +76,39 @@ void Append(std::string& out, bool isFile, std::uint64_t size, const Texts& text
         static_cast<std::size_t>(Write(out.data() + start, isFile, size, texts) - out.data()));
 }
 
+// The first separator at or after `start`, or npos. Fields are short, so eight bytes are tested
+// at a time in place rather than by a call of memchr for each.
+std::size_t FindSeparator(std::string_view bytes, std::size_t start) {
+    std::size_t at = start;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            const std::uint64_t inverted = ~word; // a separator byte becomes zero
+            // The lowest bit set marks the first zero byte exactly.
+            const std::uint64_t zeros = (inverted - kOnes) & ~inverted & kHighBits;
+            if (zeros != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+            }
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        if (bytes[at] == kFieldSeparator) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The field that starts at `start` and ends before the next separator (or at the end of the
 // bytes); `start` moves past that separator, or to npos when there was none.
 std::string_view NextField(std::string_view bytes, std::size_t& start) {
     if (start == std::string_view::npos) {
         return {};
     }
-    const std::size_t end = bytes.find(kFieldSeparator, start);
+    const std::size_t end = FindSeparator(bytes, start);
     const std::string_view field =
         bytes.substr(start, end == std::string_view::npos ? end : end - start);
     start = end == std::string_view::npos ? end : end + 1;
@@ -161,7 +189,7 @@ bool SplitCdItem(std::string_view bytes, StoredItem& item) {
     // The Year runs to the end of the item, whatever it holds.
     allPresent = allPresent && start != std::string_view::npos;
     item.texts.back() = start == std::string_view::npos ? std::string_view() : bytes.substr(start);
-    return allPresent && item.texts.back().find(kFieldSeparator) == std::string_view::npos;
+    return allPresent && FindSeparator(item.texts.back(), 0) == std::string_view::npos;
 }
 
 bool ParseCdItem(std::string_view bytes, CdItem& item) {

@@ -44,66 +44,89 @@ void ItemTable::Reserve(std::size_t rows) {
 
 std::size_t ItemTable::Append(const CdItem& item) {
     TextsIn texts;
-    texts[Field(TextField::Comment)].bytes = item.comment;
-    texts[Field(TextField::ActualName)].bytes = item.actualName;
-    texts[Field(TextField::Location)].bytes = item.location;
-    texts[Field(TextField::Key)].bytes = item.key;
-    texts[Field(TextField::Relationship)].bytes = item.relationship;
-    texts[Field(TextField::ParentKey)].bytes = item.parentKey;
-    texts[Field(TextField::DisplayText)].bytes = item.displayText;
-    texts[Field(TextField::Created)].bytes = item.created;
-    texts[Field(TextField::Modified)].bytes = item.modified;
-    texts[Field(TextField::Accessed)].bytes = item.accessed;
-    texts[Field(TextField::Album)].bytes = item.mp3.Album;
-    texts[Field(TextField::Artist)].bytes = item.mp3.Artist;
-    texts[Field(TextField::Mp3Comment)].bytes = item.mp3.Comment;
-    texts[Field(TextField::Genre)].bytes = item.mp3.Genre;
-    texts[Field(TextField::Title)].bytes = item.mp3.Title;
-    texts[Field(TextField::Year)].bytes = item.mp3.Year;
-    const std::size_t row = AppendTexts(texts, item.isFile, item.size);
+    texts[Field(TextField::Comment)].utf8 = item.comment;
+    texts[Field(TextField::ActualName)].utf8 = item.actualName;
+    texts[Field(TextField::Location)].utf8 = item.location;
+    texts[Field(TextField::Key)].utf8 = item.key;
+    texts[Field(TextField::Relationship)].utf8 = item.relationship;
+    texts[Field(TextField::ParentKey)].utf8 = item.parentKey;
+    texts[Field(TextField::DisplayText)].utf8 = item.displayText;
+    texts[Field(TextField::Created)].utf8 = item.created;
+    texts[Field(TextField::Modified)].utf8 = item.modified;
+    texts[Field(TextField::Accessed)].utf8 = item.accessed;
+    texts[Field(TextField::Album)].utf8 = item.mp3.Album;
+    texts[Field(TextField::Artist)].utf8 = item.mp3.Artist;
+    texts[Field(TextField::Mp3Comment)].utf8 = item.mp3.Comment;
+    texts[Field(TextField::Genre)].utf8 = item.mp3.Genre;
+    texts[Field(TextField::Title)].utf8 = item.mp3.Title;
+    texts[Field(TextField::Year)].utf8 = item.mp3.Year;
+    std::size_t storedTextBytes = 0;
+    for (const TextIn& text : texts) {
+        storedTextBytes += Cp1250Length(text.utf8);
+    }
+    const std::size_t row = AppendTexts(texts, storedTextBytes, item.isFile, item.size);
     SetImages(row, item.image, item.selectedImage);
     return row;
 }
 
 std::size_t ItemTable::AppendStored(const StoredItem& item) {
+    std::array<std::string, kTextFieldCount> decoded;
     TextsIn texts;
+    std::size_t storedTextBytes = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = {item.texts[i], true};
+        decoded[i] = DecodeCp1250(item.texts[i]);
+        texts[i].utf8 = decoded[i];
+        storedTextBytes += item.texts[i].size();
     }
-    return AppendTexts(texts, item.isFile, item.size);
+    return AppendTexts(texts, storedTextBytes, item.isFile, item.size);
 }
 
-std::size_t ItemTable::AppendTexts(const TextsIn& texts, bool isFile, std::uint64_t size) {
+std::size_t ItemTable::AppendDecoded(const DecodedItem& item) {
+    TextsIn texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = {item.texts[i], !rows_.empty() && (item.sameAsPrevious >> i & 1) != 0};
+    }
+    return AppendTexts(texts, item.storedTextBytes, item.isFile, item.size);
+}
+
+std::size_t ItemTable::AppendTexts(const TextsIn& texts, std::size_t storedTextBytes, bool isFile,
+                                   std::uint64_t size) {
     const std::size_t row = rows_.size();
     const auto text = [&texts](TextField field) { return texts[Field(field)]; };
     // Neighbouring rows often share a text (a comment, a parent key, a date): they share its
     // bytes too.
-    const Row* previous = row > 0 ? &rows_[row - 1] : nullptr;
-    const auto same = [previous](TextRef Row::*field) {
-        return previous != nullptr ? previous->*field : TextRef();
-    };
+    const Row before = row > 0 ? rows_[row - 1] : Row();
     Row stored;
     stored.key = Store(text(TextField::Key), {});
     stored.actualName = Store(text(TextField::ActualName), {});
     stored.displayText = Store(text(TextField::DisplayText), stored.actualName);
-    stored.comment = Store(text(TextField::Comment), same(&Row::comment));
-    stored.parentKey = Store(text(TextField::ParentKey), same(&Row::parentKey));
-    stored.relationship = Store(text(TextField::Relationship), same(&Row::relationship));
-    stored.created = Store(text(TextField::Created), same(&Row::created));
-    stored.accessed = Store(text(TextField::Accessed), same(&Row::accessed));
-    stored.modified = Store(text(TextField::Modified), same(&Row::modified));
-    stored.location = LocationOf(text(TextField::Location));
+    stored.comment = Store(text(TextField::Comment), before.comment);
+    stored.parentKey = Store(text(TextField::ParentKey), before.parentKey);
+    stored.relationship = Store(text(TextField::Relationship), before.relationship);
+    stored.created = Store(text(TextField::Created), before.created);
+    stored.accessed = Store(text(TextField::Accessed), before.accessed);
+    stored.modified = Store(text(TextField::Modified), before.modified);
+    stored.location = text(TextField::Location).sameAsPrevious
+                          ? before.location
+                          : LocationOf(text(TextField::Location).utf8);
+    lastLocation_ = stored.location;
     stored.size = size;
     stored.isFile = isFile;
 
     constexpr std::array kMp3Fields = {TextField::Title,      TextField::Artist, TextField::Album,
                                        TextField::Mp3Comment, TextField::Year,   TextField::Genre};
-    if (std::any_of(kMp3Fields.begin(), kMp3Fields.end(),
-                    [&text](TextField field) { return !text(field).bytes.empty(); })) {
+    const Mp3Refs beforeMp3 = before.mp3 != kNoMp3 ? mp3_[before.mp3] : Mp3Refs();
+    bool hasMp3 = false;
+    for (std::size_t i = 0; i < kMp3Fields.size(); ++i) {
+        const TextIn tag = text(kMp3Fields[i]);
+        hasMp3 = hasMp3 || (tag.sameAsPrevious ? !beforeMp3[i].empty() : !tag.utf8.empty());
+    }
+    if (hasMp3) {
         const Mp3Refs last = mp3_.empty() ? Mp3Refs() : mp3_[mp3_.size() - 1];
         Mp3Refs refs;
         for (std::size_t i = 0; i < refs.size(); ++i) {
-            refs[i] = Store(text(kMp3Fields[i]), last[i]);
+            const TextIn tag = text(kMp3Fields[i]);
+            refs[i] = Store(tag, tag.sameAsPrevious ? beforeMp3[i] : last[i]);
         }
         stored.mp3 = static_cast<std::uint32_t>(mp3_.size());
         mp3_.push_back(refs);
@@ -112,12 +135,7 @@ std::size_t ItemTable::AppendTexts(const TextsIn& texts, bool isFile, std::uint6
     const std::string_view key = texts_.Text(stored.key);
     if (!key.empty()) {
         ++liveItemCount_;
-        std::size_t length = 18 + 1 + SizeFieldLength(size);
-        for (const TextIn& in : texts) {
-            // A byte of the code page is one character of the UTF-8 it decodes to.
-            length += in.codePage ? in.bytes.size() : Cp1250Length(in.bytes);
-        }
-        dataLength_ += static_cast<std::int64_t>(length);
+        dataLength_ += static_cast<std::int64_t>(18 + 1 + SizeFieldLength(size) + storedTextBytes);
     }
     IndexKey(key, row);
     rowsByGroup_[locations_[stored.location].group].push_back(static_cast<std::uint32_t>(row));
@@ -126,23 +144,16 @@ std::size_t ItemTable::AppendTexts(const TextsIn& texts, bool isFile, std::uint6
 }
 
 TextRef ItemTable::Store(TextIn text, TextRef same) {
-    if (text.bytes.empty()) {
+    if (text.sameAsPrevious) {
+        return same;
+    }
+    if (text.utf8.empty()) {
         return {};
     }
-    if (!text.codePage) {
-        return texts_.Text(same) == text.bytes ? same : texts_.Add(text.bytes);
-    }
-    char* decoded = texts_.Reserve(text.bytes.size() * 3);
-    const std::size_t length = DecodeCp1250Into(text.bytes, decoded);
-    return texts_.Text(same) == std::string_view(decoded, length) ? same : texts_.Keep(length);
+    return texts_.Text(same) == text.utf8 ? same : texts_.Add(text.utf8);
 }
 
-std::uint32_t ItemTable::LocationOf(TextIn text) {
-    std::string_view utf8 = text.bytes;
-    if (text.codePage) {
-        char* decoded = texts_.Reserve(text.bytes.size() * 3);
-        utf8 = std::string_view(decoded, DecodeCp1250Into(text.bytes, decoded));
-    }
+std::uint32_t ItemTable::LocationOf(std::string_view utf8) {
     // Rows of one folder come one after another in a scan and a load.
     if (!locations_.empty() && texts_.Text(locations_[lastLocation_].text) == utf8) {
         return lastLocation_;
@@ -153,11 +164,10 @@ std::uint32_t ItemTable::LocationOf(TextIn text) {
     const auto id = static_cast<std::uint32_t>(locations_.size());
     const auto [known, added] = locationByText_.try_emplace(std::string(utf8), id);
     if (!added) {
-        lastLocation_ = known->second;
-        return lastLocation_;
+        return known->second;
     }
     Location location;
-    location.text = text.codePage ? texts_.Keep(utf8.size()) : texts_.Add(utf8);
+    location.text = texts_.Add(utf8);
     location.group = static_cast<std::uint32_t>(rowsByGroup_.size());
     if (locationsIgnoreCase_) {
         const auto group = groupByLocationKey_.try_emplace(LowerCase(utf8), location.group).first;
@@ -167,7 +177,6 @@ std::uint32_t ItemTable::LocationOf(TextIn text) {
         rowsByGroup_.emplace_back();
     }
     locations_.push_back(location);
-    lastLocation_ = id;
     return id;
 }
 

@@ -37,6 +37,17 @@ struct Mp3Texts {
     std::string_view Genre;
 };
 
+// An item read from the data file with its texts decoded, as a load hands it to the table.
+struct DecodedItem {
+    bool isFile = false;
+    std::uint64_t size = 0;
+    std::array<std::string_view, kTextFieldCount> texts; // UTF-8, in the order of TextField
+    // Bit i set: text field i is stored exactly as in the row appended before, whose text the
+    // new row shares; texts[i] is then not read. Never set for the first row.
+    std::uint32_t sameAsPrevious = 0;
+    std::size_t storedTextBytes = 0; // the bytes the texts take in the data file
+};
+
 class ItemTable final {
   public:
     // Rows in use, deleted rows included.
@@ -54,6 +65,8 @@ class ItemTable final {
     // The same for an item as the data file holds it, its texts in the catalogue's code page;
     // its pictures are 0.
     std::size_t AppendStored(const StoredItem& item);
+    // The same for an item whose texts are decoded already; its pictures are 0.
+    std::size_t AppendDecoded(const DecodedItem& item);
 
     void SetDisplayText(std::size_t row, std::string_view text);
     void SetComment(std::size_t row, std::string_view text);
@@ -130,17 +143,19 @@ class ItemTable final {
         std::uint32_t group = 0; // in rowsByGroup_
     };
 
-    // A text to take in: UTF-8, or bytes of the catalogue's code page.
+    // A text to take in, in UTF-8, unless it is the one the row before holds in that field.
     struct TextIn {
-        std::string_view bytes;
-        bool codePage = false;
+        std::string_view utf8;
+        bool sameAsPrevious = false;
     };
     using TextsIn = std::array<TextIn, kTextFieldCount>;
 
-    std::size_t AppendTexts(const TextsIn& texts, bool isFile, std::uint64_t size);
-    // Stores the text, or returns `same` when the text equals the one `same` refers to.
+    std::size_t AppendTexts(const TextsIn& texts, std::size_t storedTextBytes, bool isFile,
+                            std::uint64_t size);
+    // Returns `same` when the text is the previous row's (then `same` is that row's) or equals
+    // the one `same` refers to; else stores the text.
     TextRef Store(TextIn text, TextRef same);
-    std::uint32_t LocationOf(TextIn text);
+    std::uint32_t LocationOf(std::string_view utf8);
     void IndexKey(std::string_view key, std::size_t row);
     void ChangeText(std::size_t row, TextRef Row::*field, std::string_view text);
 

@@ -1,14 +1,19 @@
 #include "core/store/LoadCd.h"
 
+#include "core/base/BatchPipeline.h"
+#include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/base/Files.h"
+#include "core/base/PictureIndex.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CdItemFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -26,12 +31,89 @@ std::size_t PieceSize(std::uint64_t remaining) {
     return 1;
 }
 
-// Turns the bytes of a block into items of the record as each item completes. The buffer holds
-// only the bytes of the item not yet complete and the piece just read.
+// Rows a batch of decoded items holds before it is sent on; it goes earlier once its texts
+// pass kTextBytesPerBatch, so that their offsets stay far below 4 GiB.
+constexpr std::size_t kRowsPerBatch = 4096;
+constexpr std::size_t kTextBytesPerBatch = std::size_t{4} << 20;
+
+// Whether a text field may hold what it held in the item before, as the fields of one folder,
+// its dates and its tags often do. Key and names differ from item to item.
+constexpr bool MayRepeat(std::size_t field) {
+    return field != static_cast<std::size_t>(TextField::Key) &&
+           field != static_cast<std::size_t>(TextField::ActualName) &&
+           field != static_cast<std::size_t>(TextField::DisplayText);
+}
+
+// Items of the block, split and decoded, on their way to the record; texts lie one after
+// another in `text`.
+struct DecodedBatch {
+    struct Row {
+        std::array<std::uint32_t, kTextFieldCount> textAt{};
+        std::array<std::uint32_t, kTextFieldCount> textLength{};
+        std::uint32_t sameAsPrevious = 0; // as DecodedItem's
+        std::uint32_t storedLength = 0;   // as StoredBytes', 0 unless written as a save writes
+        std::uint64_t storedOffset = 0;
+        std::uint64_t size = 0;
+        std::size_t storedTextBytes = 0;
+        std::int16_t image = 0; // a file's picture
+        bool isFile = false;
+    };
+    std::vector<Row> rows;
+    std::string text;
+
+    void Clear() {
+        rows.clear();
+        text.clear();
+    }
+    bool Empty() const { return rows.empty(); }
+};
+
+// Appends the decoded items to the record, with their places in the block and their pictures.
+class RowAppender final {
+  public:
+    explicit RowAppender(Record& record) : record_(record) {}
+
+    void Append(const DecodedBatch& batch) {
+        for (const DecodedBatch::Row& decoded : batch.rows) {
+            DecodedItem item;
+            item.isFile = decoded.isFile;
+            item.size = decoded.size;
+            item.sameAsPrevious = decoded.sameAsPrevious;
+            item.storedTextBytes = decoded.storedTextBytes;
+            for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+                item.texts[field] = std::string_view(batch.text.data() + decoded.textAt[field],
+                                                     decoded.textLength[field]);
+            }
+            damaged_ = !record_.AddDecodedItem(item) || damaged_;
+            const std::size_t row = record_.items.ItemCount() - 1;
+            if (decoded.storedLength != 0) {
+                record_.items.SetStoredBytes(row, {decoded.storedOffset, decoded.storedLength});
+            }
+            if (decoded.isFile) {
+                record_.items.SetImages(row, decoded.image, decoded.image);
+            } else if (row == 0) {
+                record_.items.SetImages(row, kRecordRootImage, kRecordRootImage);
+            } else {
+                record_.items.SetImages(row, kClosedFolderImage, kOpenFolderImage);
+            }
+            // A key read before keeps finding the earlier row.
+            damaged_ = damaged_ || record_.items.FindItemRow(record_.items[row].key()) != row;
+        }
+    }
+
+    bool damaged() const { return damaged_; }
+
+  private:
+    Record& record_;
+    bool damaged_ = false;
+};
+
+// Turns the bytes of a block into decoded items as each item completes, and sends them on in
+// batches. The buffer holds only the bytes of the item not yet complete and the piece just read.
 class ItemReader final {
   public:
-    ItemReader(const FileTypeTable& fileTypes, Record& record)
-        : fileTypes_(fileTypes), record_(record) {}
+    ItemReader(const FileTypeTable& fileTypes, BatchPipeline<DecodedBatch>& rows)
+        : fileTypes_(fileTypes), rows_(rows) {}
 
     // Room for `count` more bytes at the end of the buffer, to be read into.
     char* Extend(std::size_t count) {
@@ -39,7 +121,7 @@ class ItemReader final {
         return buffer_.data() + buffer_.size() - count;
     }
 
-    // Adds every item the buffer completes; returns how many. An item that grows beyond
+    // Takes every item the buffer completes; returns how many. An item that grows beyond
     // kLongestItem is damage: it is dropped and reading resumes after its terminator, so the
     // buffer never holds more than that and one piece.
     std::size_t TakeItems() {
@@ -82,7 +164,7 @@ class ItemReader final {
         dropped_ += count;
     }
 
-    // Adds the item whose bytes lie at `offset` in the block.
+    // Decodes the item whose bytes lie at `offset` in the block into the batch being filled.
     void Add(std::string_view bytes, std::uint64_t offset) {
         StoredItem item;
         const bool split = SplitCdItem(bytes, item);
@@ -92,34 +174,61 @@ class ItemReader final {
             damaged_ = true;
             return;
         }
-        damaged_ = !record_.AddStoredItem(item) || damaged_;
-        const std::size_t row = record_.items.ItemCount() - 1;
+        DecodedBatch& batch = rows_.batch();
+        DecodedBatch::Row& row = batch.rows.emplace_back();
+        row.isFile = item.isFile;
+        row.size = item.size;
         if (split && WrittenAsStored(bytes, item)) {
-            record_.items.SetStoredBytes(row,
-                                         {offset, static_cast<std::uint32_t>(bytes.size() + 1)});
+            row.storedOffset = offset;
+            row.storedLength = static_cast<std::uint32_t>(bytes.size() + 1);
         }
-        const ItemView added = record_.items[row];
-        if (added.isFile()) {
-            const std::int16_t image = FileTypeImage(fileTypes_, added.actualName());
-            record_.items.SetImages(row, image, image);
-        } else if (row == 0) {
-            record_.items.SetImages(row, kRecordRootImage, kRecordRootImage);
-        } else {
-            record_.items.SetImages(row, kClosedFolderImage, kOpenFolderImage);
+        constexpr auto kActualName = static_cast<std::size_t>(TextField::ActualName);
+        constexpr auto kDisplayText = static_cast<std::size_t>(TextField::DisplayText);
+        for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+            const std::string_view stored = item.texts[field];
+            row.storedTextBytes += stored.size();
+            if (field == kDisplayText && stored == item.texts[kActualName]) {
+                // Mostly the name itself: its text is decoded already.
+                row.textAt[field] = row.textAt[kActualName];
+                row.textLength[field] = row.textLength[kActualName];
+                continue;
+            }
+            if (MayRepeat(field)) {
+                if (itemsRead_ > 0 && stored == previous_[field]) {
+                    row.sameAsPrevious |= 1U << field;
+                    continue;
+                }
+                previous_[field].assign(stored);
+            }
+            const std::size_t at = batch.text.size();
+            batch.text.resize(at + stored.size() * 3);
+            const std::size_t length = DecodeCp1250Into(stored, batch.text.data() + at);
+            batch.text.resize(at + length);
+            row.textAt[field] = static_cast<std::uint32_t>(at);
+            row.textLength[field] = static_cast<std::uint32_t>(length);
         }
-        // A key read before keeps finding the earlier row.
-        damaged_ = damaged_ || record_.items.FindItemRow(added.key()) != row;
+        if (row.isFile) {
+            const auto name = static_cast<std::size_t>(TextField::ActualName);
+            row.image =
+                FileTypeImage(fileTypes_, std::string_view(batch.text.data() + row.textAt[name],
+                                                           row.textLength[name]));
+        }
         ++itemsRead_;
+        if (batch.rows.size() >= kRowsPerBatch || batch.text.size() >= kTextBytesPerBatch) {
+            rows_.Send();
+        }
     }
 
     const FileTypeTable& fileTypes_;
-    Record& record_;
+    BatchPipeline<DecodedBatch>& rows_;
     std::string buffer_;
     std::uint64_t dropped_ = 0;  // bytes of the block before the buffer's first
     std::size_t searchedTo_ = 0; // the buffer holds no terminator before this
     bool skipping_ = false;      // dropping the rest of an overlong item
     std::size_t itemsRead_ = 0;
     bool damaged_ = false;
+    // The stored texts of the item read before, of the fields that may repeat.
+    std::array<std::string, kTextFieldCount> previous_;
 };
 
 struct BlockRange {
@@ -164,7 +273,10 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
         entry.itemCount > 0 ? static_cast<std::uint64_t>(entry.itemCount) : 0;
     record.items.Reserve(
         static_cast<std::size_t>(std::min({stated, range.length / 18, kRowsReservedAtMost})));
-    ItemReader reader(fileTypes, record);
+    RowAppender appender(record);
+    BatchPipeline<DecodedBatch> rows(
+        [&appender](const DecodedBatch& batch) { appender.Append(batch); });
+    ItemReader reader(fileTypes, rows);
     const auto report = [&](std::uint64_t bytesRead) {
         if (progress) {
             progress(static_cast<int>(bytesRead * 100 / range.length));
@@ -201,10 +313,12 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
             }
         }
     }
+    // Every item read is in the record from here on.
+    rows.Finish();
     const bool countMatches =
         entry.itemCount >= 0 && static_cast<std::uint64_t>(entry.itemCount) == reader.itemsRead();
-    result.damaged = readFailed || !range.whole || reader.damaged() || reader.HasIncompleteItem() ||
-                     !countMatches;
+    result.damaged = readFailed || !range.whole || reader.damaged() || appender.damaged() ||
+                     reader.HasIncompleteItem() || !countMatches;
     if (!result.damaged) {
         if (const std::optional<StoredBlock> block =
                 BlockInFile(file, range.offset, range.length)) {

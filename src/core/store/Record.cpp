@@ -8,8 +8,8 @@ bool Record::AddItem(const CdItem& item) {
     return PlaceRow(items.Append(item));
 }
 
-bool Record::AddStoredItem(const StoredItem& item) {
-    return PlaceRow(items.AppendStored(item));
+bool Record::AddDecodedItem(const DecodedItem& item) {
+    return PlaceRow(items.AppendDecoded(item));
 }
 
 bool Record::PlaceRow(std::size_t row) {

@@ -16,8 +16,8 @@ struct Record {
     // placed as stated (its parent key names no node, or its relationship is neither 4 nor 0):
     // the node then goes last under the record root.
     bool AddItem(const CdItem& item);
-    // The same for an item as the data file holds it (ItemTable::AppendStored).
-    bool AddStoredItem(const StoredItem& item);
+    // The same for an item read from the data file (ItemTable::AppendDecoded).
+    bool AddDecodedItem(const DecodedItem& item);
 
     void Clear();
 

@@ -42,6 +42,22 @@ TEST(Cp1250, DecodesEveryByteAsIconvDoes) {
     EXPECT_EQ(undefined, 5);
 }
 
+TEST(Cp1250, DecodesLongTextsAsEachOfTheirBytes) {
+    // Runs of ASCII and of the upper half, of every length around the eight bytes the decoder
+    // takes at once, at every offset.
+    const std::string pieces[] = {"abcdefgh", "x",          "\x9E\xE8", "Praha 1 ", "\xFF",
+                                  "\x81\x83", "0123456789", "\xBE",     "\x7F\x80"};
+    std::string text;
+    for (int round = 0; round < 60; ++round) {
+        text += pieces[(round * 7 + round / 3) % std::size(pieces)];
+        std::string expected;
+        for (const char byte : text) {
+            expected += DecodeCp1250(std::string(1, byte));
+        }
+        ASSERT_EQ(DecodeCp1250(text), expected) << text.size();
+    }
+}
+
 TEST(Cp1250, EncodesCzechTextAndReplacesWhatItCannotHold) {
     EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"), "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     EXPECT_EQ(EncodeCp1250("日本"), "??");

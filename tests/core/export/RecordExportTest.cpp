@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartotex {
@@ -84,6 +85,34 @@ TEST(RecordExport, JsonIsOneObjectALinePerLiveItem) {
         std::string::npos)
         << lines[3];
     EXPECT_EQ(json.find("deleted"), std::string::npos);
+}
+
+// Large records are written in batches made side by side: the lines still come in row order,
+// deleted rows left out at a batch's edges too.
+TEST(RecordExport, JsonAndCsvOfManyRowsKeepRowOrder) {
+    Record record;
+    record.AddItem(MakeItem(0, "/cd/", "/cd/", false, "", ""));
+    for (std::size_t row = 1; row < 20000; ++row) {
+        record.AddItem(MakeItem(row, "f" + std::to_string(row), "/cd/", true, "x 0", "4", 7));
+    }
+    for (const std::size_t deleted : {8191, 8192, 16383, 19999}) {
+        record.items.BlankRow(deleted);
+    }
+    const std::vector<std::string> json = Lines(Exported(record, ExportFormat::Json), "\n");
+    const std::vector<std::string> csv =
+        Lines(Exported(record, ExportFormat::Csv).substr(3), "\r\n");
+    ASSERT_EQ(json.size(), record.items.LiveItemCount());
+    ASSERT_EQ(csv.size(), record.items.LiveItemCount() + 1);
+    std::size_t line = 0;
+    for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
+        const std::string_view key = record.items[row].key();
+        if (key.empty()) {
+            continue;
+        }
+        ASSERT_EQ(json[line].rfind("{\"key\":\"" + std::string(key) + "\"", 0), 0u) << row;
+        ASSERT_EQ(csv[line + 1].rfind(std::string(key) + ",", 0), 0u) << row;
+        ++line;
+    }
 }
 
 TEST(RecordExport, HtmlFoldsFoldersAndEscapesTexts) {

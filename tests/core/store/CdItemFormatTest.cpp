@@ -137,6 +137,33 @@ TEST(ParseCdItem, ToleratesItemsOfTheWrongShape) {
     }
 }
 
+TEST(ParseCdItem, SplitsFieldsOfEveryLength) {
+    // Fields of 0 to 19 bytes, so separators fall at every offset of the eight bytes the
+    // splitter tests at once; the bytes around them are those next to the separator's value.
+    const std::string filler("\xFE\x7F\x80\x00\xFD"
+                             "a\x01",
+                             7);
+    for (std::size_t length = 0; length < 20; ++length) {
+        std::vector<std::string> texts;
+        std::string bytes = "1\xFF"
+                            "42";
+        for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) {
+                text += filler[(i + field) % filler.size()];
+            }
+            bytes += '\xFF' + text;
+            texts.push_back(text);
+        }
+        StoredItem item;
+        ASSERT_TRUE(SplitCdItem(bytes, item)) << length;
+        EXPECT_EQ(item.size, 42u);
+        for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+            EXPECT_EQ(item.texts[field], texts[field]) << length << " " << field;
+        }
+    }
+}
+
 TEST(ParseCdItem, SizeIsAWholeNumberOfBytes) {
     const struct {
         const char* field;

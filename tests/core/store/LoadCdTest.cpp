@@ -116,6 +116,52 @@ TEST(LoadCd, ReadsInPiecesOfTheStatedSizes) {
     EXPECT_EQ(loaded.progress, (std::vector<int>{50, 75, 82, 90, 98, 99, 99, 99, 99, 99, 100}));
 }
 
+// Neighbours that share some fields and not others, over several batches of the reader: every
+// row reads back with exactly its own texts.
+TEST(LoadCd, FieldsSharedWithTheItemBeforeReadBackAsStored) {
+    std::vector<CdItem> items = {test::RootItem("D:\\")};
+    for (std::size_t row = 1; row < 9000; ++row) {
+        CdItem item = test::ChildItem(row, 0, "píseň " + std::to_string(row) + ".mp3",
+                                      "D:\\Složka " + std::to_string(row / 7) + "\\", true, row);
+        item.comment = row % 3 == 0 ? "" : "Přečti mě " + std::to_string(row / 5);
+        item.created = "1.2.2003 " + std::to_string(row / 4 % 24) + ":00:00";
+        item.displayText = row % 11 == 0 ? "jiný text" : item.actualName;
+        if (row % 5 < 2) {
+            item.mp3.Artist = "Žlutý kůň";
+            item.mp3.Title = row % 5 == 0 ? "Píseň" : "";
+            item.mp3.Year = "1999";
+        }
+        items.push_back(item);
+    }
+    const Loaded loaded = LoadBlock(BlockOf(items), static_cast<std::int64_t>(items.size()));
+    EXPECT_FALSE(loaded.result.damaged);
+    ASSERT_EQ(loaded.record.items.ItemCount(), items.size());
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        std::string read;
+        WriteCdItem(read, loaded.record.items[row]);
+        ASSERT_EQ(read, BlockOf({items[row]})) << row;
+    }
+    EXPECT_EQ(loaded.record.items.RowsAt("D:\\Složka 1\\"),
+              (std::vector<std::uint32_t>{7, 8, 9, 10, 11, 12, 13}));
+}
+
+// The reader leaves a keyless item out; the item after it shares fields with the item before
+// it, never with the one left out.
+TEST(LoadCd, AnItemLeftOutIsNoNeighbourToShareWith) {
+    std::vector<CdItem> items = MusicRecord();
+    items[3].comment = "jiný";
+    items[3].location = "D:\\Jinde\\";
+    CdItem keyless = test::ChildItem(9, 1, "keyless", items[3].location, true);
+    keyless.key.clear();
+    keyless.comment = items[3].comment;
+    items.insert(items.begin() + 3, keyless);
+    const Loaded loaded = LoadBlock(BlockOf(items), 4);
+    EXPECT_TRUE(loaded.result.damaged);
+    ASSERT_EQ(loaded.record.items.ItemCount(), 4u);
+    EXPECT_EQ(loaded.record.items[3].comment(), "jiný");
+    EXPECT_EQ(loaded.record.items[3].location(), "D:\\Jinde\\");
+}
+
 TEST(LoadCd, DamagedBlocksLoadTheirSoundPart) {
     const std::string block = BlockOf(MusicRecord());
     std::vector<CdItem> orphan = MusicRecord();
