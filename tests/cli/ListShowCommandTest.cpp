@@ -1,4 +1,5 @@
 #include "cli/ShowCommand.h"
+#include "core/base/ByteWriter.h"
 #include "core/browse/TreeOrder.h"
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
