@@ -46,8 +46,13 @@ void ByteWriter::EndLine(std::string_view ending) {
     }
 }
 
-void ByteWriter::AppendLines(std::string_view lines) {
-    EndLine(lines);
+void ByteWriter::AppendWritten(const ByteWriter& batch) {
+    if (drain_ && batch.buffer_.size() >= kFlushAt) {
+        Flush();
+        drain_(batch.buffer_);
+        return;
+    }
+    EndLine(batch.buffer_);
 }
 
 void ByteWriter::Flush() {
@@ -68,7 +73,7 @@ void WriteInBatches(
             write(first, end, batch);
         },
         [&output](std::size_t, std::size_t, const ByteWriter& batch) {
-            output.AppendLines(batch.bytes());
+            output.AppendWritten(batch);
             return true;
         });
 }

@@ -30,14 +30,14 @@ class ByteWriter {
     // Ends the line with `ending`; a full buffer then goes out.
     void EndLine(std::string_view ending = "\n");
 
-    // Appends whole lines another writer gathered; a full buffer then goes out.
-    void AppendLines(std::string_view lines);
+    // Appends the whole lines `batch`, a writer without a drain, gathered; a full buffer then
+    // goes out, a large batch as it is, without a copy.
+    void AppendWritten(const ByteWriter& batch);
 
     // Hands on everything gathered so far.
     void Flush();
 
-    // What a writer without a drain has gathered.
-    std::string_view bytes() const { return buffer_; }
+    // Empties a writer without a drain.
     void Clear() { buffer_.clear(); }
 
   private:

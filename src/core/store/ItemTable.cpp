@@ -161,11 +161,11 @@ std::uint32_t ItemTable::LocationOf(std::string_view utf8) {
     if (rows_.empty()) {
         locationsIgnoreCase_ = utf8.find('\\') != std::string_view::npos;
     }
-    const auto id = static_cast<std::uint32_t>(locations_.size());
-    const auto [known, added] = locationByText_.try_emplace(std::string(utf8), id);
-    if (!added) {
+    if (const auto known = locationByText_.find(utf8); known != locationByText_.end()) {
         return known->second;
     }
+    const auto id = static_cast<std::uint32_t>(locations_.size());
+    locationByText_.emplace(utf8, id);
     Location location;
     location.text = texts_.Add(utf8);
     location.group = static_cast<std::uint32_t>(rowsByGroup_.size());
@@ -195,7 +195,9 @@ void ItemTable::IndexKey(std::string_view key, std::size_t row) {
         }
         return;
     }
-    rowByOtherKey_.try_emplace(std::string(key), static_cast<std::uint32_t>(row));
+    if (!rowByOtherKey_.contains(key)) {
+        rowByOtherKey_.emplace(key, static_cast<std::uint32_t>(row));
+    }
 }
 
 void ItemTable::ChangeText(std::size_t row, TextRef Row::*field, std::string_view text) {
@@ -249,7 +251,7 @@ std::optional<std::size_t> ItemTable::FindItemRow(std::string_view key) const {
         first = std::min<std::size_t>(first, rowByKeyNumber_[number]);
     }
     if (!rowByOtherKey_.empty()) {
-        const auto found = rowByOtherKey_.find(std::string(key));
+        const auto found = rowByOtherKey_.find(key);
         if (found != rowByOtherKey_.end()) {
             first = std::min<std::size_t>(first, found->second);
         }
@@ -266,7 +268,7 @@ const std::vector<std::uint32_t>& ItemTable::RowsAt(std::string_view location) c
         const auto found = groupByLocationKey_.find(LowerCase(location));
         return found == groupByLocationKey_.end() ? kNone : rowsByGroup_[found->second];
     }
-    const auto found = locationByText_.find(std::string(location));
+    const auto found = locationByText_.find(location);
     return found == locationByText_.end() ? kNone : rowsByGroup_[locations_[found->second].group];
 }
 
@@ -283,7 +285,7 @@ void ItemTable::BlankRow(std::size_t row) {
         rowByKeyNumber_[number] = kNoRow32;
     }
     if (!rowByOtherKey_.empty()) {
-        const auto found = rowByOtherKey_.find(std::string(key));
+        const auto found = rowByOtherKey_.find(key);
         if (found != rowByOtherKey_.end() && found->second == row) {
             rowByOtherKey_.erase(found);
         }

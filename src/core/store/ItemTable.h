@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,13 +168,22 @@ class ItemTable final {
     std::optional<StoredBlock> storedBlock_;
     // Keys that do not name their own row: those of the form "x N" through their number
     // (kNoRow where none), others through a hash index.
+    // Texts found by a view of them, without making a string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    using IndexByText = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+
     std::vector<std::uint32_t> rowByKeyNumber_;
-    std::unordered_map<std::string, std::uint32_t> rowByOtherKey_;
+    IndexByText rowByOtherKey_;
     bool locationsIgnoreCase_ = false; // decided by the root row
     std::vector<Location> locations_;
     std::uint32_t lastLocation_ = 0; // that of the last appended row
-    std::unordered_map<std::string, std::uint32_t> locationByText_;
-    std::unordered_map<std::string, std::uint32_t> groupByLocationKey_; // only when ignoring case
+    IndexByText locationByText_;
+    IndexByText groupByLocationKey_; // only when ignoring case
     std::vector<std::vector<std::uint32_t>> rowsByGroup_;
 };
 

@@ -201,11 +201,15 @@ class ItemReader final {
                 previous_[field].assign(stored);
             }
             const std::size_t at = batch.text.size();
-            batch.text.resize(at + stored.size() * 3);
-            const std::size_t length = DecodeCp1250Into(stored, batch.text.data() + at);
-            batch.text.resize(at + length);
+            if (stored.size() * 3 <= decoded_.size()) {
+                // Through a buffer of its own, so the batch's text is not filled in advance.
+                batch.text.append(decoded_.data(), DecodeCp1250Into(stored, decoded_.data()));
+            } else {
+                batch.text.resize(at + stored.size() * 3);
+                batch.text.resize(at + DecodeCp1250Into(stored, batch.text.data() + at));
+            }
             row.textAt[field] = static_cast<std::uint32_t>(at);
-            row.textLength[field] = static_cast<std::uint32_t>(length);
+            row.textLength[field] = static_cast<std::uint32_t>(batch.text.size() - at);
         }
         if (row.isFile) {
             const auto name = static_cast<std::size_t>(TextField::ActualName);
@@ -229,6 +233,7 @@ class ItemReader final {
     bool damaged_ = false;
     // The stored texts of the item read before, of the fields that may repeat.
     std::array<std::string, kTextFieldCount> previous_;
+    std::array<char, 3 * 1024> decoded_; // a short text's UTF-8, on its way to the batch
 };
 
 struct BlockRange {

@@ -2,6 +2,8 @@
 
 #include "core/base/TextRules.h"
 
+#include <string_view>
+
 namespace kartotex {
 
 bool Record::AddItem(const CdItem& item) {
@@ -25,12 +27,16 @@ bool Record::PlaceRow(std::size_t row) {
         return true;
     }
     if (tree.HasNode(relative)) {
-        const double relationship = LeadingNumber(item.relationship());
+        // The two a scan writes are told apart without reading a number.
+        const std::string_view stated = item.relationship();
+        const double relationship = stated == kLastChild      ? 4
+                                    : stated == kFirstSibling ? 0
+                                                              : LeadingNumber(stated);
         if (relationship == 4) {
             tree.AddLastChild(row, relative);
             return true;
         }
-        if (relationship == 0 && item.relationship().find('0') != std::string_view::npos) {
+        if (relationship == 0 && stated.find('0') != std::string_view::npos) {
             tree.AddFirstSibling(row, relative);
             return true;
         }
