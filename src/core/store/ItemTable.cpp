@@ -161,11 +161,11 @@ std::uint32_t ItemTable::LocationOf(std::string_view utf8) {
     if (rows_.empty()) {
         locationsIgnoreCase_ = utf8.find('\\') != std::string_view::npos;
     }
-    if (const auto known = locationByText_.find(utf8); known != locationByText_.end()) {
-        return known->second;
+    if (const std::optional<std::uint32_t> known = FindLocation(utf8)) {
+        return *known;
     }
     const auto id = static_cast<std::uint32_t>(locations_.size());
-    locationByText_.emplace(utf8, id);
+    locationByText_.Add(utf8, id);
     Location location;
     location.text = texts_.Add(utf8);
     location.group = static_cast<std::uint32_t>(rowsByGroup_.size());
@@ -268,8 +268,13 @@ const std::vector<std::uint32_t>& ItemTable::RowsAt(std::string_view location) c
         const auto found = groupByLocationKey_.find(LowerCase(location));
         return found == groupByLocationKey_.end() ? kNone : rowsByGroup_[found->second];
     }
-    const auto found = locationByText_.find(location);
-    return found == locationByText_.end() ? kNone : rowsByGroup_[locations_[found->second].group];
+    const std::optional<std::uint32_t> found = FindLocation(location);
+    return found ? rowsByGroup_[locations_[*found].group] : kNone;
+}
+
+std::optional<std::uint32_t> ItemTable::FindLocation(std::string_view utf8) const {
+    return locationByText_.Find(
+        utf8, [this](std::uint32_t id) { return texts_.Text(locations_[id].text); });
 }
 
 void ItemTable::BlankRow(std::size_t row) {

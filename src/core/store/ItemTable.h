@@ -14,6 +14,7 @@
 #include "core/store/CdItemFormat.h"
 #include "core/store/StoredBlock.h"
 #include "core/store/TextArena.h"
+#include "core/store/TextIndex.h"
 
 #include <array>
 #include <cstddef>
@@ -157,6 +158,7 @@ class ItemTable final {
     // the one `same` refers to; else stores the text.
     TextRef Store(TextIn text, TextRef same);
     std::uint32_t LocationOf(std::string_view utf8);
+    std::optional<std::uint32_t> FindLocation(std::string_view utf8) const;
     void IndexKey(std::string_view key, std::size_t row);
     void ChangeText(std::size_t row, TextRef Row::*field, std::string_view text);
 
@@ -182,7 +184,7 @@ class ItemTable final {
     bool locationsIgnoreCase_ = false; // decided by the root row
     std::vector<Location> locations_;
     std::uint32_t lastLocation_ = 0; // that of the last appended row
-    IndexByText locationByText_;
+    TextIndex locationByText_; // numbers in locations_
     IndexByText groupByLocationKey_; // only when ignoring case
     std::vector<std::vector<std::uint32_t>> rowsByGroup_;
 };

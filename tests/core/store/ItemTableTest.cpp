@@ -85,6 +85,25 @@ TEST(ItemTable, LocationsCompareAsTheRecordsFileSystemComparesNames) {
     EXPECT_TRUE(windows.RowsAt("/cd/a/").empty()); // a cleared table decides anew
 }
 
+TEST(ItemTable, EveryOneOfManyLocationsFindsItsOwnRows) {
+    ItemTable table;
+    table.Append(Keyed("x 0", "/cd/"));
+    for (std::size_t row = 1; row < 6001; ++row) {
+        // Rows of one folder need not follow each other: every folder is named twice, apart.
+        table.Append(Keyed("x " + std::to_string(row), "/cd/" + std::to_string(row % 3000) + "/"));
+    }
+    for (std::size_t folder = 0; folder < 3000; ++folder) {
+        const std::uint32_t first = folder == 0 ? 3000 : static_cast<std::uint32_t>(folder);
+        const std::vector<std::uint32_t> expected =
+            folder == 0 ? std::vector<std::uint32_t>{3000, 6000}
+                        : std::vector<std::uint32_t>{first, first + 3000};
+        ASSERT_EQ(table.RowsAt("/cd/" + std::to_string(folder) + "/"), expected) << folder;
+    }
+    EXPECT_TRUE(table.RowsAt("/cd/3000/").empty());
+    EXPECT_TRUE(table.RowsAt("").empty());
+    EXPECT_EQ(table.RowsAt("/cd/"), std::vector<std::uint32_t>{0});
+}
+
 TEST(ItemTable, ACopyIndexesItsOwnRows) {
     ItemTable original;
     original.Append(Keyed("x 0", "/a/"));
