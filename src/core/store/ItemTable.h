@@ -184,7 +184,7 @@ class ItemTable final {
     bool locationsIgnoreCase_ = false; // decided by the root row
     std::vector<Location> locations_;
     std::uint32_t lastLocation_ = 0; // that of the last appended row
-    TextIndex locationByText_; // numbers in locations_
+    TextIndex locationByText_;       // numbers in locations_
     IndexByText groupByLocationKey_; // only when ignoring case
     std::vector<std::vector<std::uint32_t>> rowsByGroup_;
 };
