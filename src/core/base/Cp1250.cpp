@@ -201,16 +201,38 @@ void AppendCp1250Field(std::string& out, std::string_view utf8) {
 
 char* WriteCp1250Field(char* out, std::string_view utf8) {
     const auto& table = FieldEncodingTable();
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const std::size_t ascii = AsciiRunLength(utf8.data() + pos, utf8.size() - pos);
-        std::memcpy(out, utf8.data() + pos, ascii);
-        out += ascii;
-        pos += ascii;
-        if (pos < utf8.size()) {
-            const char32_t cp = NextCodePoint(utf8, pos);
-            *out++ = cp <= kHighestMapped ? table[cp] : kReplacement;
+    const char* in = utf8.data();
+    const char* const end = in + utf8.size();
+    while (in != end) {
+        // ASCII eight bytes at a time, copied as they are tested.
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        for (std::uint64_t word = 0; end - in >= 8; in += 8, out += 8) {
+            std::memcpy(&word, in, sizeof word);
+            if ((word & kHighBits) != 0) {
+                break;
+            }
+            std::memcpy(out, &word, sizeof word);
         }
+        if (in == end) {
+            break;
+        }
+        const auto lead = static_cast<unsigned char>(*in);
+        if (lead < 0x80) {
+            *out++ = *in++;
+            continue;
+        }
+        char32_t cp = 0;
+        const auto second = end - in >= 2 ? static_cast<unsigned char>(in[1]) : 0;
+        if (lead >= 0xC2 && lead <= 0xDF && (second & 0xC0) == 0x80) {
+            // A well-formed pair, as every Czech letter is: read without a call.
+            cp = static_cast<char32_t>((lead & 0x1Fu) << 6 | (second & 0x3Fu));
+            in += 2;
+        } else {
+            std::size_t pos = static_cast<std::size_t>(in - utf8.data());
+            cp = NextCodePoint(utf8, pos);
+            in = utf8.data() + pos;
+        }
+        *out++ = cp <= kHighestMapped ? table[cp] : kReplacement;
     }
     return out;
 }

@@ -58,6 +58,28 @@ TEST(Cp1250, DecodesLongTextsAsEachOfTheirBytes) {
     }
 }
 
+TEST(Cp1250, LongFieldsEncodeAsEachOfTheirPieces) {
+    // Czech letters, other characters, malformed bytes and ASCII runs of every length around
+    // the eight bytes the encoder copies at once; a malformed piece is always followed by ASCII,
+    // so no two pieces join into one character.
+    const std::string pieces[] = {"abcdefgh", "č",        "Řeka ",           "\xE2\x80\x9E",
+                                  "\x80",     "\xC0\x80", "\xE2\x82",        "ť",
+                                  "ˇ",        "€",        "\xF0\x9F\x98\x80"};
+    const std::string ascii = "0123456789";
+    std::string text;
+    std::string expected;
+    for (std::size_t round = 0; round < 60; ++round) {
+        const std::string piece = pieces[(round * 7 + round / 3) % std::size(pieces)];
+        const std::string run = ascii.substr(0, 1 + round % 9);
+        text += piece + run;
+        expected += EncodeCp1250(piece) + run;
+        std::string field;
+        AppendCp1250Field(field, text);
+        ASSERT_EQ(field, expected) << text.size();
+        EXPECT_EQ(Cp1250Length(text), expected.size()) << text.size();
+    }
+}
+
 TEST(Cp1250, EncodesCzechTextAndReplacesWhatItCannotHold) {
     EXPECT_EQ(EncodeCp1250("Žluťoučký kůň"), "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     EXPECT_EQ(EncodeCp1250("日本"), "??");
