@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kartotex {
 namespace {
@@ -16,6 +19,20 @@ namespace {
 bool SyncFile(const std::filesystem::path& file) {
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     return fd.valid() && filechanges::Sync(fd.get()) == 0;
+}
+
+// Closes the descriptor on a thread of its own, when one can start. Closing the last descriptor
+// of a replaced file frees its blocks, which takes a file system that discards them on the disk
+// a while (a tenth of a second for 200 MB); nothing waits for that.
+void CloseInBackground(FileDescriptor file) {
+    if (!file.valid()) {
+        return;
+    }
+    try {
+        std::thread([closing = std::move(file)]() mutable { closing.Close(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread: the descriptor closed here, with the function that was to close it.
+    }
 }
 
 } // namespace
@@ -101,9 +118,13 @@ bool SyncFolderOf(const std::filesystem::path& file) {
 
 Replacement ReplaceFileByCopy(const std::filesystem::path& file,
                               const std::filesystem::path& copy) {
+    // Held open over the rename, so the rename does not wait for the old file's blocks to be
+    // freed.
+    FileDescriptor replaced(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!SyncFile(copy) || filechanges::Rename(copy.c_str(), file.c_str()) != 0) {
         return Replacement::NotDone;
     }
+    CloseInBackground(std::move(replaced));
     return SyncFolderOf(file) ? Replacement::Done : Replacement::NotConfirmed;
 }
 

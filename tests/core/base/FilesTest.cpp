@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kartotex {
@@ -81,6 +86,34 @@ TEST(OpenRegularFile, GivesABlockingDescriptorOfARegularFile) {
     char bytes[3] = {};
     EXPECT_TRUE(ReadBytes(fd.get(), bytes, 3));
     EXPECT_EQ(std::string_view(bytes, 3), "abc");
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                      std::filesystem::directory_iterator()));
+}
+
+// The replaced file is closed on a thread of its own, so the replacement does not wait for its
+// blocks to be freed; its descriptor is closed all the same.
+TEST(ReplaceFileByCopy, TheCopyTakesTheFilesPlaceAndTheOldFileIsLetGo) {
+    test::TempFolder folder;
+    const auto file = folder / "cddata.idx";
+    const auto copy = folder / "cddata.$$$";
+    const std::size_t before = OpenDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        test::WriteFile(file, "old " + std::to_string(round));
+        test::WriteFile(copy, "new " + std::to_string(round));
+        ASSERT_EQ(ReplaceFileByCopy(file, copy), Replacement::Done);
+        EXPECT_EQ(ReadWholeFile(file).bytes, "new " + std::to_string(round));
+        EXPECT_FALSE(std::filesystem::exists(copy));
+    }
+    // The closing threads finish on their own; give them a few seconds at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (OpenDescriptors() > before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(ReadWholeFile, RefusesAFileTooLargeToBeOurs) {
