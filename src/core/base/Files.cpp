@@ -120,7 +120,7 @@ Replacement ReplaceFileByCopy(const std::filesystem::path& file,
                               const std::filesystem::path& copy) {
     // Held open over the rename, so the rename does not wait for the old file's blocks to be
     // freed.
-    FileDescriptor replaced(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor replaced = OpenRegularFile(file);
     if (!SyncFile(copy) || filechanges::Rename(copy.c_str(), file.c_str()) != 0) {
         return Replacement::NotDone;
     }
