@@ -4,6 +4,7 @@
 #include "core/base/TextRules.h"
 #include "core/store/ItemTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -57,16 +58,24 @@ std::size_t DataBound(const Texts& texts) {
     return bound;
 }
 
-char* Write(char* out, bool isFile, std::uint64_t size, const Texts& texts) {
+// Writes the item with `writeField(out, index, text)` writing each text.
+template <typename WriteField>
+char* Write(char* out, bool isFile, std::uint64_t size, const Texts& texts, WriteField writeField) {
     *out++ = isFile ? '1' : '0';
     *out++ = kFieldSeparator;
     out = std::to_chars(out, out + kLongestSizeField, size).ptr;
     *out++ = kFieldSeparator;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        out = WriteCp1250Field(out, texts[i]);
+        out = writeField(out, i, texts[i]);
         *out++ = i + 1 < texts.size() ? kFieldSeparator : kItemTerminator;
     }
     return out;
+}
+
+char* Write(char* out, bool isFile, std::uint64_t size, const Texts& texts) {
+    return Write(out, isFile, size, texts, [](char* to, std::size_t, std::string_view text) {
+        return WriteCp1250Field(to, text);
+    });
 }
 
 void Append(std::string& out, bool isFile, std::uint64_t size, const Texts& texts) {
@@ -149,12 +158,25 @@ char* WriteCdItem(char* out, const ItemView& item) {
     return Write(out, item.isFile(), item.size(), TextsOf(item));
 }
 
-char* WriteCdItemWithin(char* out, const char* end, const ItemView& item) {
+char* ItemRunWriter::WriteWithin(char* out, const char* end, const ItemView& item) {
     const Texts texts = TextsOf(item);
     if (DataBound(texts) > static_cast<std::size_t>(end - out)) {
         return nullptr;
     }
-    return Write(out, item.isFile(), item.size(), texts);
+    const auto writeField = [this](char* to, std::size_t field, std::string_view text) {
+        Written& last = last_[field];
+        const Written& name = last_[static_cast<std::size_t>(TextField::ActualName)];
+        const Written* same = last.Holds(text) ? &last : nullptr;
+        if (same == nullptr && field == static_cast<std::size_t>(TextField::DisplayText) &&
+            name.Holds(text)) {
+            same = &name;
+        }
+        char* const written =
+            same != nullptr ? std::copy_n(same->bytes, same->size, to) : WriteCp1250Field(to, text);
+        last = {text.data(), text.size(), to, static_cast<std::size_t>(written - to)};
+        return written;
+    };
+    return Write(out, item.isFile(), item.size(), texts, writeField);
 }
 
 void WriteCdItem(std::string& out, const CdItem& item) {

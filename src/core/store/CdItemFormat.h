@@ -64,9 +64,31 @@ std::size_t ItemDataBound(const ItemView& item);
 char* WriteCdItem(char* out, const CdItem& item);
 char* WriteCdItem(char* out, const ItemView& item);
 
-// Writes the row at `out` when ItemDataBound bytes fit before `end`, and returns the end of its
-// bytes; returns nullptr, writing nothing, when they do not. Reads the row's texts once.
-char* WriteCdItemWithin(char* out, const char* end, const ItemView& item);
+// Writes rows of one item table one after another into one buffer. Neighbouring rows share the
+// bytes of an equal text (a folder's location, a date, the parent key) and a display text shares
+// those of its row's name: such a text is copied from where this writer last wrote it instead of
+// encoded again, so the bytes it wrote must stay where they are while it is used.
+class ItemRunWriter {
+  public:
+    // Writes the row at `out` when ItemDataBound bytes fit before `end`, and returns the end of
+    // its bytes; returns nullptr, writing nothing, when they do not. Reads the row's texts once.
+    char* WriteWithin(char* out, const char* end, const ItemView& item);
+
+  private:
+    // A text this writer wrote: where its UTF-8 was read and where its bytes went.
+    struct Written {
+        const char* text = nullptr;
+        std::size_t textSize = 0;
+        const char* bytes = nullptr;
+        std::size_t size = 0;
+
+        // Whether `utf8` is this very text: the same bytes in the same place.
+        bool Holds(std::string_view utf8) const {
+            return !utf8.empty() && utf8.data() == text && utf8.size() == textSize;
+        }
+    };
+    std::array<Written, kTextFieldCount> last_{};
+};
 
 // Appends the item's bytes to `out`.
 void WriteCdItem(std::string& out, const CdItem& item);

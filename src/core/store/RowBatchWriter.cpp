@@ -26,22 +26,26 @@ struct Batch {
 
 void FormatBatch(const ItemTable& items, std::size_t first, std::size_t end, Batch& batch) {
     batch.used = 0;
+    ItemRunWriter writer;
     for (std::size_t row = first; row < end; ++row) {
         const ItemView item = items[row];
         if (item.key().empty()) {
             continue;
         }
         char* const out = batch.bytes.get() + batch.used;
-        char* written = WriteCdItemWithin(out, batch.bytes.get() + batch.capacity, item);
+        char* written = writer.WriteWithin(out, batch.bytes.get() + batch.capacity, item);
         if (written == nullptr) {
-            // Only the first batches grow: the buffer goes on to the next ones.
+            // Only the first batches grow: the buffer goes on to the next ones. The writer
+            // refers to the bytes it wrote, so it starts afresh in the new buffer.
             const std::size_t capacity =
                 std::max(2 * batch.capacity, batch.used + ItemDataBound(item));
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
             std::copy_n(batch.bytes.get(), batch.used, grown.get());
             batch.bytes = std::move(grown);
             batch.capacity = capacity;
-            written = WriteCdItem(batch.bytes.get() + batch.used, item);
+            writer = ItemRunWriter();
+            written = writer.WriteWithin(batch.bytes.get() + batch.used,
+                                         batch.bytes.get() + batch.capacity, item);
         }
         batch.used = static_cast<std::size_t>(written - batch.bytes.get());
     }

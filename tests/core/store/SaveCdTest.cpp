@@ -94,6 +94,33 @@ TEST_F(SaveCdTest, LargeNewRecordIsWrittenInRowOrder) {
     EXPECT_EQ(progress, everyPercent);
 }
 
+// Rows share the bytes of equal texts, which the writer copies rather than encodes again: each
+// row is still written as it is alone, where a row's text was changed inside a run of shared
+// ones, where a display text is and is not its name, where a deleted row breaks the run, and
+// where long locations make a batch outgrow its buffer.
+TEST_F(SaveCdTest, RowsSharingTextsAreWrittenAsEachAlone) {
+    ItemTable items;
+    items.Append(test::RootItem("D:\\"));
+    for (std::size_t row = 1; row < 20000; ++row) {
+        const std::string location =
+            "D:\\" + std::string(300, static_cast<char>('a' + row / 1000)) + " Žluťoučký\\";
+        CdItem item = test::ChildItem(row, 0, "kůň " + std::to_string(row), location, true, row);
+        item.created = row % 3 == 0 ? "1.2.2003 10:00:00" : "2.2.2003 10:00:00";
+        item.modified = item.created;
+        item.comment = row % 7 == 0 ? "Píseň" : "-";
+        item.displayText = row % 5 == 0 ? "jiný " + std::to_string(row) : item.actualName;
+        item.mp3.Artist = row % 2 == 0 ? "Žlutý kůň" : "";
+        items.Append(item);
+    }
+    for (const std::size_t row : {std::size_t{17}, std::size_t{18}, std::size_t{16385}}) {
+        items.SetComment(row, "Změněno");
+        items.SetDisplayText(row + 1, "Jinak");
+    }
+    items.BlankRow(12000);
+    ASSERT_EQ(StoreNewRecord(*lock_, paths_, "Sdílené", items), SaveOutcome::Saved);
+    EXPECT_EQ(Data(), BlockOf(items));
+}
+
 TEST_F(SaveCdTest, SecondRecordIsAppended) {
     const ItemTable first = test::SampleRecord(1);
     const ItemTable second = test::SampleRecord(3, "Žluťoučký");
