@@ -115,6 +115,22 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
                             SYNC_FILE_RANGE_WRITE);
 }
 
+std::uint64_t LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end) {
+    constexpr std::uint64_t kLargestPage = std::uint64_t{2} << 20;
+    const std::uint64_t first = (from + kLargestPage - 1) / kLargestPage * kLargestPage;
+    const std::uint64_t last = end / kLargestPage * kLargestPage;
+    if (last <= first) {
+        return from;
+    }
+    const auto offset = static_cast<off64_t>(first);
+    const auto count = static_cast<off64_t>(last - first);
+    (void)::sync_file_range(fd, offset, count,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                SYNC_FILE_RANGE_WAIT_AFTER);
+    (void)::posix_fadvise(fd, offset, count, POSIX_FADV_DONTNEED);
+    return last;
+}
+
 bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count) {
     // Calls of a few megabytes, each sent on to the disk before the next.
     constexpr std::uint64_t kLargestCall = std::uint64_t{8} << 20;

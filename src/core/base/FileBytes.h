@@ -45,6 +45,14 @@ bool WriteBytes(int fd, std::string_view bytes);
 // nothing fails if it is not taken.
 void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count);
 
+// Waits until the bytes written from `from` up to about `end` are on the disk and lets the kernel
+// drop them from its cache; returns where the bytes still cached begin, the `from` of the next
+// call. A large write that lets go of what it wrote a little earlier reuses the cache's memory
+// as it goes instead of filling the cache, and leaves little for its fsync. The cache drops
+// whole pages only, which can be 2 MiB large, so the range taken runs between such boundaries.
+// Only a hint, like StartWriteBack.
+std::uint64_t LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end);
+
 // Copies `count` bytes from the source's current position to the target's, both advancing, in
 // the kernel where it can (copy_file_range), else through a large buffer; the copied bytes are
 // sent on to the disk as they come (StartWriteBack), as every caller flushes the copy. False

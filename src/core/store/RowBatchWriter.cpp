@@ -16,6 +16,11 @@ namespace {
 // flight stay small.
 constexpr std::size_t kBatchRows = 16384;
 
+// Written bytes further behind the writing than this are waited for on the disk and dropped from
+// the cache: a large record's bytes do not push other files out of it, the cache's memory is
+// reused as it goes, and the flush at the end waits only for the last of them.
+constexpr std::uint64_t kCachedBehind = std::uint64_t{16} << 20;
+
 // The formatted bytes of one batch. Its buffer goes from batch to batch, so its pages are
 // touched once.
 struct Batch {
@@ -59,6 +64,8 @@ WriteRowsInBatches(int fd, const ItemTable& items,
     // Where the rows begin, so each batch's bytes can go to the disk while later ones are made.
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     std::uint64_t written = 0;
+    // Where the bytes still in the cache begin.
+    std::uint64_t cachedFrom = start >= 0 ? static_cast<std::uint64_t>(start) : 0;
     const bool allWritten = MakeBatchesInOrder<Batch>(
         items.ItemCount(), kBatchRows,
         [&items](std::size_t first, std::size_t end, Batch& batch) {
@@ -69,7 +76,11 @@ WriteRowsInBatches(int fd, const ItemTable& items,
                 return false;
             }
             if (start >= 0) {
-                StartWriteBack(fd, static_cast<std::uint64_t>(start) + written, batch.used);
+                const std::uint64_t end = static_cast<std::uint64_t>(start) + written + batch.used;
+                StartWriteBack(fd, end - batch.used, batch.used);
+                if (end - cachedFrom > kCachedBehind) {
+                    cachedFrom = LetGoOfWrittenBytes(fd, cachedFrom, end - kCachedBehind);
+                }
             }
             written += batch.used;
             for (std::size_t row = first; afterRow && row < end; ++row) {

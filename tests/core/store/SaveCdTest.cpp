@@ -97,13 +97,14 @@ TEST_F(SaveCdTest, LargeNewRecordIsWrittenInRowOrder) {
 // Rows share the bytes of equal texts, which the writer copies rather than encodes again: each
 // row is still written as it is alone, where a row's text was changed inside a run of shared
 // ones, where a display text is and is not its name, where a deleted row breaks the run, and
-// where long locations make a batch outgrow its buffer.
+// where long locations make a batch outgrow its buffer. The record is larger than the bytes a
+// save keeps in the cache behind its writing.
 TEST_F(SaveCdTest, RowsSharingTextsAreWrittenAsEachAlone) {
     ItemTable items;
     items.Append(test::RootItem("D:\\"));
     for (std::size_t row = 1; row < 20000; ++row) {
         const std::string location =
-            "D:\\" + std::string(300, static_cast<char>('a' + row / 1000)) + " Žluťoučký\\";
+            "D:\\" + std::string(900, static_cast<char>('a' + row / 1000)) + " Žluťoučký\\";
         CdItem item = test::ChildItem(row, 0, "kůň " + std::to_string(row), location, true, row);
         item.created = row % 3 == 0 ? "1.2.2003 10:00:00" : "2.2.2003 10:00:00";
         item.modified = item.created;

@@ -1,0 +1,53 @@
+#include "core/base/FileBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace kartotex {
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// The bytes let go of run between 2 MiB boundaries, so the next call starts where this one
+// stopped and nothing is let go twice or skipped; the file's bytes stay as they were written.
+TEST(LetGoOfWrittenBytes, TakesWholeLargePagesAndKeepsTheBytes) {
+    const test::TempFolder folder;
+    const std::string path = (folder.path() / "rows").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    std::string bytes(9 * kMiB, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    }
+    ASSERT_TRUE(WriteBytes(fd, bytes));
+
+    struct Case {
+        std::uint64_t from;
+        std::uint64_t end;
+        std::uint64_t cachedFrom;
+    };
+    const Case cases[] = {
+        {0, 2 * kMiB - 1, 0},                   // less than one large page: nothing
+        {0, 2 * kMiB, 2 * kMiB},                // exactly one
+        {2 * kMiB, 7 * kMiB, 6 * kMiB},         // the end rounded down
+        {6 * kMiB, 7 * kMiB, 6 * kMiB},         // less than a page past the last: nothing
+        {1, 5 * kMiB, 4 * kMiB},                // the start rounded up
+        {3 * kMiB + 1, 5 * kMiB, 3 * kMiB + 1}, // no whole page between them: nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LetGoOfWrittenBytes(fd, c.from, c.end), c.cachedFrom)
+            << "from " << c.from << " to " << c.end;
+    }
+
+    std::string read(bytes.size(), '\0');
+    ASSERT_EQ(::pread(fd, read.data(), read.size(), 0), static_cast<ssize_t>(read.size()));
+    EXPECT_TRUE(read == bytes);
+    ::close(fd);
+}
+
+} // namespace
+} // namespace kartotex
