@@ -7,6 +7,7 @@
 
 #include <QTextStream>
 
+#include <string_view>
 #include <vector>
 
 namespace kartotex {
@@ -16,9 +17,16 @@ void WriteTree(const Record& record, ByteWriter& output) {
     WriteInBatches(
         nodes.size(),
         [&](std::size_t first, std::size_t end, ByteWriter& batch) {
+            // A batch's texts are gathered first: in tree order the rows lie far apart, and a
+            // short loop has many of them on their way from memory at once.
+            std::vector<std::string_view> texts(end - first);
+            for (std::size_t i = first; i < end; ++i) {
+                texts[i - first] = record.items[nodes[i].row].displayText();
+                __builtin_prefetch(texts[i - first].data());
+            }
             for (std::size_t i = first; i < end; ++i) {
                 batch.AppendIndent(std::size_t{nodes[i].depth} * 2);
-                batch.AppendPrinted(record.items[nodes[i].row].displayText());
+                batch.AppendPrinted(texts[i - first]);
                 batch.EndLine();
             }
         },

@@ -28,6 +28,8 @@ const EscapeCase kEscapeCases[] = {
     {"ž\xC2\x9B"
      "ř",
      "ž\\x9bř", "\"ž\\u009bř\""}, // a C1 control between letters
+    {"\xC2\x9F\xC2\xA0\xDF\xBF", "\\x9f\xC2\xA0\xDF\xBF",
+     "\"\\u009f\xC2\xA0\xDF\xBF\""}, // the last C1 control, then two-byte letters
 };
 
 TEST(PrintedTextTest, BytesAndQStringsEscapeAlike) {
@@ -47,7 +49,10 @@ TEST(PrintedTextTest, BytesAndQStringsEscapeAlike) {
 // written as bytes; they must still.
 TEST(PrintedTextTest, BrokenUtf8ReadsAsItDoesThroughAQString) {
     for (const std::string bytes : {"\xFF", "ab\xC3", "\xE2\x82x", "\xED\xA0\x80", "\xC0\xAF",
-                                    "\xF4\x90\x80\x80", "ok\x80\x80ok", "\xC3\xA1\xC3"}) {
+                                    "\xF4\x90\x80\x80", "ok\x80\x80ok", "\xC3\xA1\xC3",
+                                    "\xC3"
+                                    "A",
+                                    "\xDF\xC3\xA1"}) {
         std::string printed;
         AppendPrintedText(printed, bytes);
         EXPECT_EQ(printed, QString::fromStdString(bytes).toStdString()) << bytes;

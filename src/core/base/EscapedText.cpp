@@ -80,6 +80,13 @@ void AppendEscaped(std::string& out, std::string_view utf8, Escape escape) {
             ++pos;
             continue;
         }
+        // A well-formed pair from U+00A0 on (every Czech letter): no control, plain in both.
+        if (byte >= 0xC2 && byte <= 0xDF && pos + 1 < utf8.size() &&
+            (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80 &&
+            (byte > 0xC2 || static_cast<unsigned char>(utf8[pos + 1]) >= 0xA0)) {
+            pos += 2;
+            continue;
+        }
         char32_t cp = byte;
         if (byte < 0x80) {
             ++pos;
