@@ -143,6 +143,7 @@ class ItemReader final {
             start = end + 1;
             end = buffer_.find(kItemTerminator, start);
         }
+        KeepPrevious();
         Drop(start);
         if (buffer_.size() > kLongestItem) {
             damaged_ = true;
@@ -158,6 +159,18 @@ class ItemReader final {
     std::size_t itemsRead() const { return itemsRead_; }
 
   private:
+    // The texts of the item read last are copied out of the buffer before it changes: only
+    // once for all the items a piece completes.
+    void KeepPrevious() {
+        for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+            const std::string_view text = previous_[field];
+            if (!text.empty() && text.data() != previousKept_[field].data()) {
+                previousKept_[field].assign(text);
+                previous_[field] = previousKept_[field];
+            }
+        }
+    }
+
     // Removes the first `count` bytes of the buffer, which the block's bytes before it follow.
     void Drop(std::size_t count) {
         buffer_.erase(0, count);
@@ -198,7 +211,7 @@ class ItemReader final {
                     row.sameAsPrevious |= 1U << field;
                     continue;
                 }
-                previous_[field].assign(stored);
+                previous_[field] = stored;
             }
             const std::size_t at = batch.text.size();
             if (stored.size() * 3 <= decoded_.size()) {
@@ -232,7 +245,9 @@ class ItemReader final {
     std::size_t itemsRead_ = 0;
     bool damaged_ = false;
     // The stored texts of the item read before, of the fields that may repeat.
-    std::array<std::string, kTextFieldCount> previous_;
+    // Views of the buffer while it holds them, else of previousKept_ (KeepPrevious).
+    std::array<std::string_view, kTextFieldCount> previous_;
+    std::array<std::string, kTextFieldCount> previousKept_;
     std::array<char, 3 * 1024> decoded_; // a short text's UTF-8, on its way to the batch
 };
 

@@ -145,6 +145,27 @@ TEST(LoadCd, FieldsSharedWithTheItemBeforeReadBackAsStored) {
               (std::vector<std::uint32_t>{7, 8, 9, 10, 11, 12, 13}));
 }
 
+// Items longer than a read make the reader's buffer grow under the fields it compares the next
+// item with: they still read back as stored.
+TEST(LoadCd, ItemsLongerThanAReadShareFieldsAsStored) {
+    std::vector<CdItem> items = {test::RootItem("D:\\")};
+    for (std::size_t row = 1; row < 40; ++row) {
+        CdItem item =
+            test::ChildItem(row, 0, "kůň " + std::to_string(row), "D:\\Dlouhé\\", true, row);
+        item.comment = row % 10 == 5 ? std::string(150000, 'c') + "ř" : "Přečti mě";
+        item.created = row % 10 == 6 ? std::string(100000, 'd') : "1.2.2003 10:00:00";
+        items.push_back(item);
+    }
+    const Loaded loaded = LoadBlock(BlockOf(items), static_cast<std::int64_t>(items.size()));
+    EXPECT_FALSE(loaded.result.damaged);
+    ASSERT_EQ(loaded.record.items.ItemCount(), items.size());
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        std::string read;
+        WriteCdItem(read, loaded.record.items[row]);
+        ASSERT_EQ(read, BlockOf({items[row]})) << row;
+    }
+}
+
 // The reader leaves a keyless item out; the item after it shares fields with the item before
 // it, never with the one left out.
 TEST(LoadCd, AnItemLeftOutIsNoNeighbourToShareWith) {
