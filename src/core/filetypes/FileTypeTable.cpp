@@ -2,6 +2,8 @@
 
 #include "core/base/TextRules.h"
 
+#include <span>
+
 namespace kartotex {
 const std::vector<FileTypeEntry>& DefaultFileTypes() {
     static const std::vector<FileTypeEntry> defaults = {
@@ -26,9 +28,44 @@ const std::vector<FileTypeEntry>& DefaultFileTypes() {
 }
 
 std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName) {
-    for (auto row = table.rows.rbegin(); row != table.rows.rend(); ++row) {
-        if (EndsWithIgnoringCase(actualName, row->Extension)) {
-            return row->ImageIndex;
+    return FileTypeImages(table).Of(actualName);
+}
+
+namespace {
+
+// The byte lower-cased as EndsWithIgnoringCase compares an ASCII extension.
+unsigned char LowerAscii(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
+
+} // namespace
+
+FileTypeImages::FileTypeImages(const FileTypeTable& table) : table_(table) {
+    for (std::size_t row = table.rows.size(); row-- > 0;) {
+        const std::string& extension = table.rows[row].Extension;
+        const auto index = static_cast<std::uint32_t>(row);
+        if (!extension.empty() && IsAscii(extension)) {
+            byLastByte_[LowerAscii(extension.back())].push_back(index);
+        } else {
+            everyName_.push_back(index);
+        }
+    }
+}
+
+std::int16_t FileTypeImages::Of(std::string_view actualName) const {
+    // A name ending in a byte beyond ASCII matches no ASCII extension.
+    const unsigned char last = actualName.empty() ? 0x80 : LowerAscii(actualName.back());
+    const std::span<const std::uint32_t> likely =
+        last < 0x80 ? std::span<const std::uint32_t>(byLastByte_[last])
+                    : std::span<const std::uint32_t>();
+    // Both lists run from the last row down; they are tried merged, in that order.
+    auto a = likely.begin();
+    auto b = everyName_.begin();
+    while (a != likely.end() || b != everyName_.end()) {
+        const bool fromLikely = b == everyName_.end() || (a != likely.end() && *a > *b);
+        const std::uint32_t row = fromLikely ? *a++ : *b++;
+        if (EndsWithIgnoringCase(actualName, table_.rows[row].Extension)) {
+            return table_.rows[row].ImageIndex;
         }
     }
     return kUnknownFileImage;

@@ -5,6 +5,7 @@
 #include "core/base/Files.h"
 #include "core/base/PictureIndex.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,21 @@ const std::vector<FileTypeEntry>& DefaultFileTypes();
 
 // The picture of a file: the index of the last matching row, else kUnknownFileImage.
 std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName);
+
+// FileTypeImage for the many names of a load or a scan: a name is tried only with the rows
+// whose extension can match its last byte. The table must outlive it and stay as it is.
+class FileTypeImages final {
+  public:
+    explicit FileTypeImages(const FileTypeTable& table);
+    std::int16_t Of(std::string_view actualName) const;
+
+  private:
+    const FileTypeTable& table_;
+    // Rows with an ASCII extension, by its last byte lower-cased; the last row first.
+    std::array<std::vector<std::uint32_t>, 128> byLastByte_;
+    // Rows every name is tried with (an empty extension, one beyond ASCII); the last row first.
+    std::vector<std::uint32_t> everyName_;
+};
 
 // The description of the first matching row, or none.
 std::optional<std::string> FileTypeDescription(const FileTypeTable& table,

@@ -128,7 +128,7 @@ void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name) {
         tagAt += length;
     }
     if (isFile) {
-        item.image = item.selectedImage = FileTypeImage(fileTypes_, name);
+        item.image = item.selectedImage = fileTypes_.Of(name);
     } else {
         item.image = kClosedFolderImage;
         item.selectedImage = kOpenFolderImage;

@@ -77,7 +77,7 @@ class ScanRowBuilder final {
     void AddRow(const RowOrder& order, std::string_view text);
 
     Record& record_;
-    const FileTypeTable& fileTypes_;
+    const FileTypeImages fileTypes_;
     FileTimeTexts timeTexts_;
     CdItem item_; // the row being made: one for the walk, so its texts keep their buffers
     std::vector<std::string> folders_;

@@ -226,9 +226,8 @@ class ItemReader final {
         }
         if (row.isFile) {
             const auto name = static_cast<std::size_t>(TextField::ActualName);
-            row.image =
-                FileTypeImage(fileTypes_, std::string_view(batch.text.data() + row.textAt[name],
-                                                           row.textLength[name]));
+            row.image = fileTypes_.Of(
+                std::string_view(batch.text.data() + row.textAt[name], row.textLength[name]));
         }
         ++itemsRead_;
         if (batch.rows.size() >= kRowsPerBatch || batch.text.size() >= kTextBytesPerBatch) {
@@ -236,7 +235,7 @@ class ItemReader final {
         }
     }
 
-    const FileTypeTable& fileTypes_;
+    const FileTypeImages fileTypes_;
     BatchPipeline<DecodedBatch>& rows_;
     std::string buffer_;
     std::uint64_t dropped_ = 0;  // bytes of the block before the buffer's first

@@ -66,6 +66,29 @@ TEST(FileTypeLookup, NonAsciiExtensionsIgnoreCaseToo) {
     EXPECT_EQ(FileTypeImage(table, "zak"), 4);
 }
 
+// Rows are tried by the last byte of their extension, apart from those every name is tried
+// with; the last matching row still wins, whichever kind it is.
+TEST(FileTypeLookup, LastMatchWinsAcrossEveryKindOfExtension) {
+    const FileTypeTable table{{{"K", "k", 5},
+                               {"Žák", "žák", 12},
+                               {"", "cokoli", 7},
+                               {"ák", "ák", 13},
+                               {"x.žák", "x", 14}}};
+    EXPECT_EQ(FileTypeImage(table, "třída.ŽÁK"), 13);
+    EXPECT_EQ(FileTypeImage(table, "a.k"), 7);
+    EXPECT_EQ(FileTypeImage(table, "x.žák"), 14);
+    const FileTypeTable reversed{{{"x.žák", "x", 14},
+                                  {"ák", "ák", 13},
+                                  {"", "cokoli", 7},
+                                  {"Žák", "žák", 12},
+                                  {"K", "k", 5}}};
+    EXPECT_EQ(FileTypeImage(reversed, "x.žák"), 5);
+    EXPECT_EQ(FileTypeImage(reversed, "a.b"), 7);
+    const FileTypeImages images(reversed);
+    EXPECT_EQ(images.Of("třída.ŽÁK"), 5);
+    EXPECT_EQ(images.Of("a.b"), 7);
+}
+
 TEST(FileTypeLookup, EmptyTableKnowsNoType) {
     const FileTypeTable table;
     EXPECT_EQ(FileTypeImage(table, "track.mp3"), 4);
