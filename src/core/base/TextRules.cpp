@@ -149,6 +149,18 @@ std::int64_t ClampedWholeNumber(double value) {
 }
 
 std::uint64_t SizeFieldValue(std::string_view field) {
+    // Nearly every stored size is nothing but digits, too few to overflow: read in one pass.
+    if (!field.empty() && field.size() < 20) {
+        std::uint64_t value = 0;
+        bool digitsOnly = true;
+        for (const char digit : field) {
+            digitsOnly = digitsOnly && digit >= '0' && digit <= '9';
+            value = value * 10 + static_cast<unsigned char>(digit - '0');
+        }
+        if (digitsOnly) {
+            return value;
+        }
+    }
     const std::size_t first = field.find_first_not_of(" \t");
     const std::size_t last = field.find_last_not_of(" \t");
     const std::string_view digits = first == std::string_view::npos
