@@ -3,7 +3,8 @@
 #include "core/browse/FormatSize.h"
 #include "core/browse/ItemPath.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace kartotex {
 namespace {
@@ -51,14 +52,18 @@ FolderNavigation::FillFolderList(const Record& record) const {
         return std::nullopt;
     }
     const ItemTable& items = record.items;
-    std::vector<FolderEntry> folders;
-    std::vector<FolderEntry> files;
-    for (const std::size_t row : items.RowsAt(currentFolderPath_)) {
+    // Rows first, entries after: a folder can hold many thousands of entries, each made once,
+    // in its place.
+    const std::vector<std::uint32_t>& rows = items.RowsAt(currentFolderPath_);
+    std::vector<std::uint32_t> folders;
+    std::vector<std::uint32_t> files;
+    files.reserve(rows.size());
+    for (const std::uint32_t row : rows) {
         const ItemView item = items[row];
         if (item.isDeleted() || item.key() == currentFolderKey_) {
             continue;
         }
-        (item.isFile() ? files : folders).push_back(EntryOf(item, row));
+        (item.isFile() ? files : folders).push_back(row);
     }
     std::vector<FolderEntry> entries;
     entries.reserve(folders.size() + files.size() + 1);
@@ -70,8 +75,12 @@ FolderNavigation::FillFolderList(const Record& record) const {
         up.isUp = true;
         entries.push_back(std::move(up));
     }
-    std::move(folders.rbegin(), folders.rend(), std::back_inserter(entries));
-    std::move(files.begin(), files.end(), std::back_inserter(entries));
+    for (auto row = folders.rbegin(); row != folders.rend(); ++row) {
+        entries.push_back(EntryOf(items[*row], *row));
+    }
+    for (const std::uint32_t row : files) {
+        entries.push_back(EntryOf(items[row], row));
+    }
     return entries;
 }
 
