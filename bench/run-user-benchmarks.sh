@@ -14,7 +14,8 @@
 # repeated). What is measured:
 #   scan vs find            `kartotex scan TREE --filter Vše` (every file) vs `find TREE -printf`
 #   scan memory             peak resident memory of that scan (/usr/bin/time %M) per entry
-#   save of a new record    `scan --save` minus `scan` of the 1M tree, vs cp + sync of the data file
+#   save of a new record    `scan --save` minus `scan` of the 1M tree (best of 5 each, run in turn),
+#                           vs cp + sync of the data file
 #   show, show --json       vs one byte pass (tr | wc) over the record's block, cut out with dd
 #   export                  each format of the 1M record vs show --json
 #   find                    `kartotex find TEXT` over all records vs `grep -c -i -F TEXT` of the
@@ -208,10 +209,27 @@ copy_sync() {
     cp "$save_home/data/cddata.idx" "$scratch/copy.idx"
     sync
 }
-echo "scan --save of tree-1m..." >&2
-scan_save_seconds=$(best_of_3 fresh_save_home scan_save)
-save_seconds=$(awk -v a="$scan_save_seconds" -v b="${scan_seconds[tree-1m]}" \
-    'BEGIN { printf "%.3f", a - b }')
+# The plain scan is timed again right before each scan --save, so the two times the
+# difference is taken of come from the same minutes of a machine whose speed drifts.
+scan_1m() { "$kartotex" --home "$scan_home" scan "$scratch/tree-1m" --filter "$filter" >/dev/null; }
+# seconds COMMAND...: how long one run of COMMAND takes.
+seconds() {
+    local start
+    start=$(date +%s%N)
+    "$@"
+    awk -v ns="$(($(date +%s%N) - start))" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+echo "scan --save of tree-1m, each after a plain scan..." >&2
+best_scan="" best_scan_save=""
+for _ in 1 2 3 4 5; do
+    scan_once=$(seconds scan_1m)
+    fresh_save_home
+    scan_save_once=$(seconds scan_save)
+    best_scan=$(awk -v a="$scan_once" -v b="${best_scan:-$scan_once}" 'BEGIN { print (a < b) ? a : b }')
+    best_scan_save=$(awk -v a="$scan_save_once" -v b="${best_scan_save:-$scan_save_once}" \
+        'BEGIN { print (a < b) ? a : b }')
+done
+save_seconds=$(awk -v a="$best_scan_save" -v b="$best_scan" 'BEGIN { printf "%.3f", a - b }')
 copy_seconds=$(best_of_3 no_copy copy_sync)
 rm -f "$scratch/copy.idx"
 data_mb=$(($(stat -c %s "$save_home/data/cddata.idx") / 1000000))
