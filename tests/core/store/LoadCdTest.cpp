@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -116,6 +117,23 @@ TEST(LoadCd, ReadsInPiecesOfTheStatedSizes) {
     EXPECT_EQ(loaded.progress, (std::vector<int>{50, 75, 82, 90, 98, 99, 99, 99, 99, 99, 100}));
 }
 
+// Loads the items' block, soundly, each row written back exactly as its item.
+Loaded LoadedAsStored(const std::vector<CdItem>& items) {
+    Loaded loaded = LoadBlock(BlockOf(items), static_cast<std::int64_t>(items.size()));
+    EXPECT_FALSE(loaded.result.damaged);
+    EXPECT_EQ(loaded.record.items.ItemCount(), items.size());
+    for (std::size_t row = 0; row < std::min(items.size(), loaded.record.items.ItemCount());
+         ++row) {
+        std::string read;
+        WriteCdItem(read, loaded.record.items[row]);
+        if (read != BlockOf({items[row]})) {
+            ADD_FAILURE() << "row " << row << " reads back as " << read;
+            break;
+        }
+    }
+    return loaded;
+}
+
 // Neighbours that share some fields and not others, over several batches of the reader: every
 // row reads back with exactly its own texts.
 TEST(LoadCd, FieldsSharedWithTheItemBeforeReadBackAsStored) {
@@ -133,14 +151,7 @@ TEST(LoadCd, FieldsSharedWithTheItemBeforeReadBackAsStored) {
         }
         items.push_back(item);
     }
-    const Loaded loaded = LoadBlock(BlockOf(items), static_cast<std::int64_t>(items.size()));
-    EXPECT_FALSE(loaded.result.damaged);
-    ASSERT_EQ(loaded.record.items.ItemCount(), items.size());
-    for (std::size_t row = 0; row < items.size(); ++row) {
-        std::string read;
-        WriteCdItem(read, loaded.record.items[row]);
-        ASSERT_EQ(read, BlockOf({items[row]})) << row;
-    }
+    const Loaded loaded = LoadedAsStored(items);
     EXPECT_EQ(loaded.record.items.RowsAt("D:\\Složka 1\\"),
               (std::vector<std::uint32_t>{7, 8, 9, 10, 11, 12, 13}));
 }
@@ -156,14 +167,7 @@ TEST(LoadCd, ItemsLongerThanAReadShareFieldsAsStored) {
         item.created = row % 10 == 6 ? std::string(100000, 'd') : "1.2.2003 10:00:00";
         items.push_back(item);
     }
-    const Loaded loaded = LoadBlock(BlockOf(items), static_cast<std::int64_t>(items.size()));
-    EXPECT_FALSE(loaded.result.damaged);
-    ASSERT_EQ(loaded.record.items.ItemCount(), items.size());
-    for (std::size_t row = 0; row < items.size(); ++row) {
-        std::string read;
-        WriteCdItem(read, loaded.record.items[row]);
-        ASSERT_EQ(read, BlockOf({items[row]})) << row;
-    }
+    const Loaded loaded = LoadedAsStored(items);
 }
 
 // The reader leaves a keyless item out; the item after it shares fields with the item before
