@@ -94,6 +94,12 @@ bool KernelCopyUnsupported(int error) {
     return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
 }
 
+// Whether sync_file_range refused the file itself (no regular file, a file system without it)
+// rather than reporting a write of its bytes that failed.
+bool HintNotTaken(int error) {
+    return error == EINVAL || error == ESPIPE || error == ENOSYS;
+}
+
 bool CopyThroughBuffer(int sourceFd, int targetFd, std::uint64_t count) {
     std::vector<char> buffer(std::min<std::uint64_t>(count, std::uint64_t{1} << 20));
     while (count > 0) {
@@ -115,18 +121,18 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
                             SYNC_FILE_RANGE_WRITE);
 }
 
-std::uint64_t LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end) {
+std::optional<std::uint64_t> LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end) {
     constexpr std::uint64_t kLargestPage = std::uint64_t{2} << 20;
     const std::uint64_t first = (from + kLargestPage - 1) / kLargestPage * kLargestPage;
     const std::uint64_t last = end / kLargestPage * kLargestPage;
     if (last <= first) {
         return from;
     }
-    const auto offset = static_cast<off64_t>(first);
-    const auto count = static_cast<off64_t>(last - first);
-    (void)::sync_file_range(fd, offset, count,
-                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                SYNC_FILE_RANGE_WAIT_AFTER);
+    const auto offset = static_cast<off_t>(first);
+    const auto count = static_cast<off_t>(last - first);
+    if (filechanges::SyncRange(fd, offset, count) != 0 && !HintNotTaken(errno)) {
+        return std::nullopt;
+    }
     (void)::posix_fadvise(fd, offset, count, POSIX_FADV_DONTNEED);
     return last;
 }

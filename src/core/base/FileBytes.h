@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kartotex {
@@ -50,8 +51,8 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count);
 // call. A large write that lets go of what it wrote a little earlier reuses the cache's memory
 // as it goes instead of filling the cache, and leaves little for its fsync. The cache drops
 // whole pages only, which can be 2 MiB large, so the range taken runs between such boundaries.
-// Only a hint, like StartWriteBack.
-std::uint64_t LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end);
+// None when the bytes could not be written: the caller's fsync would no longer hear of it.
+std::optional<std::uint64_t> LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end);
 
 // Copies `count` bytes from the source's current position to the target's, both advancing, in
 // the kernel where it can (copy_file_range), else through a large buffer; the copied bytes are

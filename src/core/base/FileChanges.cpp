@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kartotex::filechanges {
@@ -36,6 +37,14 @@ ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count) {
 
 int Sync(int fd) {
     return Allowed(Call::Sync) ? ::fsync(fd) : -1;
+}
+
+int SyncRange(int fd, off_t offset, off_t count) {
+    return Allowed(Call::Sync)
+               ? ::sync_file_range(fd, offset, count,
+                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                       SYNC_FILE_RANGE_WAIT_AFTER)
+               : -1;
 }
 
 int Rename(const char* from, const char* to) {

@@ -20,6 +20,10 @@ ssize_t Write(int fd, const void* bytes, std::size_t count);
 // (copy_file_range); a Write to the interceptor.
 ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count);
 int Sync(int fd);
+// Writes what is still dirty between `offset` and `offset` + `count` and waits until it is on
+// the disk (sync_file_range). A Sync to the interceptor: a write error it reports is not
+// reported again by a later fsync of the same file.
+int SyncRange(int fd, off_t offset, off_t count);
 int Rename(const char* from, const char* to);
 int Truncate(int fd, off_t length);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -79,7 +80,12 @@ WriteRowsInBatches(int fd, const ItemTable& items,
                 const std::uint64_t end = static_cast<std::uint64_t>(start) + written + batch.used;
                 StartWriteBack(fd, end - batch.used, batch.used);
                 if (end - cachedFrom > kCachedBehind) {
-                    cachedFrom = LetGoOfWrittenBytes(fd, cachedFrom, end - kCachedBehind);
+                    const std::optional<std::uint64_t> stillCached =
+                        LetGoOfWrittenBytes(fd, cachedFrom, end - kCachedBehind);
+                    if (!stillCached) {
+                        return false;
+                    }
+                    cachedFrom = *stillCached;
                 }
             }
             written += batch.used;

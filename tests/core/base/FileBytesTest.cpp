@@ -1,4 +1,5 @@
 #include "core/base/FileBytes.h"
+#include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ TEST(LetGoOfWrittenBytes, TakesWholeLargePagesAndKeepsTheBytes) {
         EXPECT_EQ(LetGoOfWrittenBytes(fd, c.from, c.end), c.cachedFrom)
             << "from " << c.from << " to " << c.end;
     }
+
+    // A write error the wait reports is the caller's: a later fsync would not report it again.
+    test::FileChangeFaults::Arm(1, test::FileChangeFaults::Fault::Fail);
+    EXPECT_EQ(LetGoOfWrittenBytes(fd, 0, 8 * kMiB), std::nullopt);
+    test::FileChangeFaults::Disarm();
 
     std::string read(bytes.size(), '\0');
     ASSERT_EQ(::pread(fd, read.data(), read.size(), 0), static_cast<ssize_t>(read.size()));

@@ -122,6 +122,30 @@ TEST_F(SaveCdTest, RowsSharingTextsAreWrittenAsEachAlone) {
     EXPECT_EQ(Data(), BlockOf(items));
 }
 
+// A record larger than the bytes a save keeps in the cache behind its writing: the save waits
+// for its first bytes to be on the disk while it writes the rest. Whichever call fails, the
+// wait among them, the save fails and leaves the catalogue as it was.
+TEST_F(SaveCdTest, AFailedCallOfALargeNewRecordLeavesTheCatalogueAsItWas) {
+    const ItemTable items = test::SampleRecord(20000, std::string(1000, 'k') + "ůň");
+    const std::string list = List();
+    const std::string data = Data();
+    for (std::size_t call = 1;; ++call) {
+        ASSERT_LT(call, 100u) << "the save never completed";
+        test::FileChangeFaults::Arm(call, test::FileChangeFaults::Fault::Fail);
+        const SaveOutcome outcome = StoreNewRecord(*lock_, paths_, "Velký", items);
+        const bool reached = test::FileChangeFaults::Reached();
+        test::FileChangeFaults::Disarm();
+        if (!reached) {
+            EXPECT_EQ(outcome, SaveOutcome::Saved);
+            EXPECT_EQ(Data(), BlockOf(items));
+            break;
+        }
+        EXPECT_EQ(outcome, SaveOutcome::WriteFailed) << "call " << call;
+        EXPECT_EQ(List(), list) << "call " << call;
+        EXPECT_TRUE(Data() == data) << "call " << call;
+    }
+}
+
 TEST_F(SaveCdTest, SecondRecordIsAppended) {
     const ItemTable first = test::SampleRecord(1);
     const ItemTable second = test::SampleRecord(3, "Žluťoučký");
