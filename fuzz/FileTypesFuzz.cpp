@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             last = &row;
         }
     }
-    Require(FileTypeImage(read.table, name) ==
+    Require(FileTypeImages(read.table).Of(name) ==
                 (last != nullptr ? last->ImageIndex : kUnknownFileImage),
             "a file's picture is the last matching row's");
     const std::optional<std::string> description = FileTypeDescription(read.table, name);

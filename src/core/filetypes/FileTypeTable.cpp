@@ -27,10 +27,6 @@ const std::vector<FileTypeEntry>& DefaultFileTypes() {
     return defaults;
 }
 
-std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName) {
-    return FileTypeImages(table).Of(actualName);
-}
-
 namespace {
 
 // The byte lower-cased as EndsWithIgnoringCase compares an ASCII extension.

@@ -36,14 +36,13 @@ const std::vector<FileTypeEntry>& DefaultFileTypes();
 // A row matches a name when the name ends with the row's extension, letter case ignored; no dot
 // is looked for, so "mid" matches "pyramid" and an empty extension matches every name.
 
-// The picture of a file: the index of the last matching row, else kUnknownFileImage.
-std::int16_t FileTypeImage(const FileTypeTable& table, std::string_view actualName);
-
-// FileTypeImage for the many names of a load or a scan: a name is tried only with the rows
-// whose extension can match its last byte. The table must outlive it and stay as it is.
+// The pictures of files by the table, for the many names of a load or a scan: a name is tried
+// only with the rows whose extension can match its last byte. The table must outlive it and
+// stay as it is.
 class FileTypeImages final {
   public:
     explicit FileTypeImages(const FileTypeTable& table);
+    // The picture of a file: the index of the last matching row, else kUnknownFileImage.
     std::int16_t Of(std::string_view actualName) const;
 
   private:

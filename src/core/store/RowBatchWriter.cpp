@@ -77,11 +77,12 @@ WriteRowsInBatches(int fd, const ItemTable& items,
                 return false;
             }
             if (start >= 0) {
-                const std::uint64_t end = static_cast<std::uint64_t>(start) + written + batch.used;
-                StartWriteBack(fd, end - batch.used, batch.used);
-                if (end - cachedFrom > kCachedBehind) {
+                const std::uint64_t writtenTo =
+                    static_cast<std::uint64_t>(start) + written + batch.used;
+                StartWriteBack(fd, writtenTo - batch.used, batch.used);
+                if (writtenTo - cachedFrom > kCachedBehind) {
                     const std::optional<std::uint64_t> stillCached =
-                        LetGoOfWrittenBytes(fd, cachedFrom, end - kCachedBehind);
+                        LetGoOfWrittenBytes(fd, cachedFrom, writtenTo - kCachedBehind);
                     if (!stillCached) {
                         return false;
                     }

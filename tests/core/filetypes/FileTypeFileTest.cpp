@@ -57,7 +57,7 @@ TEST_F(FileTypeFile, MissingFileGetsTheDefaults) {
     EXPECT_FALSE(result.damaged);
     EXPECT_EQ(Read(), kDefaultsFile);
     ExpectSameRows(result.table, DefaultFileTypes());
-    EXPECT_EQ(FileTypeImage(result.table, "track.mp3"), 6);
+    EXPECT_EQ(FileTypeImages(result.table).Of("track.mp3"), 6);
     EXPECT_FALSE(fs::exists(folder_ / "Asociace.$$$"));
 
     const FileTypesReadResult again = LoadFileTypes(file_);
@@ -86,7 +86,7 @@ TEST_F(FileTypeFile, EmptyFileIsAnEmptyTable) {
     EXPECT_FALSE(result.damaged);
     EXPECT_FALSE(result.defaultsWritten);
     EXPECT_EQ(Read(), "");
-    EXPECT_EQ(FileTypeImage(result.table, "track.mp3"), 4);
+    EXPECT_EQ(FileTypeImages(result.table).Of("track.mp3"), 4);
     EXPECT_EQ(FileTypeDescription(result.table, "track.mp3"), std::nullopt);
 }
 
@@ -224,7 +224,7 @@ TEST_F(FileTypeFile, AnyBytesReadSafely) {
             EXPECT_LE(row.ImageIndex, 15);
             EXPECT_EQ(row.Extension.find_first_of("\r\n"), std::string::npos);
         }
-        FileTypeImage(result.table, "track.mp3");
+        FileTypeImages(result.table).Of("track.mp3");
         FileTypeDescription(result.table, bytes);
         EXPECT_EQ(Read(), bytes);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kartotex {
 namespace {
 
@@ -31,39 +33,39 @@ TEST(FileTypeLookup, MatchesTheEndOfTheNameIgnoringCase) {
         {"setup.exe.bak", 4, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileTypeImage(table, c.name), c.picture) << c.name;
+        EXPECT_EQ(FileTypeImages(table).Of(c.name), c.picture) << c.name;
         EXPECT_EQ(FileTypeDescription(table, c.name), c.description) << c.name;
     }
 }
 
 TEST(FileTypeLookup, PictureFromTheLastMatchDescriptionFromTheFirst) {
     const FileTypeTable table{{{"gz", "Komprimovaný soubor", 11}, {"tar.gz", "Archiv tar", 12}}};
-    EXPECT_EQ(FileTypeImage(table, "a.tar.gz"), 12);
+    EXPECT_EQ(FileTypeImages(table).Of("a.tar.gz"), 12);
     EXPECT_EQ(FileTypeDescription(table, "a.tar.gz"), "Komprimovaný soubor");
-    EXPECT_EQ(FileTypeImage(table, "a.gz"), 11);
+    EXPECT_EQ(FileTypeImages(table).Of("a.gz"), 11);
 }
 
 TEST(FileTypeLookup, EmptyExtensionMatchesEveryFile) {
     FileTypeTable before = Defaults();
     before.rows.insert(before.rows.begin(), {"", "Cokoli", 12});
     EXPECT_EQ(FileTypeDescription(before, "track.mp3"), "Cokoli");
-    EXPECT_EQ(FileTypeImage(before, "track.mp3"), 6);
+    EXPECT_EQ(FileTypeImages(before).Of("track.mp3"), 6);
     EXPECT_EQ(FileTypeDescription(before, "readme"), "Cokoli");
-    EXPECT_EQ(FileTypeImage(before, "readme"), 12);
+    EXPECT_EQ(FileTypeImages(before).Of("readme"), 12);
 
     FileTypeTable after = Defaults();
     after.rows.push_back({"", "Cokoli", 12});
     EXPECT_EQ(FileTypeDescription(after, "track.mp3"), "Zvuková nahrávka");
-    EXPECT_EQ(FileTypeImage(after, "track.mp3"), 12);
-    EXPECT_EQ(FileTypeImage(after, ""), 12);
+    EXPECT_EQ(FileTypeImages(after).Of("track.mp3"), 12);
+    EXPECT_EQ(FileTypeImages(after).Of(""), 12);
 }
 
 TEST(FileTypeLookup, NonAsciiExtensionsIgnoreCaseToo) {
     const FileTypeTable table{{{"Žák", "Seznam žáků", 12}, {"ÚČET", "Účetnictví", 11}}};
-    EXPECT_EQ(FileTypeImage(table, "třída.ŽÁK"), 12);
+    EXPECT_EQ(FileTypeImages(table).Of("třída.ŽÁK"), 12);
     EXPECT_EQ(FileTypeDescription(table, "leden.účet"), "Účetnictví");
-    EXPECT_EQ(FileTypeImage(table, "ák"), 4);
-    EXPECT_EQ(FileTypeImage(table, "zak"), 4);
+    EXPECT_EQ(FileTypeImages(table).Of("ák"), 4);
+    EXPECT_EQ(FileTypeImages(table).Of("zak"), 4);
 }
 
 // Rows are tried by the last byte of their extension, apart from those every name is tried
@@ -74,24 +76,24 @@ TEST(FileTypeLookup, LastMatchWinsAcrossEveryKindOfExtension) {
                                {"", "cokoli", 7},
                                {"ák", "ák", 13},
                                {"x.žák", "x", 14}}};
-    EXPECT_EQ(FileTypeImage(table, "třída.ŽÁK"), 13);
-    EXPECT_EQ(FileTypeImage(table, "a.k"), 7);
-    EXPECT_EQ(FileTypeImage(table, "x.žák"), 14);
-    const FileTypeTable reversed{{{"x.žák", "x", 14},
-                                  {"ák", "ák", 13},
-                                  {"", "cokoli", 7},
-                                  {"Žák", "žák", 12},
-                                  {"K", "k", 5}}};
-    EXPECT_EQ(FileTypeImage(reversed, "x.žák"), 5);
-    EXPECT_EQ(FileTypeImage(reversed, "a.b"), 7);
-    const FileTypeImages images(reversed);
-    EXPECT_EQ(images.Of("třída.ŽÁK"), 5);
-    EXPECT_EQ(images.Of("a.b"), 7);
+    FileTypeTable reversed = table;
+    std::reverse(reversed.rows.begin(), reversed.rows.end());
+    const struct {
+        const FileTypeTable& table;
+        const char* name;
+        std::int16_t picture;
+    } cases[] = {
+        {table, "třída.ŽÁK", 13}, {table, "a.k", 7},    {table, "x.žák", 14},
+        {reversed, "x.žák", 5},   {reversed, "a.b", 7}, {reversed, "třída.ŽÁK", 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileTypeImages(c.table).Of(c.name), c.picture) << c.name;
+    }
 }
 
 TEST(FileTypeLookup, EmptyTableKnowsNoType) {
     const FileTypeTable table;
-    EXPECT_EQ(FileTypeImage(table, "track.mp3"), 4);
+    EXPECT_EQ(FileTypeImages(table).Of("track.mp3"), 4);
     EXPECT_EQ(FileTypeDescription(table, "track.mp3"), std::nullopt);
 }
 
