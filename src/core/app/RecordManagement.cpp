@@ -2,13 +2,16 @@
 
 #include "core/app/CatalogueChange.h"
 #include "core/app/Messages.h"
+#include "core/app/RecordName.h"
 #include "core/store/StoredRecordChange.h"
 
 namespace kartotex {
 namespace {
 
-// `failed` tells what went wrong while writing, with the files unchanged.
-Outcome ChangeResult(RecordChangeOutcome outcome, const std::string& name, const char* failed) {
+// `failed` tells what went wrong while writing, with the files unchanged; `nameCheck` why a new
+// name was refused.
+Outcome ChangeResult(RecordChangeOutcome outcome, const std::string& name, const char* failed,
+                     const NameCheck& nameCheck = {}) {
     switch (outcome) {
     case RecordChangeOutcome::Done:
         return Outcome::Success();
@@ -16,14 +19,10 @@ Outcome ChangeResult(RecordChangeOutcome outcome, const std::string& name, const
         return Outcome::Failure(messages::RecordNotFound(name));
     case RecordChangeOutcome::CatalogueDamaged:
         return Outcome::Failure(messages::kChangeCatalogueDamaged);
-    case RecordChangeOutcome::NameHasLineBreak:
-        return Outcome::Failure(messages::kNameHasLineBreak, Severity::Warning);
-    case RecordChangeOutcome::NameNotStorable:
-        return Outcome::Failure(messages::kNameNotStorable, Severity::Warning);
-    case RecordChangeOutcome::SameName:
-        return Outcome::Failure(messages::kRenameSameName, Severity::Information);
-    case RecordChangeOutcome::NameInUse:
-        return Outcome::Failure(messages::kRenameNameInUse, Severity::Information);
+    case RecordChangeOutcome::NameRefused:
+        return Outcome::Failure(nameCheck.message, nameCheck.verdict == NameVerdict::Refused
+                                                       ? Severity::Warning
+                                                       : Severity::Information);
     case RecordChangeOutcome::ListPending:
         return Outcome::Success(messages::kChangePending, Severity::Warning);
     case RecordChangeOutcome::NotConfirmed:
@@ -44,12 +43,15 @@ Outcome DeleteRecord(const CataloguePaths& paths, const std::string& name) {
 
 Outcome RenameRecord(const CataloguePaths& paths, const std::string& name,
                      const std::string& newName) {
-    if (newName.empty()) {
-        return Outcome::Failure(messages::kNameEmpty, Severity::Warning);
-    }
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
-        return ChangeResult(RenameStoredCd(lock, paths, name, newName), name,
-                            messages::kRenameFailed);
+        NameCheck check;
+        const RecordChangeOutcome outcome =
+            RenameStoredCd(lock, paths, name, newName,
+                           [&](const std::vector<CdEntry>& entries, std::size_t renamed) {
+                               check = CheckRecordName(newName, entries, renamed);
+                               return check.verdict == NameVerdict::Free;
+                           });
+        return ChangeResult(outcome, name, messages::kRenameFailed, check);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/app/CatalogueChange.h"
 #include "core/app/Messages.h"
-#include "core/base/Cp1250.h"
+#include "core/app/RecordName.h"
 #include "core/store/SaveCd.h"
 
 #include <optional>
@@ -62,20 +62,11 @@ RecordListRead ReadRecordList(const CataloguePaths& paths) {
 }
 
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name) {
-    if (name.find_first_of("\r\n") != std::string_view::npos) {
-        return {NameVerdict::Refused, messages::kNameHasLineBreak};
-    }
-    if (!Cp1250HoldsExactly(name)) {
-        return {NameVerdict::Refused, messages::kNameNotStorable};
-    }
     const CdListReadResult list = CurrentList(paths);
     if (list.Unusable()) {
         return {NameVerdict::Refused, messages::kCatalogueDamaged};
     }
-    if (FindCdEntry(list.entries, name) < list.entries.size()) {
-        return {NameVerdict::InUse, messages::kNameInUse};
-    }
-    return {};
+    return CheckRecordName(name, list.entries);
 }
 
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,

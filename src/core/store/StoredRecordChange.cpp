@@ -4,7 +4,6 @@
 #include "core/base/FileBytes.h"
 #include "core/base/FileChanges.h"
 #include "core/base/Files.h"
-#include "core/base/TextRules.h"
 #include "core/store/CdList.h"
 
 #include <cstdio>
@@ -111,19 +110,6 @@ std::string ListRenamed(const ListToChange& target, const std::string& newName) 
     return out;
 }
 
-RecordChangeOutcome CheckNewName(const ListToChange& target, const std::string& newName) {
-    if (EqualsIgnoringCase(newName, target.entries[target.changed].name)) {
-        return RecordChangeOutcome::SameName;
-    }
-    if (FindCdEntry(target.entries, newName) < target.entries.size()) {
-        return RecordChangeOutcome::NameInUse;
-    }
-    if (!Cp1250HoldsExactly(newName)) {
-        return RecordChangeOutcome::NameNotStorable;
-    }
-    return RecordChangeOutcome::Done;
-}
-
 } // namespace
 
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
@@ -160,19 +146,16 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
 }
 
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
-                                   const std::string& name, const std::string& newName) {
-    if (newName.find_first_of("\r\n") != std::string::npos) {
-        return RecordChangeOutcome::NameHasLineBreak;
-    }
+                                   const std::string& name, const std::string& newName,
+                                   const NewNameCheck& acceptsNewName) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     ListToChange target;
     if (const RecordChangeOutcome read = ReadListToChange(paths, name, target);
         read != RecordChangeOutcome::Done) {
         return read;
     }
-    if (const RecordChangeOutcome check = CheckNewName(target, newName);
-        check != RecordChangeOutcome::Done) {
-        return check;
+    if (!acceptsNewName(target.entries, target.changed)) {
+        return RecordChangeOutcome::NameRefused;
     }
     // A list copy without a data copy is taken by the recovery as complete, so it only ever
     // comes into being by the rename of a complete, flushed draft.

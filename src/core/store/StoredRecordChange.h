@@ -7,7 +7,12 @@
 #include "core/store/Catalogue.h"
 #include "core/store/CatalogueLock.h"
 
+#include "core/store/CdList.h"
+
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kartotex {
 
@@ -16,10 +21,7 @@ enum class RecordChangeOutcome {
     NotStored,        // no entry of that name in the list file
     CatalogueDamaged, // the list file cannot be read or is damaged, or its blocks do not lie end
                       // to end in the data file; nothing is written
-    NameHasLineBreak, // the new name would break the list file
-    NameNotStorable,  // the new name holds characters that Windows-1250 lacks
-    SameName,         // the new name equals the old one, ignoring letter case
-    NameInUse,        // another record has the new name, ignoring letter case
+    NameRefused,      // the caller's check refused the new name; nothing is written
     WriteFailed,      // the catalogue files are unchanged
     ListPending,      // the data file was replaced, the list file not yet; its complete copy is
                       // what readers see, and the next recovery puts it in place
@@ -37,7 +39,11 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& lock, const CataloguePat
 // Writes `newName` in place of the name line of the record named `name` (matched exactly, else
 // ignoring letter case); every other line stays as it was, and the data file is not touched.
 // The list's copy becomes the list copy only once it is complete and flushed (see listDraft).
+// `acceptsNewName` is asked with the list's entries and the one to be renamed before anything is
+// written; it refuses a new name that the list file cannot hold (a line break would split it).
+using NewNameCheck = std::function<bool(const std::vector<CdEntry>& entries, std::size_t renamed)>;
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
-                                   const std::string& name, const std::string& newName);
+                                   const std::string& name, const std::string& newName,
+                                   const NewNameCheck& acceptsNewName);
 
 } // namespace kartotex

@@ -1,4 +1,5 @@
 #include "core/app/Messages.h"
+#include "core/app/RecordManagement.h"
 #include "core/app/RecordOperations.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
@@ -63,6 +64,41 @@ TEST_F(RecordName, SeparatorLettersStayInTheListFileAndLeaveOnlyTheDataFile) {
     const FileTypeTable noTypes;
     ASSERT_TRUE(LoadRecord(paths, list.entries[0], noTypes, loaded).ok);
     EXPECT_EQ(loaded.items.ItemCount(), SampleItems().size());
+}
+
+// A new record and a stored record's new name are checked by one rule in one order: a name
+// with several faults is refused for the first of them either way.
+TEST_F(RecordName, ANewRecordAndANewNameAreRefusedAlike) {
+    ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
+    ASSERT_TRUE(StoreRecordAs(paths, "Filmy", TableOf(SampleItems())).ok);
+    const std::string list = test::FileBytes(paths.listFile);
+    const struct {
+        const char* name;
+        const char* asNew;    // refusal of a new record of that name; empty when free
+        const char* asRename; // refusal of "Filmy" renamed to it
+    } cases[] = {
+        {"", messages::kNameEmpty, messages::kNameEmpty},
+        {"Ω\nmega", messages::kNameHasLineBreak, messages::kNameHasLineBreak},
+        {"Hudba\r", messages::kNameHasLineBreak, messages::kNameHasLineBreak},
+        {"HUDBA Ω", messages::kNameNotStorable, messages::kNameNotStorable},
+        {"hudba", messages::kNameInUse, messages::kRenameNameInUse},
+        {"FILMY", messages::kNameInUse, messages::kRenameSameName},
+        {"Knihy", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckNewRecordName(paths, c.name).message, c.asNew) << c.name;
+        const Outcome stored = StoreRecordAs(paths, c.name, TableOf(SampleItems()));
+        EXPECT_EQ(stored.message, c.asNew) << c.name;
+        if (stored.ok) {
+            ASSERT_TRUE(DeleteRecord(paths, c.name).ok);
+        }
+        const Outcome renamed = RenameRecord(paths, "Filmy", c.name);
+        EXPECT_EQ(renamed.message, c.asRename) << c.name;
+        if (renamed.ok) {
+            ASSERT_TRUE(RenameRecord(paths, c.name, "Filmy").ok);
+        }
+        EXPECT_EQ(test::FileBytes(paths.listFile), list) << c.name;
+    }
 }
 
 } // namespace
