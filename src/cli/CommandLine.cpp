@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CheckCommand.h"
+#include "cli/CommandWords.h"
 #include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
@@ -64,7 +65,8 @@ QString UsageText() {
         "  kartotex [--home DIR] repair              opraví poškozený katalog: ponechá čitelné "
         "záznamy,\n"
         "                                            vypustí nečitelné, původní soubory uloží "
-        "jako *.bak\n");
+        "jako *.bak\n"
+        "Slovo -- ukončí volby příkazu: každé další slovo je jméno nebo cesta.\n");
 }
 
 namespace {
@@ -86,21 +88,20 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
         return 0;
     }
     const QString dataHome = ResolveDataHome(parsed.home, executableFolder);
-    if (name == QStringLiteral("list") && rest.isEmpty()) {
+    const std::optional<QStringList> operands = OperandsOnly(rest);
+    const bool noWords = operands && operands->isEmpty();
+    if (name == QStringLiteral("list") && noWords) {
         return ListCommand(dataHome, out, err);
     }
-    if (name == QStringLiteral("check") && rest.isEmpty()) {
+    if (name == QStringLiteral("check") && noWords) {
         return CheckCommand(dataHome, out);
     }
-    if (name == QStringLiteral("repair") && rest.isEmpty()) {
+    if (name == QStringLiteral("repair") && noWords) {
         return RepairCommand(dataHome, out, err);
     }
     if (name == QStringLiteral("show")) {
-        const bool json = rest.contains(QStringLiteral("--json"));
-        QStringList names = rest;
-        names.removeAll(QStringLiteral("--json"));
-        if (names.size() == 1) {
-            return ShowCommand(dataHome, names.first(), json, out, err);
+        if (const std::optional<ShowArguments> show = ParseShowArguments(rest)) {
+            return ShowCommand(dataHome, show->name, show->json, out, err);
         }
     }
     if (name == QStringLiteral("find")) {
@@ -108,11 +109,12 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
             return FindCommand(dataHome, *find, out, err);
         }
     }
-    if (name == QStringLiteral("rename") && rest.size() == 2 && !rest[1].isEmpty()) {
-        return RenameCommand(dataHome, rest[0], rest[1], err);
+    if (name == QStringLiteral("rename") && operands && operands->size() == 2 &&
+        !(*operands)[1].isEmpty()) {
+        return RenameCommand(dataHome, (*operands)[0], (*operands)[1], err);
     }
-    if (name == QStringLiteral("delete") && rest.size() == 1) {
-        return DeleteCommand(dataHome, rest[0], err);
+    if (name == QStringLiteral("delete") && operands && operands->size() == 1) {
+        return DeleteCommand(dataHome, operands->first(), err);
     }
     if (name == QStringLiteral("export")) {
         if (const std::optional<ExportArguments> exported = ParseExportArguments(rest)) {

@@ -1,6 +1,8 @@
 #include "cli/DuplicatesCommand.h"
 
 #include "cli/BufferedOutput.h"
+#include "cli/CommandWords.h"
+#include "cli/PrintedText.h"
 #include "core/app/DuplicateSearch.h"
 #include "platform/LocalPath.h"
 
@@ -9,25 +11,27 @@
 namespace kartotex {
 
 std::optional<DuplicateKey> ParseDuplicatesArguments(const QStringList& arguments) {
-    if (arguments.isEmpty()) {
-        return DuplicateKey::NameAndSize;
-    }
-    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--by")) {
-        if (arguments[1] == QStringLiteral("name")) {
-            return DuplicateKey::Name;
+    std::optional<DuplicateKey> key;
+    CommandWords walk(arguments);
+    while (walk.Next()) {
+        const std::optional<QString> value =
+            walk.Is("--by") && !key ? walk.TakeValue() : std::nullopt;
+        if (value == QStringLiteral("name")) {
+            key = DuplicateKey::Name;
+        } else if (value == QStringLiteral("name+size")) {
+            key = DuplicateKey::NameAndSize;
+        } else {
+            return std::nullopt;
         }
-        if (arguments[1] == QStringLiteral("name+size")) {
-            return DuplicateKey::NameAndSize;
-        }
     }
-    return std::nullopt;
+    return key.value_or(DuplicateKey::NameAndSize);
 }
 
 int DuplicatesCommand(const QString& dataHome, DuplicateKey key, QTextStream& out,
                       QTextStream& err) {
     const DuplicatesFound found = FindDuplicates(CataloguePathsIn(LocalPath(dataHome)), key);
     for (const std::string& problem : found.problems) {
-        err << QString::fromStdString(problem) << '\n';
+        PrintMessage(err, problem);
     }
     BufferedOutput output(out);
     for (const DuplicateGroup& group : found.groups) {

@@ -1,6 +1,7 @@
 #include "cli/ExportCommand.h"
 
 #include "cli/BufferedOutput.h"
+#include "cli/CommandWords.h"
 #include "cli/NamedRecord.h"
 #include "cli/PrintedText.h"
 #include "core/app/Messages.h"
@@ -23,19 +24,22 @@ void WriteExport(const NamedRecord& named, ExportFormat format, QTextStream& out
 std::optional<ExportArguments> ParseExportArguments(const QStringList& arguments) {
     ExportArguments parsed;
     std::optional<ExportFormat> format;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == QStringLiteral("--format") && hasValue && !format) {
-            format = ExportFormatNamed(arguments[++i].toStdString());
+    CommandWords walk(arguments);
+    while (walk.Next()) {
+        if (walk.Is("--format") && !format) {
+            const std::optional<QString> value = walk.TakeValue();
+            format = value ? ExportFormatNamed(value->toStdString()) : std::nullopt;
             if (!format) {
                 return std::nullopt;
             }
-        } else if (argument == QStringLiteral("--output") && hasValue &&
-                   parsed.outputFile.isEmpty() && !arguments[i + 1].isEmpty()) {
-            parsed.outputFile = arguments[++i];
-        } else if (parsed.name.isEmpty() && !argument.startsWith(QStringLiteral("--"))) {
-            parsed.name = argument;
+        } else if (walk.Is("--output") && parsed.outputFile.isEmpty()) {
+            const std::optional<QString> value = walk.TakeValue();
+            if (!value || value->isEmpty()) {
+                return std::nullopt;
+            }
+            parsed.outputFile = *value;
+        } else if (parsed.name.isEmpty() && !walk.IsOption()) {
+            parsed.name = walk.Word();
         } else {
             return std::nullopt;
         }
@@ -59,7 +63,7 @@ int ExportCommand(const QString& dataHome, const ExportArguments& arguments, QTe
     }
     QFile file(arguments.outputFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        err << PrintedText(messages::ExportFileFailed(LocalBytes(arguments.outputFile))) << '\n';
+        PrintMessage(err, messages::ExportFileFailed(LocalBytes(arguments.outputFile)));
         return 1;
     }
     QTextStream fileStream(&file);

@@ -1,6 +1,7 @@
 #include "cli/FindCommand.h"
 
 #include "cli/BufferedOutput.h"
+#include "cli/CommandWords.h"
 #include "cli/PrintedText.h"
 #include "core/app/FindItems.h"
 #include "core/browse/ItemPath.h"
@@ -45,30 +46,31 @@ void WriteHit(const std::string& record, const ItemView& item, bool json, Buffer
 std::optional<FindArguments> ParseFindArguments(const QStringList& words) {
     FindArguments arguments;
     bool haveText = false;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& word = words[i];
-        if (word == QStringLiteral("--record") || word == QStringLiteral("--mp3")) {
-            if (i + 1 >= words.size()) {
+    CommandWords walk(words);
+    while (walk.Next()) {
+        if (walk.Is("--record") || walk.Is("--mp3")) {
+            const bool record = walk.Is("--record");
+            const std::optional<QString> value = walk.TakeValue();
+            if (!value) {
                 return std::nullopt;
             }
-            const QString& value = words[++i];
-            if (word == QStringLiteral("--record")) {
-                arguments.record = value;
-            } else if (const std::optional<FindTarget> target = Mp3Target(value)) {
+            if (record) {
+                arguments.record = *value;
+            } else if (const std::optional<FindTarget> target = Mp3Target(*value)) {
                 arguments.query.target = *target;
             } else {
                 return std::nullopt;
             }
-        } else if (word == QStringLiteral("--whole")) {
+        } else if (walk.Is("--whole")) {
             arguments.query.wholeField = true;
-        } else if (word == QStringLiteral("--no-comments")) {
+        } else if (walk.Is("--no-comments")) {
             arguments.query.searchComments = false;
-        } else if (word == QStringLiteral("--json")) {
+        } else if (walk.Is("--json")) {
             arguments.json = true;
-        } else if (word.startsWith(QStringLiteral("--")) || haveText) {
+        } else if (walk.IsOption() || haveText) {
             return std::nullopt;
         } else {
-            arguments.query.text = word.toStdString();
+            arguments.query.text = walk.Word().toStdString();
             haveText = true;
         }
     }
@@ -99,9 +101,7 @@ int FindCommand(const QString& dataHome, const FindArguments& arguments, QTextSt
                                    });
     }
     output.Flush();
-    if (!outcome.message.empty()) {
-        err << PrintedText(outcome.message) << '\n';
-    }
+    PrintMessage(err, outcome.message);
     if (!outcome.ok) {
         return 2;
     }

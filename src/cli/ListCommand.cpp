@@ -14,7 +14,7 @@ int ListCommand(const QString& dataHome, QTextStream& out, QTextStream& err) {
         out << PrintedText(entry.name) << '\n';
     }
     if (!list.problem.empty()) {
-        err << QString::fromStdString(list.problem) << '\n';
+        PrintMessage(err, list.problem);
         return 1;
     }
     return 0;

@@ -15,13 +15,13 @@ NamedRecord::NamedRecord(const QString& dataHome, const QString& name, QTextStre
     const CataloguePaths paths = CataloguePathsIn(LocalPath(dataHome));
     const RecordListRead list = ReadRecordList(paths);
     if (!list.problem.empty()) {
-        err_ << QString::fromStdString(list.problem) << '\n';
+        PrintMessage(err_, list.problem);
         listDamaged_ = true;
     }
     const std::string wanted = LocalBytes(name);
     const std::size_t found = FindCdEntry(list.entries, wanted);
     if (found >= list.entries.size()) {
-        err_ << PrintedText(messages::RecordNotFound(wanted)) << '\n';
+        PrintMessage(err_, messages::RecordNotFound(wanted));
         return;
     }
     found_ = true;
@@ -33,7 +33,7 @@ NamedRecord::NamedRecord(const QString& dataHome, const QString& name, QTextStre
 
 int NamedRecord::PrintLoadProblems() const {
     if (!loadProblem_.empty()) {
-        err_ << QString::fromStdString(loadProblem_) << '\n';
+        PrintMessage(err_, loadProblem_);
         return 1;
     }
     return listDamaged_ ? 1 : 0;

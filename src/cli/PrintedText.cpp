@@ -7,9 +7,7 @@
 namespace kartotex {
 
 QString PrintedText(std::string_view utf8) {
-    std::string text;
-    AppendPrintedText(text, utf8);
-    return QString::fromStdString(text);
+    return QString::fromStdString(PrintedForm(utf8));
 }
 
 QString JsonString(std::string_view utf8) {
@@ -18,12 +16,18 @@ QString JsonString(std::string_view utf8) {
     return QString::fromStdString(text);
 }
 
+void PrintMessage(QTextStream& err, std::string_view message) {
+    if (!message.empty()) {
+        err << QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) << '\n';
+    }
+}
+
 bool OutputWritten(QTextStream& out, QTextStream& err) {
     out.flush();
     if (out.status() == QTextStream::Ok) {
         return true;
     }
-    err << QString::fromUtf8(messages::kOutputFailed) << '\n';
+    PrintMessage(err, messages::kOutputFailed);
     return false;
 }
 

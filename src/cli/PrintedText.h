@@ -13,13 +13,16 @@ class QTextStream;
 
 namespace kartotex {
 
-// A UTF-8 text for a line of text output: control characters as escapes ("\n", "\r", "\t",
-// "\e", "\x07" and the like, C1 controls as "\x9b"), a backslash as "\\".
+// A UTF-8 text for a line of text output, as AppendPrintedText writes it.
 QString PrintedText(std::string_view utf8);
 
 // A UTF-8 text as a JSON string with its quotes: control characters as JSON escapes ("\n",
 // "\u001b"; DEL and C1 controls too, though JSON would allow them).
 QString JsonString(std::string_view utf8);
+
+// Prints a message of the program on its own line of `err` (or of the output a report goes
+// to); nothing when it is empty. Every name a message quotes is in its printed form already.
+void PrintMessage(QTextStream& err, std::string_view message);
 
 // Flushes the output and tells whether everything written reached it; prints the failure on
 // `err` otherwise.

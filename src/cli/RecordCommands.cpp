@@ -12,9 +12,7 @@ namespace {
 // A change in effect with something left to tell (it is not yet complete on disk) still
 // succeeds; its warning goes to `err`.
 int Report(const Outcome& outcome, QTextStream& err) {
-    if (!outcome.message.empty()) {
-        err << PrintedText(outcome.message) << '\n';
-    }
+    PrintMessage(err, outcome.message);
     return outcome.ok ? 0 : 1;
 }
 

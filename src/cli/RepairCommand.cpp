@@ -1,5 +1,6 @@
 #include "cli/RepairCommand.h"
 
+#include "cli/PrintedText.h"
 #include "core/app/CatalogueRepair.h"
 #include "core/app/DataHomeFiles.h"
 #include "platform/LocalPath.h"
@@ -10,7 +11,7 @@ namespace kartotex {
 
 int RepairCommand(const QString& dataHome, QTextStream& out, QTextStream& err) {
     const Outcome outcome = RepairCatalogue(DataHomeFilesIn(LocalPath(dataHome)).catalogue);
-    (outcome.ok ? out : err) << QString::fromStdString(outcome.message) << '\n';
+    PrintMessage(outcome.ok ? out : err, outcome.message);
     return outcome.ok ? 0 : 1;
 }
 

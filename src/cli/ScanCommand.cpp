@@ -1,6 +1,8 @@
 #include "cli/ScanCommand.h"
 
 #include "cli/BufferedOutput.h"
+#include "cli/CommandWords.h"
+#include "cli/PrintedText.h"
 #include "cli/ShowCommand.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/DataHomeFiles.h"
@@ -21,22 +23,16 @@
 namespace kartotex {
 namespace {
 
-void Tell(QTextStream& err, const std::string& message) {
-    if (!message.empty()) {
-        err << QString::fromStdString(message) << '\n';
-    }
-}
-
 // Whether a record of that name may be stored, checked before the scan so that a refusal costs
 // no walk. Prints the refusal otherwise.
 bool CanStoreAs(const CataloguePaths& paths, const QString& name, QTextStream& err) {
     const Outcome prepared = PrepareCatalogue(paths);
-    Tell(err, prepared.message);
+    PrintMessage(err, prepared.message);
     if (!prepared.ok) {
         return false;
     }
     const NameCheck check = CheckNewRecordName(paths, LocalBytes(name));
-    Tell(err, check.message);
+    PrintMessage(err, check.message);
     return check.verdict == NameVerdict::Free;
 }
 
@@ -46,28 +42,30 @@ std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
     ScanArguments arguments;
     bool havePlace = false;
     bool haveFilter = false;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& word = words[i];
-        if (word == QStringLiteral("--filter") || word == QStringLiteral("--name")) {
-            if (i + 1 >= words.size()) {
+    CommandWords walk(words);
+    while (walk.Next()) {
+        if (walk.Is("--filter") || walk.Is("--name")) {
+            const bool filter = walk.Is("--filter");
+            const std::optional<QString> value = walk.TakeValue();
+            if (!value) {
                 return std::nullopt;
             }
-            (word == QStringLiteral("--filter") ? arguments.filter : arguments.name) = words[++i];
-            haveFilter = haveFilter || word == QStringLiteral("--filter");
-        } else if (word == QStringLiteral("--no-info")) {
+            (filter ? arguments.filter : arguments.name) = *value;
+            haveFilter = haveFilter || filter;
+        } else if (walk.Is("--no-info")) {
             arguments.info = false;
-        } else if (word == QStringLiteral("--no-mp3")) {
+        } else if (walk.Is("--no-mp3")) {
             arguments.mp3 = false;
-        } else if (word == QStringLiteral("--keep-empty")) {
+        } else if (walk.Is("--keep-empty")) {
             arguments.ignoreEmpty = false;
-        } else if (word == QStringLiteral("--no-sub")) {
+        } else if (walk.Is("--no-sub")) {
             arguments.notSub = true;
-        } else if (word == QStringLiteral("--save")) {
+        } else if (walk.Is("--save")) {
             arguments.save = true;
-        } else if (word.startsWith(QStringLiteral("--")) || havePlace) {
+        } else if (walk.IsOption() || havePlace) {
             return std::nullopt;
         } else {
-            arguments.place = word;
+            arguments.place = walk.Word();
             havePlace = true;
         }
     }
@@ -85,7 +83,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     const DataHomeFiles files = DataHomeFilesIn(LocalPath(dataHome));
     const FilterChoice filter = FindScanFilter(files.schemes, LocalBytes(arguments.filter));
     if (!filter.outcome.ok) {
-        Tell(err, filter.outcome.message);
+        PrintMessage(err, filter.outcome.message);
         return 1;
     }
     if (arguments.save && !CanStoreAs(files.catalogue, arguments.name, err)) {
@@ -95,7 +93,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     const std::string place =
         LocalPath(QDir::cleanPath(QDir(arguments.place).absolutePath())).string();
     if (!IsPlaceReady(place)) {
-        Tell(err, messages::kPlaceNotReady);
+        PrintMessage(err, messages::kPlaceNotReady);
         return 1;
     }
 
@@ -115,14 +113,14 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     output.Flush();
     for (const std::string& note :
          messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders)) {
-        Tell(err, note);
+        PrintMessage(err, note);
     }
 
     if (!arguments.save) {
         return 0;
     }
     const Outcome stored = StoreRecordAs(files.catalogue, options.name, scanned.record.items);
-    Tell(err, stored.message);
+    PrintMessage(err, stored.message);
     return stored.ok ? 0 : 1;
 }
 

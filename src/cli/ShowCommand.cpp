@@ -1,6 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/BufferedOutput.h"
+#include "cli/CommandWords.h"
 #include "cli/NamedRecord.h"
 #include "core/browse/TreeOrder.h"
 #include "core/export/RecordExport.h"
@@ -31,6 +32,23 @@ void WriteTree(const Record& record, ByteWriter& output) {
             }
         },
         output);
+}
+
+std::optional<ShowArguments> ParseShowArguments(const QStringList& words) {
+    ShowArguments arguments;
+    bool haveName = false;
+    CommandWords walk(words);
+    while (walk.Next()) {
+        if (walk.Is("--json")) {
+            arguments.json = true;
+        } else if (walk.IsOption() || haveName) {
+            return std::nullopt;
+        } else {
+            arguments.name = walk.Word();
+            haveName = true;
+        }
+    }
+    return haveName ? std::optional(arguments) : std::nullopt;
 }
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,

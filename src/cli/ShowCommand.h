@@ -2,6 +2,9 @@
 // `kartotex show NAME [--json]`: a stored record's tree, or its rows as JSON objects.
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QTextStream;
 
@@ -9,6 +12,14 @@ namespace kartotex {
 
 class ByteWriter;
 struct Record;
+
+struct ShowArguments {
+    QString name;
+    bool json = false;
+};
+
+// The words after "show"; nothing when they are not a valid use.
+std::optional<ShowArguments> ParseShowArguments(const QStringList& words);
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,
                 QTextStream& err);

@@ -19,17 +19,27 @@ struct EscapeCase {
     const char* json;
 };
 
+// A text without a control character is printed as it is, so a path can be copied from the
+// terminal; one with a control character, or beginning with a quote, is quoted with C escapes.
 const EscapeCase kEscapeCases[] = {
     {"kůň.mp3", "kůň.mp3", "\"kůň.mp3\""},
     {"", "", "\"\""},
-    {"a\\b\"c", "a\\\\b\"c", "\"a\\\\b\\\"c\""},
-    {"\n\r\t\x1B", "\\n\\r\\t\\e", "\"\\n\\r\\t\\u001b\""},
-    {"\x07\x08\x0C\x7F", "\\x07\\x08\\x0c\\x7f", "\"\\u0007\\b\\f\\u007f\""},
+    {"D:\\Music\\Song.mp3", "D:\\Music\\Song.mp3", "\"D:\\\\Music\\\\Song.mp3\""},
+    {"a\\b\"c", "a\\b\"c", "\"a\\\\b\\\"c\""},
+    {"\"a\" b", "\"\\\"a\\\" b\"", "\"\\\"a\\\" b\""},
+    {"a\nb", "\"a\\nb\"", "\"a\\nb\""},
+    {"C:\\x\t\"", "\"C:\\\\x\\t\\\"\"", "\"C:\\\\x\\t\\\"\""},
+    {"\n\r\t\x1B", "\"\\n\\r\\t\\033\"", "\"\\n\\r\\t\\u001b\""},
+    {"\x07\x08\x0B\x0C\x7F", "\"\\a\\b\\v\\f\\177\"", "\"\\u0007\\b\\u000b\\f\\u007f\""},
+    {"\x01"
+     "7",
+     "\"\\0017\"", "\"\\u00017\""}, // a digit after the escape stays a digit
     {"ž\xC2\x9B"
      "ř",
-     "ž\\x9bř", "\"ž\\u009bř\""}, // a C1 control between letters
-    {"\xC2\x9F\xC2\xA0\xDF\xBF", "\\x9f\xC2\xA0\xDF\xBF",
+     "\"ž\\302\\233ř\"", "\"ž\\u009bř\""}, // a C1 control between letters
+    {"\xC2\x9F\xC2\xA0\xDF\xBF", "\"\\302\\237\xC2\xA0\xDF\xBF\"",
      "\"\\u009f\xC2\xA0\xDF\xBF\""}, // the last C1 control, then two-byte letters
+    {"\xC2\xA0\xDF\xBF", "\xC2\xA0\xDF\xBF", "\"\xC2\xA0\xDF\xBF\""}, // no control at all
 };
 
 TEST(PrintedTextTest, BytesAndQStringsEscapeAlike) {
@@ -71,7 +81,7 @@ std::string WriteLines(QTextStream& out) {
             output.AppendNumber(static_cast<std::uint64_t>(line) * 1000003);
             output.EndLine();
             expected += std::string(static_cast<std::size_t>(line % 3) * 2, ' ') +
-                        "žluťoučký kůň\\t" + std::to_string(line * 1000003ULL) + "\n";
+                        "\"žluťoučký kůň\\t\"" + std::to_string(line * 1000003ULL) + "\n";
         }
     }
     out << QStringLiteral("po\n");

@@ -25,11 +25,11 @@ class FindCommandTest : public CommandFixture {
 
 TEST_F(FindCommandTest, PrintsTheRecordAndThePathOfEveryHitInFileOrder) {
     EXPECT_EQ(Run({"find", "SONG"}), 0);
-    EXPECT_EQ(out, "První\t/one/A/song.mp3\nWindows\tD:\\\\A/song.mp3\n");
+    EXPECT_EQ(out, "První\t/one/A/song.mp3\nWindows\tD:\\A/song.mp3\n");
     EXPECT_EQ(err, "");
     // The record root is named by its location alone.
     EXPECT_EQ(Run({"find", "d:\\", "--whole"}), 0);
-    EXPECT_EQ(out, "Windows\tD:\\\\\n");
+    EXPECT_EQ(out, "Windows\tD:\\\n");
     // Comments are searched unless told not to.
     EXPECT_EQ(Run({"find", "návod"}), 0);
     EXPECT_EQ(out, "První\t/one/readme.txt\n");
@@ -43,7 +43,7 @@ TEST_F(FindCommandTest, SearchesTagsOneRecordAndPrintsJson) {
     EXPECT_EQ(Run({"find", "rock", "--mp3", "all"}), 1);
     EXPECT_EQ(Run({"find", "", "--record", "windows"}), 0);
     EXPECT_EQ(out.count('\n'), 4);
-    EXPECT_TRUE(out.startsWith("Windows\tD:\\\\\n"));
+    EXPECT_TRUE(out.startsWith("Windows\tD:\\\n"));
 
     EXPECT_EQ(Run({"find", "ŽLUTÁ", "--mp3", "all", "--json"}), 0);
     const QJsonObject hit = QJsonDocument::fromJson(out.toUtf8()).object();

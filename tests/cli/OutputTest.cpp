@@ -55,9 +55,10 @@ TEST_F(OutputTest, ControlCharactersInNamesAreEscaped) {
     WriteCatalogue(catalogue);
 
     EXPECT_EQ(Run({"list"}), 0);
-    EXPECT_EQ(out, "Zlý\\e[2J\n");
+    EXPECT_EQ(out, "\"Zlý\\033[2J\"\n");
     EXPECT_EQ(Run({"show", "Zlý\x1B[2J"}), 0);
-    EXPECT_EQ(out, "/cd/\n  A\\nB\n    song.mp3\n  \\e]0;owned\\x07 C:\\\\x\\r\\t\\x7f\\x98\n");
+    EXPECT_EQ(out, "/cd/\n  \"A\\nB\"\n    song.mp3\n  \"\\033]0;owned\\a "
+                   "C:\\\\x\\r\\t\\177\\302\\230\"\n");
 
     EXPECT_EQ(Run({"show", "Zlý\x1B[2J", "--json"}), 0);
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
@@ -74,6 +75,37 @@ TEST_F(OutputTest, ControlCharactersInNamesAreEscaped) {
     const QJsonObject file = QJsonDocument::fromJson(lines[3].toUtf8()).object();
     EXPECT_EQ(file["text"].toString().toStdString(), items[3].displayText);
     EXPECT_TRUE(lines[3].contains("\\u001b]0;owned\\u0007"));
+}
+
+// A name quoted in a message on standard error, or in a line of `check`, is printed by the rule
+// of the output: as it is without a control character (a Windows path keeps its single
+// backslashes), else quoted with escapes.
+TEST_F(OutputTest, NamesInMessagesArePrintedAsTheOutputPrintsThem) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Zlý\x1B[2J", SampleItems()).Add("D:\\Hudba", SampleItems());
+    WriteCatalogue(catalogue);
+    scantest::ScanTestFolder place;
+    place.File("a.txt");
+    const struct {
+        QStringList words;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"show", "Jiný\x1B[2J"}, 1, "Záznam '\"Jiný\\033[2J\"' neexistuje.\n"},
+        {{"delete", "C:\\x"}, 1, "Záznam 'C:\\x' neexistuje.\n"},
+        {{"rename", "a\tb", "c"}, 1, "Záznam '\"a\\tb\"' neexistuje.\n"},
+        {{"find", "a", "--record", "\"Jiný\""}, 2, "Záznam '\"\\\"Jiný\\\"\"' neexistuje.\n"},
+        {{"scan", QString::fromStdString(place.Path()), "--filter", "Zlý\x1B[2J"},
+         1,
+         "Filtr '\"Zlý\\033[2J\"' v souboru schemes.idx neexistuje.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.words), c.status) << c.words.join(' ').toStdString();
+        EXPECT_EQ(err, QString::fromUtf8(c.err)) << c.words.join(' ').toStdString();
+    }
+    EXPECT_EQ(Run({"check"}), 0);
+    EXPECT_TRUE(out.contains("Záznam '\"Zlý\\033[2J\"': v pořádku")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Záznam 'D:\\Hudba': v pořádku")) << out.toStdString();
 }
 
 TEST_F(OutputTest, JsonSizesAreExactDigits) {

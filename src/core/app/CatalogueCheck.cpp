@@ -1,6 +1,7 @@
 #include "core/app/CatalogueCheck.h"
 
 #include "core/app/Messages.h"
+#include "core/base/EscapedText.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
@@ -126,7 +127,7 @@ std::string RecordLine(const RecordBlockCheck& record) {
         detail += ", " + Count(messages::kCheckItemsListed,
                                static_cast<std::uint64_t>(record.itemsListed));
     }
-    return Line(std::string(messages::kCheckRecord) + " '" + record.name + "'",
+    return Line(std::string(messages::kCheckRecord) + " '" + PrintedForm(record.name) + "'",
                 StateText(record.state), detail);
 }
 

@@ -1,5 +1,7 @@
 #include "core/app/Messages.h"
 
+#include "core/base/EscapedText.h"
+
 namespace kartotex::messages {
 
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders) {
@@ -33,19 +35,19 @@ std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t droppe
 }
 
 std::string FoundInRecord(std::string_view name) {
-    return "Vámi hledaný text byl nalezen v záznamu '" + std::string(name) + "'...";
+    return "Vámi hledaný text byl nalezen v záznamu '" + PrintedForm(name) + "'...";
 }
 
 std::string RecordNotFound(std::string_view name) {
-    return "Záznam '" + std::string(name) + "' neexistuje.";
+    return "Záznam '" + PrintedForm(name) + "' neexistuje.";
 }
 
 std::string ExportFileFailed(std::string_view path) {
-    return "Soubor '" + std::string(path) + "' nelze vytvořit pro zápis.";
+    return "Soubor '" + PrintedForm(path) + "' nelze vytvořit pro zápis.";
 }
 
 std::string FilterNotFound(std::string_view name) {
-    return "Filtr '" + std::string(name) + "' v souboru schemes.idx neexistuje.";
+    return "Filtr '" + PrintedForm(name) + "' v souboru schemes.idx neexistuje.";
 }
 
 std::string SchemesError(int errorNumber) {
