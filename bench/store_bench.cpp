@@ -246,6 +246,34 @@ std::vector<CdEntry> RecordNames(int count, bool awkward) {
     return entries;
 }
 
+// Numbered names ("0nnnnnnn") and names reading as 0 ("0annnnnnn") in turn, then "9 last": every
+// name reading as 0 sorts by code points between numbered ones, the list the order finds
+// hardest.
+std::vector<CdEntry> AlternatingNames(int count) {
+    std::vector<CdEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const std::string digits = std::to_string(10000000 + (i * 7919) % 10000000).substr(1);
+        entries.push_back({(i % 2 == 0 ? "0" : "0a") + digits, i, 0, 0});
+    }
+    entries.push_back({"9 last", count, 0, 0});
+    return entries;
+}
+
+void BM_SortCdListAlternating(benchmark::State& state) {
+    const std::vector<CdEntry> entries = AlternatingNames(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<CdEntry> sorted = entries;
+        SortCdList(sorted);
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
+}
+BENCHMARK(BM_SortCdListAlternating)
+    ->ArgName("names")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SortCdList(benchmark::State& state) {
     const std::vector<CdEntry> entries =
         RecordNames(static_cast<int>(state.range(0)), state.range(1) != 0);
