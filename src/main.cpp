@@ -4,6 +4,7 @@
 #include "gui/app/Form1.h"
 #include "gui/info/HelpCommands.h"
 #include "gui/shared/AppContext.h"
+#include "platform/CzechLanguage.h"
 #include "platform/DataHome.h"
 #include "platform/LocalPath.h"
 #include "platform/QtPrompt.h"
@@ -11,9 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -37,12 +36,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     QApplication::setApplicationVersion(QStringLiteral(KARTOTEX_VERSION));
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QStringLiteral("cs_CZ")), QStringLiteral("qtbase"),
-                            QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTranslations);
-    }
+    const kartotex::CzechLanguage czech;
 
     kartotex::QtPrompt prompt;
     kartotex::IniSettingsStore settings;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -11,15 +12,22 @@ namespace kartotex {
 
 QMessageBox::StandardButton QtPrompt::Message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    // Messages quote names, paths and comments: text, never markup.
+    box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QString QtPrompt::Input(QWidget* parent, const QString& prompt, const QString& title,
                         const QString& defaultText) {
-    bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    return accepted ? answer : QString();
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    // The prompt may quote a name: text, never markup.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    dialog.setTextValue(defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString QtPrompt::ChooseFolder(QWidget* parent, const QString& prompt) {

@@ -1,5 +1,6 @@
 #include "gui/browse/CopyProgressDialog.h"
 #include "gui/scan/Form3.h"
+#include "support/ShownText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(BusyDialogTest, ShowsPathsAsTheyAreAndEscapeAsksToStopOnce) {
         auto* label = window->findChild<QLabel*>(pathLabel);
         ASSERT_NE(label, nullptr) << pathLabel;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << pathLabel;
-        EXPECT_EQ(label->toolTip(), "/media/<b>Hudba</b>");
+        EXPECT_EQ(AsShown(label->toolTip()), "/media/<b>Hudba</b>");
         window->reject();
         window->reject();
         EXPECT_EQ(cancels.count(), 1) << pathLabel;

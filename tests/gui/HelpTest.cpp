@@ -81,10 +81,14 @@ TEST_F(HelpTest, HelpPagesOpenWhereTheProgramKeepsThemNeverFromTheDataHome) {
     }
 
     WriteFile("manual.htm", "<p>vlastní</p>"); // user data cannot stand in for a program file
-    prompt.openSucceeds = false;               // no browser: the program says nothing
+    prompt.openSucceeds = false;               // no browser: the user is told where the page is
     form.Actions().mnuHelp->trigger();
     EXPECT_EQ(prompt.opened.last(), prompt.opened[0]);
-    EXPECT_TRUE(prompt.messages.isEmpty());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Pro soubor '" + prompt.opened[0].toLocalFile() +
+                                           "' se nepodařilo spustit žádnou aplikaci.");
+    EXPECT_EQ(prompt.messages[0].title, "Nelze spustit");
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Warning);
 }
 
 TEST_F(HelpTest, EveryShortcutOfTheMenusIsOnTheShortcutPageWithItsCommand) {

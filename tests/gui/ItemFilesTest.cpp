@@ -112,14 +112,18 @@ TEST_F(ItemFilesTest, InsertingTheMediumAndPressingOkOpensTheFile) {
     EXPECT_EQ(prompt.opened[0].toString(), Url(cd / "gone.txt"));
 }
 
-TEST_F(ItemFilesTest, AFileTheDesktopCannotOpenCountsAsAFailedStart) {
+// The medium is there: asking for it again would send the user looking for a disc in the drive.
+TEST_F(ItemFilesTest, AFileNoApplicationOpensIsToldWithItsPathNotAskedForAsAMedium) {
     StartOn(1);
     SelectNode(1);
     prompt.openSucceeds = false;
-    prompt.messageAnswers << QMessageBox::Ok << QMessageBox::Cancel;
     actions().MnuStart->trigger();
-    EXPECT_EQ(prompt.opened.size(), 2);
-    EXPECT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.opened.size(), 1);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    const QString path = QString::fromStdString((cd / "song.mp3").string());
+    ExpectAsked(prompt.messages[0],
+                {"Pro soubor '" + path + "' se nepodařilo spustit žádnou aplikaci.",
+                 "Nelze spustit", QMessageBox::Warning, QMessageBox::Ok});
 }
 
 TEST_F(ItemFilesTest, TreeStartsFilesAndLeavesFoldersToTheTree) {

@@ -2,8 +2,11 @@
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
+#include "gui/app/EmptyCatalogueHint.h"
 #include "gui/app/Form13.h"
+#include "gui/app/MainWindowTitle.h"
 #include "gui/app/ShellSettings.h"
+#include "gui/app/StatusPanel.h"
 #include "gui/app/frmSplash.h"
 #include "gui/browse/EditController.h"
 #include "gui/browse/FolderListView.h"
@@ -20,6 +23,7 @@
 #include "gui/search/Form12.h"
 #include "gui/search/Form4.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
@@ -58,7 +62,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), actions_(this),
       browser_(new RecordBrowser(record_, this)), Form8_(new Form8(this)),
       cmbCdList_(new QComboBox(this)), statusPanel1_(new QLabel(this)),
-      statusPanel2_(new QLabel(this)),
+      statusPanel2_(new StatusPanel(this)),
       catalogue_(new CatalogueController(context, record_, fileTypes_, *browser_, cmbCdList_,
                                          *Form8_, this)) {
     setObjectName(QStringLiteral("Form1"));
@@ -135,6 +139,7 @@ void Form1::BuildLayout() {
     setCentralWidget(central);
 
     statusPanel1_->setObjectName(QStringLiteral("SbarPanel1"));
+    statusPanel1_->setTextFormat(Qt::PlainText);
     statusPanel2_->setObjectName(QStringLiteral("SbarPanel2"));
     statusBar()->setObjectName(QStringLiteral("Sbar"));
     statusBar()->addWidget(statusPanel1_);
@@ -196,6 +201,13 @@ void Form1::ConnectCommands() {
     connect(browser_->lstManazer(), &FolderListView::SearchTyped, this,
             [this](const QString& typed) { Form4::Open(*browser_, typed, this); });
 
+    auto* hint = new EmptyCatalogueHint(browser_->Strom());
+    const auto updateHint = [this, hint] {
+        hint->Update(!catalogue_->CdTable().empty(), record_.items.LiveItemCount() > 0);
+    };
+    connect(catalogue_, &CatalogueController::RecordNamesChanged, hint, updateHint);
+    connect(browser_, &RecordBrowser::RecordReplaced, hint, updateHint);
+
     connect(catalogue_, &CatalogueController::SummaryChanged, this, &Form1::ShowSummary);
     connect(catalogue_, &CatalogueController::StatusChanged, this, &Form1::ShowStatus);
 }
@@ -213,8 +225,11 @@ bool Form1::Start() {
     const GlobalSettings global = ReadGlobalSettings(context_.settings);
     savingSettings_ = global.saveSetting;
     sendToFolder_ = global.tempDir;
+    // A "&" of the folder's name is a letter of the caption, not an access key.
     const QString sendToCaption =
-        sendToFolder_.isEmpty() ? QStringLiteral(".> Nedefinováno <") : sendToFolder_;
+        sendToFolder_.isEmpty()
+            ? QStringLiteral(".> Nedefinováno <")
+            : QString(sendToFolder_).replace(QLatin1Char('&'), QStringLiteral("&&"));
     actions_.mnuSendToTemp->setText(sendToCaption);
     Form12_->SetSendToCaption(sendToCaption);
 
@@ -234,7 +249,7 @@ bool Form1::Start() {
     }
 
     catalogue_->LoadCdList();
-    setWindowTitle(QStringLiteral("Kartotex v2.0"));
+    setWindowTitle(MainWindowTitle(QStringLiteral(KARTOTEX_VERSION)));
     return true;
 }
 
@@ -369,8 +384,14 @@ void Form1::LoadCfg() {
                        : stored.state == WindowState::Maximised ? Qt::WindowMaximized
                                                                 : Qt::WindowNoState;
     if (configuredState_ == Qt::WindowNoState) {
-        outerSizeToRestore_ =
-            QSize(TwipsToPixels(stored.widthTwips), TwipsToPixels(stored.heightTwips));
+        if (stored.sizeStored) {
+            outerSizeToRestore_ =
+                QSize(TwipsToPixels(stored.widthTwips), TwipsToPixels(stored.heightTwips));
+        } else {
+            // The first start: a window a newcomer can work in, not the smallest one.
+            outerSizeToRestore_ = screen()->availableGeometry().size() * 2 / 3;
+            centreWhenShown_ = true;
+        }
         FitOuterSize();
     }
     UpdateTools();
@@ -417,6 +438,10 @@ bool Form1::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         FitOuterSize();
+        if (centreWhenShown_ && windowState() == Qt::WindowNoState) {
+            CentreOnScreen(*this, screen());
+        }
+        centreWhenShown_ = false;
         KeepOnScreen();
         break;
     case QEvent::Move:

@@ -33,6 +33,7 @@ class HelpCommands;
 class RecordBrowser;
 class RecordManagementController;
 class SaveController;
+class StatusPanel;
 class ScanController;
 
 class Form1 final : public QMainWindow {
@@ -112,7 +113,7 @@ class Form1 final : public QMainWindow {
     Form8* Form8_;
     QComboBox* cmbCdList_;
     QLabel* statusPanel1_;
-    QLabel* statusPanel2_;
+    StatusPanel* statusPanel2_;
     CatalogueController* catalogue_;
     EditController* edits_ = nullptr;
     SaveController* saver_ = nullptr;
@@ -134,6 +135,8 @@ class Form1 final : public QMainWindow {
     // The outer size "Form1Width" and "Form1Height" ask for, until the frame is known.
     std::optional<QSize> outerSizeToRestore_;
     QSize frameFittedTo_; // invalid until the first fit
+    // No size was stored yet: the window opens in the middle of its screen.
+    bool centreWhenShown_ = false;
 };
 
 } // namespace kartotex

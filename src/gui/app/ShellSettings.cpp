@@ -25,6 +25,15 @@ void Write(SettingsStore& settings, const QString& section, const char* key, con
     settings.Write(kSettingsApplication, section, QString::fromLatin1(key), value);
 }
 
+// The store has a value for the key, empty or not: a missing key reads as either default.
+bool IsStored(const SettingsStore& settings, const QString& section, const char* key) {
+    const QString name = QString::fromLatin1(key);
+    return settings.Read(kSettingsApplication, section, name, QStringLiteral("0")) !=
+               QStringLiteral("0") ||
+           settings.Read(kSettingsApplication, section, name, QStringLiteral("1")) !=
+               QStringLiteral("1");
+}
+
 // A whole number and nothing else, blanks around it allowed.
 std::optional<int> WholeNumber(const QString& text) {
     bool ok = false;
@@ -93,6 +102,8 @@ WindowSettings ReadWindowSettings(const SettingsStore& settings) {
                      static_cast<int>(WindowState::Maximised), static_cast<int>(window.state)));
     window.widthTwips = Twips(Read(settings, kPreference, "Form1Width"));
     window.heightTwips = Twips(Read(settings, kPreference, "Form1Height"));
+    window.sizeStored = IsStored(settings, kPreference, "Form1Width") ||
+                        IsStored(settings, kPreference, "Form1Height");
     return window;
 }
 

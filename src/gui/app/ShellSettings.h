@@ -36,6 +36,8 @@ struct WindowSettings {
     // raises to its minimum.
     int widthTwips = 0;
     int heightTwips = 0;
+    // Either size was stored at all (whatever its text): false only before the first exit.
+    bool sizeStored = false;
 };
 
 WindowSettings ReadWindowSettings(const SettingsStore& settings);

@@ -1,8 +1,11 @@
 #include "gui/browse/ElidedLabel.h"
 
+#include "gui/shared/PlainText.h"
+
 namespace kartotex {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText); // names and paths are text, never markup
     // The width comes from the layout, never from the text, so a long value cannot widen it.
     setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
     setMinimumWidth(1);
@@ -10,7 +13,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 
 void ElidedLabel::SetWholeText(const QString& text) {
     wholeText_ = text;
-    setToolTip(text);
+    setToolTip(PlainToolTip(text));
     Elide();
 }
 

@@ -5,7 +5,9 @@
 #include "core/store/ItemTable.h"
 #include "gui/browse/Form7.h"
 #include "gui/shared/CentreOnScreen.h"
+#include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
+#include "gui/shared/PlainText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,16 +21,6 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr int kValueWidth = 300;
 
-QLabel* MakeLabel(QWidget* window, const char* name, const char* tooltip = nullptr) {
-    auto* label = new QLabel(window);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText); // names are text, never markup
-    if (tooltip != nullptr) {
-        label->setToolTip(QString::fromUtf8(tooltip));
-    }
-    return label;
-}
-
 QString Text(std::string_view text) {
     return QString::fromUtf8(text);
 }
@@ -39,12 +31,12 @@ Form5::Form5(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       imgIcon_(MakeLabel(this, "imgIcon")),
-      lblFileName_(MakeLabel(this, "lblFileName", "Jméno souboru, či složky")),
-      lblType_(MakeLabel(this, "lblType", "Typ vybrané položky (soubor, složka)")),
+      lblFileName_(MakeLabel(this, "lblFileName", {}, "Jméno souboru, či složky")),
+      lblType_(MakeLabel(this, "lblType", {}, "Typ vybrané položky (soubor, složka)")),
       lblPath_(MakeLabel(this, "lblPath")), lblSize_(MakeLabel(this, "lblSize")),
-      lblCreate_(MakeLabel(this, "lblCreate", "Čas vytvoření")),
-      lblChange_(MakeLabel(this, "lblChange", "Čas poslední změny")),
-      lblOpen_(MakeLabel(this, "lblOpen", "Čas otevření")),
+      lblCreate_(MakeLabel(this, "lblCreate", {}, "Čas vytvoření")),
+      lblChange_(MakeLabel(this, "lblChange", {}, "Čas poslední změny")),
+      lblOpen_(MakeLabel(this, "lblOpen", {}, "Čas otevření")),
       cmdProperties_(new QPushButton(QStringLiteral("&Info o mp3"), this)),
       Form7_(new Form7(this)) {
     setObjectName(QStringLiteral("Form5"));
@@ -61,9 +53,7 @@ Form5::Form5(QWidget* parent)
     grid->addWidget(lblFileName_, 0, 1);
     const auto addLine = [this, grid](int line, const char* name, const char* caption,
                                       const char* tooltip, QLabel* value) {
-        QLabel* label = MakeLabel(this, name, tooltip);
-        label->setText(QString::fromUtf8(caption));
-        grid->addWidget(label, line, 0);
+        grid->addWidget(MakeLabel(this, name, QString::fromUtf8(caption), tooltip), line, 0);
         grid->addWidget(value, line, 1);
     };
     addLine(1, "Label1", "Typ:", "Typ vybrané položky (soubor, složka)", lblType_);
@@ -112,7 +102,7 @@ void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTyp
     lblType_->setText(Text(ItemTypeText(item.actualName(), kind, fileTypes)));
     lblFileName_->setText(Text(item.actualName()));
     lblPath_->setText(Text(item.location()));
-    lblPath_->setToolTip(lblPath_->text());
+    lblPath_->setToolTip(PlainToolTip(lblPath_->text()));
     lblSize_->setText(Text(FormatSize(item.size())));
     lblCreate_->setText(Text(item.created()));
     lblOpen_->setText(Text(item.accessed()));

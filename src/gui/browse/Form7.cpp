@@ -1,6 +1,7 @@
 #include "gui/browse/Form7.h"
 
 #include "core/store/ItemTable.h"
+#include "gui/shared/NamedWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,10 +15,8 @@ namespace {
 constexpr int kValueWidth = 260;
 
 QLabel* AddLine(QWidget* window, QFormLayout* form, const char* caption, const char* name) {
-    auto* value = new QLabel(window);
-    value->setObjectName(QString::fromLatin1(name));
+    QLabel* value = MakeLabel(window, name);
     value->setMinimumWidth(kValueWidth);
-    value->setTextFormat(Qt::PlainText); // a tag is text, never markup
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QString::fromUtf8(caption), value);
     return value;

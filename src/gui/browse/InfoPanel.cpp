@@ -3,6 +3,7 @@
 #include "core/browse/FormatSize.h"
 #include "core/store/ItemTable.h"
 #include "gui/browse/ElidedLabel.h"
+#include "gui/shared/NamedWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,15 +12,6 @@
 #include <QPushButton>
 
 namespace kartotex {
-namespace {
-
-template <typename Label> Label* Named(Label* label, const char* name) {
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-} // namespace
-
 InfoPanel::InfoPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Informace"), parent),
       Label1_(Named(new QLabel(QStringLiteral("Jméno souboru:"), this), "Label1")),

@@ -1,10 +1,10 @@
 #include "gui/browse/RunItemFile.h"
 
 #include "core/browse/ItemPath.h"
+#include "gui/shared/OpenWithDesktop.h"
 #include "platform/LocalPath.h"
 
 #include <QApplication>
-#include <QUrl>
 
 namespace kartotex {
 
@@ -17,18 +17,21 @@ MessageRequest MediumPrompt(const QString& recordName) {
 
 bool RunItemFile(Prompt& prompt, const std::string& path, const QString& recordName, QWidget* owner,
                  bool beep) {
-    while (true) {
-        // The desktop is handed a document, never a program to run, and only one that is there.
-        if (PathExists(path) && prompt.Open(QUrl::fromLocalFile(LocalText(path)))) {
-            if (beep) {
-                QApplication::beep();
-            }
-            return true;
-        }
+    // Only a missing file asks for the medium; one that is there but that no application
+    // opens is told once.
+    while (!PathExists(path)) {
         if (prompt.Message(owner, MediumPrompt(recordName)) != QMessageBox::Ok) {
             return false;
         }
     }
+    // The desktop is handed a document, never a program to run.
+    if (!OpenWithDesktop(prompt, owner, LocalText(path))) {
+        return false;
+    }
+    if (beep) {
+        QApplication::beep();
+    }
+    return true;
 }
 
 } // namespace kartotex

@@ -13,9 +13,10 @@ namespace kartotex {
 // "Soubor nelze najít", then the request to insert the medium labelled with the record's name.
 MessageRequest MediumPrompt(const QString& recordName);
 
-// Opens the file at `path` (never runs it as a program). A path that is not there, or that the
-// desktop cannot open, shows the medium prompt; OK tries again, Cancel gives up. Beeps after a
-// successful start when asked to. True when the file was opened.
+// Opens the file at `path` (never runs it as a program). While the path is not there the medium
+// prompt asks for it: OK looks again, Cancel gives up. A file that is there but that no
+// application opens is told with its path. Beeps after a successful start when asked to. True
+// when the file was opened.
 bool RunItemFile(Prompt& prompt, const std::string& path, const QString& recordName, QWidget* owner,
                  bool beep);
 

@@ -4,6 +4,7 @@
 #include "core/filetypes/FileTypeEdit.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/CentreOnScreen.h"
+#include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
 
 #include <QFrame>
@@ -33,11 +34,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
     return button;
 }
 
-template <typename T> T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -56,9 +52,9 @@ Form9::Form9(AppContext& context, FileTypeTable& table, QWidget* parent)
       Command5_(MakeButton(this, "Command5", "&Ok", "Uloží změny a zavře toto dialogové okno")),
       Command2_(
           MakeButton(this, "Command2", "&Storno", "Uzavře toto dialogové okno bez uložení změn")),
-      lblPripona_(Named(new QLabel(this), "lblPripona")),
+      lblPripona_(MakeLabel(this, "lblPripona")),
       txtPripona_(Named(new QLineEdit(this), "txtPripona")),
-      lblComment_(Named(new QLabel(this), "lblComment")),
+      lblComment_(MakeLabel(this, "lblComment")),
       txtComment_(Named(new QLineEdit(this), "txtComment")),
       Image1_(Named(new QLabel(this), "Image1")),
       Tahlo_(Named(new QScrollBar(Qt::Vertical, this), "Tahlo")) {

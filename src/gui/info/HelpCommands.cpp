@@ -4,10 +4,11 @@
 #include "gui/info/frmTip.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/MainActions.h"
+#include "gui/shared/OpenWithDesktop.h"
 #include "platform/ProgramFiles.h"
 
 #include <QAction>
-#include <QUrl>
+#include <QFileInfo>
 
 namespace kartotex {
 
@@ -45,7 +46,10 @@ void HelpCommands::ShowAbout() {
 }
 
 void HelpCommands::OpenHelpPage(const QString& name) {
-    context_.prompt.Open(QUrl::fromLocalFile(ProgramFilePath(name)));
+    const QString page = ProgramFilePath(name);
+    if (QFileInfo::exists(page)) {
+        OpenWithDesktop(context_.prompt, window_, page);
+    }
 }
 
 } // namespace kartotex

@@ -25,7 +25,8 @@ class HelpCommands final : public QObject {
     // Opens the tip window, or brings the open one forward.
     void ShowTip();
     void ShowAbout();
-    // Opens a help page with the desktop's handler; a missing page shows nothing.
+    // Opens a help page with the desktop's handler; a missing page shows nothing, a page that no
+    // application opens is told.
     void OpenHelpPage(const QString& name);
 
   private:

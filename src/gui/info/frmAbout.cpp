@@ -1,5 +1,6 @@
 #include "gui/info/frmAbout.h"
 
+#include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
 #include "platform/Prompt.h"
 
@@ -20,9 +21,8 @@ namespace {
 // What the project's files say of the terms it comes under; kept in step with the repository.
 constexpr const char* kLicence = "Projekt zatím neuvádí žádnou licenci.";
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+QLabel* Paragraph(QWidget* parent, const char* name, const QString& text) {
+    QLabel* label = MakeLabel(parent, name, text);
     label->setWordWrap(true);
     return label;
 }
@@ -66,12 +66,12 @@ QWidget* frmAbout::BuildAboutPage() {
     auto* icon = new QLabel(page);
     icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setPixmap(ProgramIcon().pixmap(48, 48));
-    auto* lblTitle = MakeLabel(page, "lblTitle", QStringLiteral("Kartotex"));
+    auto* lblTitle = Paragraph(page, "lblTitle", QStringLiteral("Kartotex"));
     QFont titleFont = lblTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 2);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    auto* lblversion = MakeLabel(page, "lblversion", QStringLiteral("v" KARTOTEX_VERSION));
+    auto* lblversion = Paragraph(page, "lblversion", QStringLiteral("v" KARTOTEX_VERSION));
 
     auto* heading = new QGridLayout;
     heading->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
@@ -81,19 +81,19 @@ QWidget* frmAbout::BuildAboutPage() {
 
     auto* credits = new QFormLayout;
     credits->addRow(QStringLiteral("Program:"),
-                    MakeLabel(page, "lblProgram",
+                    Paragraph(page, "lblProgram",
                               QStringLiteral("Kartotex pro Linux, napsaný v C++ s knihovnou Qt %1")
                                   .arg(QString::fromLatin1(qVersion()))));
 
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(heading);
-    column->addWidget(MakeLabel(
+    column->addWidget(Paragraph(
         page, "lblSlogan",
         QStringLiteral("Katalog disků, médií a složek: najdete v něm každý soubor, i když médium "
                        "právě nemáte po ruce.")));
     column->addLayout(credits);
-    column->addWidget(MakeLabel(
+    column->addWidget(Paragraph(
         page, "lblDisclaimer",
         QStringLiteral("Program se poskytuje tak, jak je, bez jakékoli záruky. Za ztrátu dat ani "
                        "za jiné škody vzniklé jeho používáním nikdo neodpovídá.")));
@@ -106,7 +106,7 @@ QWidget* frmAbout::BuildContactPage(const QString& manualFile, const QString& da
     auto* page = new QWidget(pages_);
     page->setObjectName(QStringLiteral("Page2"));
     const auto link = [this, page](const char* name, const QString& target, const QString& text) {
-        auto* label = MakeLabel(page, name,
+        auto* label = Paragraph(page, name,
                                 QStringLiteral("<a href=\"%1\">%2</a>")
                                     .arg(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded),
                                          text.toHtmlEscaped()));
@@ -124,14 +124,14 @@ QWidget* frmAbout::BuildContactPage(const QString& manualFile, const QString& da
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addRow(
         QStringLiteral("Program:"),
-        MakeLabel(page, "lblContactProgram", QStringLiteral("Kartotex v" KARTOTEX_VERSION)));
+        Paragraph(page, "lblContactProgram", QStringLiteral("Kartotex v" KARTOTEX_VERSION)));
     rows->addRow(QStringLiteral("Licence:"),
-                 MakeLabel(page, "lblLicence", QString::fromUtf8(kLicence)));
+                 Paragraph(page, "lblLicence", QString::fromUtf8(kLicence)));
     rows->addRow(QStringLiteral("Nápověda:"),
                  link("lblManualLink", manualFile, QStringLiteral("Příručka programu")));
     rows->addRow(QStringLiteral("Data:"), link("lblDataLink", dataHome, dataHome));
     rows->addRow(QStringLiteral("Nastavení:"),
-                 MakeLabel(page, "lblSettingsFolder", settingsFolder + QLatin1Char('/')));
+                 Paragraph(page, "lblSettingsFolder", settingsFolder + QLatin1Char('/')));
     page->setFixedWidth(420);
     return page;
 }

@@ -43,6 +43,7 @@ frmTip::frmTip(SettingsStore& settings, const QString& executableName, const QSt
     lblTipText_->setParent(picture);
     lblTipText_->setObjectName(QStringLiteral("lblTipText"));
     lblTipText_->setWordWrap(true);
+    lblTipText_->setTextFormat(Qt::PlainText); // tips.dat is text, never markup
     lblTipText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTipText_->setFixedSize(360, 120);
     auto* pictureColumn = new QVBoxLayout(picture);

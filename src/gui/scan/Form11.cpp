@@ -5,6 +5,7 @@
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
 
 #include <QCheckBox>
@@ -35,14 +36,6 @@ constexpr int kScanStep = 8;
 constexpr int kLastStep = 9;
 // The width of the pages' texts, in average characters.
 constexpr int kPageWidthInCharacters = 62;
-
-template <typename T> T* Named(T* widget, const char* name, const char* toolTip = nullptr) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (toolTip != nullptr) {
-        widget->setToolTip(QString::fromUtf8(toolTip));
-    }
-    return widget;
-}
 
 QLabel* Text(const char* text, QWidget* page) {
     auto* label = new QLabel(QString::fromUtf8(text), page);

@@ -4,6 +4,7 @@
 #include "core/scan/Schemes.h"
 #include "gui/scan/DriveList.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
 #include "platform/Volumes.h"
 
@@ -26,14 +27,6 @@
 
 namespace kartotex {
 namespace {
-
-template <typename T> T* Named(T* widget, const char* name, const char* toolTip = nullptr) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (toolTip != nullptr) {
-        widget->setToolTip(QString::fromUtf8(toolTip));
-    }
-    return widget;
-}
 
 QCheckBox* NewCheckBox(const char* caption, const char* name, const char* toolTip,
                        QWidget* parent) {

@@ -16,6 +16,9 @@ class DuplicatesModel final : public QAbstractItemModel {
     Q_DISABLE_COPY_MOVE(DuplicatesModel)
 
   public:
+    // The columns: the file (or the record of a copy), the path, the size.
+    static constexpr int kSizeColumn = 2;
+
     explicit DuplicatesModel(QObject* parent = nullptr);
 
     void SetGroups(std::vector<DuplicateGroup> groups);

@@ -6,6 +6,8 @@
 #include "gui/search/DuplicatesModel.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
+#include "gui/shared/CentreOnWindow.h"
+#include "gui/shared/FitColumns.h"
 #include "gui/shared/Form8.h"
 
 #include <QHBoxLayout>
@@ -17,15 +19,15 @@
 #include <QVBoxLayout>
 
 namespace kartotex {
-
 DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget* parent)
-    : QDialog(parent), context_(context), progress_(progress), model_(new DuplicatesModel(this)),
+    // A window of its own, not a dialog, so that it does not stay above the main window.
+    : QDialog(parent, Qt::Window), context_(context), progress_(progress),
+      model_(new DuplicatesModel(this)),
       optNameSize_(new QRadioButton(QStringLiteral("Podle jména a velikosti"), this)),
       optName_(new QRadioButton(QStringLiteral("Jen podle jména"), this)),
       lblSummary_(new QLabel(this)), lstDuplicates_(new QTreeView(this)) {
     setObjectName(QStringLiteral("DuplicatesWindow"));
     setWindowTitle(QStringLiteral("Duplicitní soubory"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     optNameSize_->setObjectName(QStringLiteral("optNameSize"));
     optNameSize_->setChecked(true);
     optName_->setObjectName(QStringLiteral("optName"));
@@ -53,6 +55,12 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
 }
 
 void DuplicatesWindow::Open() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (parentWidget() != nullptr) {
+            CentreOnWindow(*this, *parentWidget());
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -76,6 +84,7 @@ void DuplicatesWindow::Search() {
                          QStringLiteral(", zbytečně zabráno: ") +
                          QString::fromStdString(FormatSize(wasted)));
     model_->SetGroups(std::move(found.groups));
+    FitColumns(*lstDuplicates_, {DuplicatesModel::kSizeColumn});
     for (const std::string& problem : found.problems) {
         context_.prompt.Message(
             this, {QString::fromStdString(problem), QStringLiteral("Chyba"), QMessageBox::Warning});

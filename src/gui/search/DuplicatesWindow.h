@@ -37,6 +37,7 @@ class DuplicatesWindow final : public QDialog {
     QRadioButton* optName_;
     QLabel* lblSummary_;
     QTreeView* lstDuplicates_;
+    bool shownBefore_ = false;
 };
 
 } // namespace kartotex

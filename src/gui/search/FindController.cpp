@@ -9,6 +9,7 @@
 #include "gui/search/FindResultsWindow.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
+#include "gui/shared/CentreOnWindow.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -185,6 +186,7 @@ void FindController::ShowResultsList(const FindSettings& settings) {
             [this, results](const Outcome& outcome) {
                 ShowOutcome(context_.prompt, results, outcome);
             });
+    CentreOnWindow(*results, *window_);
     results->show();
     results->Start(catalogue_.Paths(), settings.query);
 }

@@ -4,6 +4,7 @@
 #include "core/browse/ItemPath.h"
 #include "core/scan/DateText.h"
 #include "core/store/ItemTable.h"
+#include "gui/shared/PlainText.h"
 
 #include <QCollatorSortKey>
 #include <QLocale>
@@ -154,8 +155,12 @@ QVariant FindResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    const FoundItem& hit = Hit(index.row());
-    switch (index.column()) {
+    const QString text = CellText(Hit(index.row()), index.column());
+    return role == Qt::ToolTipRole ? PlainToolTip(text) : text;
+}
+
+QString FindResultsModel::CellText(const FoundItem& hit, int column) const {
+    switch (column) {
     case RecordColumn:
         return QString::fromStdString(RecordName(hit));
     case PathColumn:

@@ -61,6 +61,7 @@ class FindResultsModel final : public QAbstractTableModel {
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   private:
+    QString CellText(const FoundItem& hit, int column) const;
     // The hits in the order of `column`, ascending; equal ones in the order they were found.
     std::vector<std::uint32_t> AscendingOrder(int column) const;
 

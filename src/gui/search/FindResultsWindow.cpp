@@ -3,11 +3,13 @@
 #include "core/app/FindItems.h"
 #include "core/store/ItemTable.h"
 #include "gui/shared/BackgroundWork.h"
+#include "gui/shared/FitColumns.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -58,7 +60,7 @@ class HitCollector final {
 FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(new FindResultsModel(this)),
       lstResults_(new QTreeView(this)), lblCount_(new QLabel(this)),
-      cmdCancel_(new QPushButton(QStringLiteral("&Zrušit"), this)), menu_(new QMenu(this)) {
+      cmdCancel_(new QPushButton(QStringLiteral("&Zavřít"), this)), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("FindResults"));
     setWindowTitle(QStringLiteral("Výsledky hledání"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -129,8 +131,15 @@ FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* pare
 
     lblCount_->setObjectName(QStringLiteral("lblCount"));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setEnabled(false);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cancel_ = true; });
+    // While the search runs the button stops it; once it has ended, the button closes the window.
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+        if (searching_) {
+            cancel_ = true;
+        } else {
+            close();
+        }
+    });
+
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this] { ShowCount(QStringLiteral("Hledám ve všech záznamech...")); });
 
@@ -149,7 +158,8 @@ FindResultsWindow::~FindResultsWindow() {
 
 void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& query) {
     cancel_ = false;
-    cmdCancel_->setEnabled(true);
+    searching_ = true;
+    cmdCancel_->setText(QStringLiteral("&Zrušit"));
     ShowCount(QStringLiteral("Hledám ve všech záznamech..."));
     worker_.reset(QThread::create([this, paths, query] {
         HitCollector hits(this);
@@ -170,8 +180,10 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
 
 void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {
     worker_->wait();
-    cmdCancel_->setEnabled(false);
+    searching_ = false;
+    cmdCancel_->setText(QStringLiteral("&Zavřít"));
     model_->Resort();
+    FitColumns(*lstResults_, {FindResultsModel::SizeColumn, FindResultsModel::ModifiedColumn});
     ShowCount(stopped ? QStringLiteral("Hledání zrušeno.")
                       : QStringLiteral("Hledání dokončeno..."));
     emit SearchEnded(outcome);
@@ -193,6 +205,15 @@ void FindResultsWindow::StopSearch() {
     if (worker_ != nullptr) {
         worker_->wait();
     }
+}
+
+void FindResultsWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window, as it closes every window the program opens beside the main one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FindResultsWindow::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The results list of a search of all records: one row per hit, filled as the data file is read
-// on a worker thread, with the count and "Zrušit" while it runs. Enter or a double-click asks
-// for the hit's record and item to be shown; the pop-up menu opens a file or sends the item.
-// The window goes when it is closed, and its search with it.
+// on a worker thread, with the count and "Zrušit" while it runs ("Zavřít" once it has ended).
+// Enter or a double-click asks for the hit's record and item to be shown; the pop-up menu opens
+// a file or sends the item. The window goes when it is closed (Escape too), and its search with
+// it.
 
 #include "core/app/Outcome.h"
 #include "core/search/FindQuery.h"
@@ -47,6 +48,7 @@ class FindResultsWindow final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Finish(const Outcome& outcome, bool stopped);
@@ -62,6 +64,7 @@ class FindResultsWindow final : public QWidget {
     QMenu* menu_;
     std::unique_ptr<QThread> worker_;
     std::atomic_bool cancel_{false};
+    bool searching_ = false; // from Start until the window has the search's end
 };
 
 } // namespace kartotex

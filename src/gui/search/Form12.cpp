@@ -8,7 +8,8 @@
 #include "gui/search/IndexModel.h"
 #include "gui/search/IndexSort.h"
 #include "gui/shared/BackgroundWork.h"
-#include "gui/shared/CentreOnScreen.h"
+#include "gui/shared/CentreOnWindow.h"
+#include "gui/shared/FitColumns.h"
 #include "gui/shared/Form8.h"
 
 #include <QAction>
@@ -40,13 +41,14 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& caption) {
 Form12::Form12(Record& record, const FileTypeTable& fileTypes, Form8& progress,
                ItemController& items, EditController& edits, RecordBrowser& browser,
                QWidget* parent)
-    : QDialog(parent), record_(record), fileTypes_(fileTypes), progress_(progress), items_(items),
-      edits_(edits), browser_(browser), model_(new IndexModel(record, fileTypes, this)),
-      txtFind_(new QLineEdit(this)), Option1_(new QRadioButton(QStringLiteral("Jméno"), this)),
+    // A window of its own, not a dialog, so that it does not stay above the main window.
+    : QDialog(parent, Qt::Window), record_(record), fileTypes_(fileTypes), progress_(progress),
+      items_(items), edits_(edits), browser_(browser),
+      model_(new IndexModel(record, fileTypes, this)), txtFind_(new QLineEdit(this)),
+      Option1_(new QRadioButton(QStringLiteral("Jméno"), this)),
       Option2_(new QRadioButton(QStringLiteral("Cíl"), this)), lstSeznam_(new QTreeView(this)) {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Rejstřík"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto* Label1 = new QLabel(QStringLiteral("Hledání:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -151,9 +153,13 @@ void Form12::SetSendToCaption(const QString& caption) {
 
 void Form12::Open() {
     BuildIndex();
+    FitColumns(*lstSeznam_,
+               {static_cast<int>(IndexColumn::Size), static_cast<int>(IndexColumn::Type)});
     if (!shownBefore_) {
         shownBefore_ = true;
-        CentreOnScreen(*this, screen());
+        if (parentWidget() != nullptr) {
+            CentreOnWindow(*this, *parentWidget());
+        }
     }
     show();
     raise();

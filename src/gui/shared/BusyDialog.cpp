@@ -1,6 +1,7 @@
 #include "gui/shared/BusyDialog.h"
 
 #include "gui/shared/LargeText.h"
+#include "gui/shared/PlainText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ void BusyDialog::Begin() {
 
 void BusyDialog::ShowPath(const QString& path) {
     path_->setText(path_->fontMetrics().elidedText(path, Qt::ElideMiddle, path_->width()));
-    path_->setToolTip(path);
+    path_->setToolTip(PlainToolTip(path));
 }
 
 void BusyDialog::RequestCancel() {

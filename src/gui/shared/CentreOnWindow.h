@@ -1,0 +1,13 @@
+#pragma once
+// Places a window that opens beside the main window: centred on the main window and wholly on
+// the main window's screen.
+
+class QWidget;
+
+namespace kartotex {
+
+// A window larger than the screen's free area is made smaller to fit it; a main window near an
+// edge of the screen moves the window inward rather than past the edge.
+void CentreOnWindow(QWidget& window, const QWidget& mainWindow);
+
+} // namespace kartotex
