@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
                                     QStringLiteral(KARTOTEX_VERSION), out, err);
     }
 
+    kartotex::ChooseCzechDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     QApplication::setApplicationVersion(QStringLiteral(KARTOTEX_VERSION));

@@ -8,6 +8,15 @@
 
 namespace kartotex {
 
+// Texts of Qt's file dialog that the Czech catalogue of Debian's Qt does not hold.
+class MissingQtTexts final : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override;
+    bool isEmpty() const override { return false; }
+};
+
 class CzechLanguage final {
     Q_DISABLE_COPY_MOVE(CzechLanguage)
 
@@ -18,8 +27,14 @@ class CzechLanguage final {
 
   private:
     QLocale previousLocale_;
+    MissingQtTexts missingTexts_;
     QTranslator qtTranslations_;
     bool installed_ = false;
 };
+
+// Qt reads the system's locale once, while the application object is made, and its file dialog
+// writes dates with it: called before that, the dates are Czech. Every other category keeps
+// what the user chose (a choice made with LC_ALL is passed on category by category).
+void ChooseCzechDates();
 
 } // namespace kartotex

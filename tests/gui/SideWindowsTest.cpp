@@ -153,6 +153,10 @@ TEST_F(SideWindowsTest, EscapeClosesEveryWindowThatLeavesTheMainWindowUsable) {
                            window->Actions().mnuNew->trigger();
                            return window->findChild<QWidget*>("Form2");
                        }});
+    openers.push_back({"record chooser", [this] {
+                           window->Actions().mnuList->trigger();
+                           return window->findChild<QWidget*>("Form10");
+                       }});
     openers.push_back({"tip", [this] {
                            window->Actions().mnuTipnTricks->trigger();
                            return window->findChild<QWidget*>("frmTip");
