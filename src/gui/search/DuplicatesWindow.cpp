@@ -19,8 +19,9 @@
 #include <QVBoxLayout>
 
 namespace kartotex {
+
+// A window of its own, not a dialog, so that it does not stay above the main window.
 DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget* parent)
-    // A window of its own, not a dialog, so that it does not stay above the main window.
     : QDialog(parent, Qt::Window), context_(context), progress_(progress),
       model_(new DuplicatesModel(this)),
       optNameSize_(new QRadioButton(QStringLiteral("Podle jména a velikosti"), this)),

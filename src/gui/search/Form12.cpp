@@ -38,10 +38,10 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
+// A window of its own, not a dialog, so that it does not stay above the main window.
 Form12::Form12(Record& record, const FileTypeTable& fileTypes, Form8& progress,
                ItemController& items, EditController& edits, RecordBrowser& browser,
                QWidget* parent)
-    // A window of its own, not a dialog, so that it does not stay above the main window.
     : QDialog(parent, Qt::Window), record_(record), fileTypes_(fileTypes), progress_(progress),
       items_(items), edits_(edits), browser_(browser),
       model_(new IndexModel(record, fileTypes, this)), txtFind_(new QLineEdit(this)),

@@ -19,7 +19,9 @@ void FitColumns(QTreeView& view, std::initializer_list<int> columns) {
         if (header->isSectionHidden(column)) {
             continue;
         }
-        int width = header->sectionSize(column);
+        // A stretched last column takes what is left; it asks only for its caption.
+        int width = header->stretchLastSection() && column == last ? header->sectionSizeHint(column)
+                                                                   : header->sectionSize(column);
         if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
             width = std::max(list.sizeHintForColumn(column), header->sectionSizeHint(column));
             header->resizeSection(column, width);
