@@ -54,4 +54,8 @@ std::string SchemesError(int errorNumber) {
     return "Chyba progrmu... ( " + std::to_string(errorNumber) + ")";
 }
 
+std::string WizardSchemesError(int errorNumber) {
+    return "Chyba programu... ( " + std::to_string(errorNumber) + ")";
+}
+
 } // namespace kartotex::messages

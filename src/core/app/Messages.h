@@ -148,6 +148,9 @@ inline constexpr const char* kFindInRecordTitle = "Vyhledat";
 inline constexpr const char* kFindAllDone = "Hledání dokončeno...";
 inline constexpr const char* kFindAllTitle = "Hledání";
 inline constexpr const char* kFindAllProgress = "Hledám ve všech záznamech...";
+// The results list's state after a search stopped by the user, and the number of hits after it.
+inline constexpr const char* kFindAllCancelled = "Hledání zrušeno.";
+inline constexpr const char* kFindAllHitCount = "  Nalezeno: ";
 inline constexpr const char* kFindDataUnreadable =
     "Soubor dat (data/cddata.idx) nelze přečíst; hledání nebylo dokončeno.";
 // The message of a hit of the all-records search.
@@ -160,7 +163,9 @@ std::string RecordNotFound(std::string_view name);
 // An export file that cannot be created or opened for writing.
 std::string ExportFileFailed(std::string_view path);
 std::string FilterNotFound(std::string_view name);
-// A failure of schemes.idx, by the number of the error.
+// A failure of schemes.idx, by the number of the error: as the new-record dialog and the command
+// line spell it ("progrmu"), and as the wizard spells it ("programu").
 std::string SchemesError(int errorNumber);
+std::string WizardSchemesError(int errorNumber);
 
 } // namespace kartotex::messages

@@ -309,7 +309,7 @@ void Form2::Start() {
         context_.prompt.Message(this, {text, title, icon, QMessageBox::Ok});
     };
     if (cmbSchemeList_->currentIndex() < 0 || lstScheme_->count() == 0) {
-        refuse(QStringLiteral("Vyberte schéma přípon.."), QStringLiteral("Chyba"),
+        refuse(QString::fromUtf8(messages::kNoFilterEntries), QStringLiteral("Chyba"),
                QMessageBox::NoIcon);
         return;
     }

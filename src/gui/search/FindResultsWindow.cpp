@@ -1,6 +1,7 @@
 #include "gui/search/FindResultsWindow.h"
 
 #include "core/app/FindItems.h"
+#include "core/app/Messages.h"
 #include "core/store/ItemTable.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/FitColumns.h"
@@ -141,7 +142,7 @@ FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* pare
     });
 
     connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this] { ShowCount(QStringLiteral("Hledám ve všech záznamech...")); });
+            [this] { ShowCount(QString::fromUtf8(messages::kFindAllProgress)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstResults_, 1);
@@ -160,7 +161,7 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
     cancel_ = false;
     searching_ = true;
     cmdCancel_->setText(QStringLiteral("&Zrušit"));
-    ShowCount(QStringLiteral("Hledám ve všech záznamech..."));
+    ShowCount(QString::fromUtf8(messages::kFindAllProgress));
     worker_.reset(QThread::create([this, paths, query] {
         HitCollector hits(this);
         bool stopped = false;
@@ -184,13 +185,12 @@ void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {
     cmdCancel_->setText(QStringLiteral("&Zavřít"));
     model_->Resort();
     FitColumns(*lstResults_, {FindResultsModel::SizeColumn, FindResultsModel::ModifiedColumn});
-    ShowCount(stopped ? QStringLiteral("Hledání zrušeno.")
-                      : QStringLiteral("Hledání dokončeno..."));
+    ShowCount(QString::fromUtf8(stopped ? messages::kFindAllCancelled : messages::kFindAllDone));
     emit SearchEnded(outcome);
 }
 
 void FindResultsWindow::ShowCount(const QString& state) {
-    lblCount_->setText(state + QStringLiteral("  Nalezeno: ") +
+    lblCount_->setText(state + QString::fromUtf8(messages::kFindAllHitCount) +
                        QString::number(model_->rowCount()));
 }
 
