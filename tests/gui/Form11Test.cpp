@@ -12,9 +12,11 @@
 #include "gui/store/CatalogueController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,7 +100,7 @@ TEST_F(Form11Test, OpensOnItsFirstPageWithTheHiddenDialogPrepared) {
                                          Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(opened.WizardStep(), 1);
     EXPECT_EQ(VisiblePage(), 0);
-    EXPECT_EQ(Control<QPushButton>("cmdZpet")->text(), "< &Zpět");
+    EXPECT_EQ(Control<QPushButton>("cmdZpet")->text(), "< Z&pět");
     EXPECT_FALSE(Control<QPushButton>("cmdZpet")->isEnabled());
     EXPECT_EQ(Control<QPushButton>("cmdDalsi")->text(), "&Další >");
     EXPECT_TRUE(Control<QPushButton>("cmdDalsi")->isEnabled());
@@ -404,6 +406,83 @@ TEST_F(Form11Test, ZrusitAndEscapeEndTheWizardWithoutScanningWhileTheyCan) {
     ASSERT_EQ(wizard->WizardStep(), 9);
     QTest::keyClick(wizard.data(), Qt::Key_Escape);
     EXPECT_FALSE(wizard->IsUnloaded());
+}
+
+TEST_F(Form11Test, TabGoesDownEachPageFromItsFirstControlThenAlongTheButtons) {
+    const struct {
+        int step;
+        QStringList order; // from the control the page starts on, round to it again
+    } cases[] = {
+        {2, {"txtName", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {4, {"cmbSchemeList", "lstScheme", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {5, {"Check2", "Check1", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {6, {"Check4", "Check3", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {7, {"cmdDalsi", "cmdStorno", "txtSouhrn", "cmdZpet"}},
+    };
+    Open();
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == wizard; }));
+    for (const auto& [step, order] : cases) {
+        SCOPED_TRACE(step);
+        GoTo(step);
+        QStringList visited;
+        for (int press = 0; press < order.size(); ++press) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(visited, order);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), order.first());
+    }
+}
+
+TEST_F(Form11Test, NoTwoButtonsOfAPageShareAnAccessKey) {
+    Open();
+    for (int step = 1; step <= 7; ++step) {
+        GoTo(step);
+        QStringList keys;
+        for (const QAbstractButton* button : wizard->findChildren<QAbstractButton*>()) {
+            const QString key = QKeySequence::mnemonic(button->text()).toString();
+            if (button->isVisible() && !key.isEmpty()) {
+                EXPECT_FALSE(keys.contains(key)) << step << " " << key.toStdString();
+                keys << key;
+            }
+        }
+    }
+}
+
+TEST_F(Form11Test, ZrusitPastTheFirstPageAsksBeforeThrowingTheChoicesAway) {
+    Open();
+    // Nothing chosen yet: no question.
+    Click("cmdStorno");
+    EXPECT_TRUE(wizard->IsUnloaded());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Open();
+    GoTo(5);
+    Click("Check2");
+    // Shift+Tab from the page's first control reaches "Zrušit"; Space there asks.
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == wizard; }));
+    ASSERT_EQ(QApplication::focusWidget(), Control<QWidget>("Check2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), Control<QWidget>("cmdStorno"));
+    prompt.messageAnswers << QMessageBox::No << QMessageBox::No;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(wizard.data(), Qt::Key_Escape);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[0].text, "Opravdu si přejete ukončit průvodce? Zadané volby nebudou "
+                                       "zachovány.");
+    EXPECT_EQ(prompt.messages[0].title, "Průvodce vytvořením nového záznamu");
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(prompt.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(wizard->IsUnloaded());
+    EXPECT_EQ(wizard->WizardStep(), 5);
+    EXPECT_TRUE(Control<QCheckBox>("Check2")->isChecked());
+
+    prompt.messageAnswers << QMessageBox::Yes;
+    Click("cmdStorno");
+    EXPECT_TRUE(wizard->IsUnloaded());
 }
 
 // A folder scan from the dialog leaves it loaded with the folder chosen; the wizard that keeps

@@ -1,5 +1,6 @@
 #include "gui/scan/Form11.h"
 
+#include "core/app/Messages.h"
 #include "core/scan/Schemes.h"
 #include "gui/scan/DriveList.h"
 #include "gui/scan/Form2.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -73,7 +75,8 @@ Form11::Form11(AppContext& context, ScanController& scanner,
           Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
       txtSouhrn_(Named(new QPlainTextEdit(this), "txtSouhrn",
                        "Ukazuje Vaše volby, které jste zadal průvodci")),
-      cmdZpet_(Named(new QPushButton(QStringLiteral("< &Zpět"), this), "cmdZpet",
+      // Alt+P, as "&Zrušit" has Alt+Z.
+      cmdZpet_(Named(new QPushButton(QStringLiteral("< Z&pět"), this), "cmdZpet",
                      "Vráti se o jeden krok zpět")),
       cmdDalsi_(Named(new QPushButton(QStringLiteral("&Další >"), this), "cmdDalsi",
                       "Přejde na další krok")),
@@ -297,9 +300,17 @@ void Form11::BuildLayout() {
 }
 
 void Form11::ConnectControls() {
+    // Tab goes down each page, then along the buttons.
+    const std::array<QWidget*, 16> tabOrder{txtName_,   optDisk_,     Drive1_,        optFolder_,
+                                            txtCesta_,  cmdNalistuj_, cmbSchemeList_, lstScheme_,
+                                            Check2_,    Check1_,      Check4_,        Check3_,
+                                            txtSouhrn_, cmdZpet_,     cmdDalsi_,      cmdStorno_};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
     connect(cmdDalsi_, &QPushButton::clicked, this, &Form11::Next);
     connect(cmdZpet_, &QPushButton::clicked, this, &Form11::Back);
-    connect(cmdStorno_, &QPushButton::clicked, this, &Form11::Unload);
+    connect(cmdStorno_, &QPushButton::clicked, this, &Form11::Cancel);
     connect(cmdNalistuj_, &QPushButton::clicked, this, &Form11::ChooseFolder);
     connect(optDisk_, &QRadioButton::toggled, this, [this](bool disk) {
         ApplyPlaceOption();
@@ -389,8 +400,9 @@ void Form11::ShowScheme(int index) {
 }
 
 void Form11::FiltersFailed(int errorNumber) {
-    context_.prompt.Message(this, {QStringLiteral("Chyba programu... ( %1)").arg(errorNumber),
-                                   QStringLiteral("Chyba"), QMessageBox::Critical});
+    context_.prompt.Message(this,
+                            {QString::fromStdString(messages::WizardSchemesError(errorNumber)),
+                             QStringLiteral("Chyba"), QMessageBox::Critical});
     Unload();
 }
 
@@ -398,9 +410,26 @@ void Form11::ShowPage() {
     pages_->setCurrentIndex(WizardStep_ - 1);
     cmdDalsi_->setEnabled(WizardStep_ <= kScanStep);
     cmdZpet_->setEnabled(WizardStep_ > 1);
+    FirstControlOfPage()->setFocus();
     if (WizardStep_ == 2 && !txtName_->text().isEmpty()) {
-        txtName_->setFocus();
         txtName_->setSelection(1, static_cast<int>(txtName_->text().size()));
+    }
+}
+
+QWidget* Form11::FirstControlOfPage() const {
+    switch (WizardStep_) {
+    case 2:
+        return txtName_;
+    case 3:
+        return optDisk_->isChecked() ? static_cast<QWidget*>(optDisk_) : optFolder_;
+    case 4:
+        return cmbSchemeList_;
+    case 5:
+        return Check2_;
+    case 6:
+        return Check4_;
+    default: // a page of texts: the keyboard goes on with "Další", "Start" or "Konec"
+        return cmdDalsi_;
     }
 }
 
@@ -500,6 +529,18 @@ QString Form11::Summary() {
     return text;
 }
 
+void Form11::Cancel() {
+    // Past the first page the user has chosen something the wizard would throw away.
+    if (WizardStep_ > 1 &&
+        context_.prompt.Message(this, {QStringLiteral("Opravdu si přejete ukončit průvodce? "
+                                                      "Zadané volby nebudou zachovány."),
+                                       windowTitle(), QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
+        return;
+    }
+    Unload();
+}
+
 void Form11::Unload() {
     if (unloaded_) {
         return;
@@ -514,7 +555,7 @@ void Form11::Unload() {
 
 void Form11::reject() {
     if (cmdStorno_->isEnabled()) {
-        Unload();
+        Cancel();
     }
 }
 

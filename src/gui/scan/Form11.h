@@ -43,6 +43,8 @@ class Form11 final : public QDialog {
     void Unload();
 
   public slots:
+    // "Zrušit": past the first page, asks before throwing the choices away.
+    void Cancel();
     // Escape acts as "Zrušit" while that button is enabled.
     void reject() override;
 
@@ -57,6 +59,8 @@ class Form11 final : public QDialog {
     void ConnectControls();
     void Loading();
     void ShowPage();
+    // The control the keyboard starts on when the page of the current step shows.
+    QWidget* FirstControlOfPage() const;
     void Next();
     void Back();
     void RunScan();
