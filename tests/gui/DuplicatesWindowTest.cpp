@@ -1,16 +1,22 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "gui/browse/RecordBrowser.h"
 #include "gui/search/DuplicatesModel.h"
 #include "gui/search/DuplicatesWindow.h"
 #include "gui/shared/MainActions.h"
+#include "gui/store/CatalogueController.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace kartotex {
@@ -76,6 +82,43 @@ TEST_F(DuplicatesWindowTest, ListsEachGroupWithItsCopiesLargestWasteFirst) {
                            "  Hudba | /cd/readme.txt | 904 byte",
                            "  Záloha | /zaloha/readme.txt | 904 byte"}));
     EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(DuplicatesWindowTest, EnterOrADoubleClickOnACopyShowsItsItemAndSearchesNothing) {
+    DuplicatesWindow* found = OpenOnThreeRecords();
+    auto* list = FindIn<QTreeView>(found, "lstDuplicates");
+    const QModelIndex group = found->Model()->index(0, 0);
+    list->expand(group);
+    const auto enter = [list](const QModelIndex&) { QTest::keyClick(list, Qt::Key_Return); };
+    const auto doubleClick = [list](const QModelIndex& row) {
+        const QPoint on = list->visualRect(row).center();
+        // The view takes a double-click on the entry its press went to.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, on);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, on);
+    };
+    const struct {
+        const char* how;
+        std::function<void(const QModelIndex&)> choose;
+        int copy;
+        const char* record;
+    } cases[] = {{"Enter", enter, 1, "Záloha"}, {"double-click", doubleClick, 0, "Hudba"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QSignalSpy searched(found->Model(), &QAbstractItemModel::modelReset);
+        const QModelIndex copy = found->Model()->index(c.copy, 0, group);
+        list->setCurrentIndex(copy);
+        c.choose(copy);
+        EXPECT_EQ(window->Catalogue().CurrentCd().name, c.record);
+        EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 3"); // readme.txt
+        EXPECT_EQ(searched.count(), 0);
+        EXPECT_TRUE(list->isExpanded(group));
+    }
+    // Enter on a group's own row shows nothing and searches nothing either.
+    QSignalSpy searched(found->Model(), &QAbstractItemModel::modelReset);
+    list->setCurrentIndex(group);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
+    EXPECT_EQ(searched.count(), 0);
 }
 
 TEST_F(DuplicatesWindowTest, ADamagedRecordIsToldAndTheRestSearched) {

@@ -14,8 +14,8 @@ void DuplicateFinder::AddRecord(std::string_view recordName, const Record& recor
     for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
         const ItemView item = record.items[row];
         if (item.isFile() && !item.key().empty()) {
-            files_.push_back(
-                {std::string(item.actualName()), item.size(), recordIndex, ItemPathOnMedium(item)});
+            files_.push_back({std::string(item.actualName()), item.size(), recordIndex,
+                              ItemPathOnMedium(item), std::string(item.key())});
         }
     }
 }
@@ -43,7 +43,7 @@ std::vector<DuplicateGroup> DuplicateFinder::Groups() const {
             std::uint64_t largest = 0;
             for (std::size_t i = first; i < last; ++i) {
                 const StoredFile& file = files_[order[i]];
-                group.members.push_back({records_[file.record], file.path, file.size});
+                group.members.push_back({records_[file.record], file.path, file.size, file.key});
                 total += file.size;
                 largest = std::max(largest, file.size);
             }

@@ -17,6 +17,7 @@ struct DuplicateMember {
     std::string record;
     std::string path; // on the medium
     std::uint64_t size = 0;
+    std::string key; // of its item, which the window selects
 };
 
 struct DuplicateGroup {
@@ -42,6 +43,7 @@ class DuplicateFinder final {
         std::uint64_t size;
         std::uint32_t record;
         std::string path;
+        std::string key;
     };
 
     DuplicateKey key_;

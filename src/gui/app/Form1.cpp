@@ -557,6 +557,8 @@ void Form1::ShowOptionsDialog() {
 void Form1::ShowDuplicates() {
     if (duplicates_.isNull()) {
         duplicates_ = new DuplicatesWindow(context_, *Form8_, this);
+        connect(duplicates_, &DuplicatesWindow::CopyChosen, finder_,
+                &FindController::ShowStoredItem);
     }
     duplicates_->Open();
 }

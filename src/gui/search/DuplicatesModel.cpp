@@ -85,6 +85,13 @@ QVariant DuplicatesModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+const DuplicateMember* DuplicatesModel::Copy(const QModelIndex& index) const {
+    if (!index.isValid() || index.internalId() == kGroupRow) {
+        return nullptr;
+    }
+    return &groups_[index.internalId() - 1].members[static_cast<std::size_t>(index.row())];
+}
+
 QVariant DuplicatesModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= static_cast<int>(kColumnTitles.size())) {

@@ -23,6 +23,8 @@ class DuplicatesModel final : public QAbstractItemModel {
 
     void SetGroups(std::vector<DuplicateGroup> groups);
     const std::vector<DuplicateGroup>& Groups() const { return groups_; }
+    // The copy a row below a group shows; null for a group's own row.
+    const DuplicateMember* Copy(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

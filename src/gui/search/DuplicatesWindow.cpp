@@ -34,6 +34,8 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
     optName_->setObjectName(QStringLiteral("optName"));
     auto* cmdSearch = new QPushButton(QStringLiteral("&Hledat"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    // Enter belongs to the list, which shows the copy it is on.
+    cmdSearch->setAutoDefault(false);
     lblSummary_->setObjectName(QStringLiteral("lblSummary"));
     lstDuplicates_->setObjectName(QStringLiteral("lstDuplicates"));
     lstDuplicates_->setModel(model_);
@@ -52,6 +54,11 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
     column->addWidget(lstDuplicates_, 1);
     column->addWidget(lblSummary_);
     connect(cmdSearch, &QPushButton::clicked, this, &DuplicatesWindow::Search);
+    connect(lstDuplicates_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (const DuplicateMember* copy = model_->Copy(index)) {
+            emit CopyChosen(QString::fromStdString(copy->record), copy->key);
+        }
+    });
     resize(760, 480);
 }
 
@@ -62,6 +69,7 @@ void DuplicatesWindow::Open() {
             CentreOnWindow(*this, *parentWidget());
         }
     }
+    lstDuplicates_->setFocus(); // the keyboard starts in the list
     show();
     raise();
     activateWindow();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QRadioButton;
 class QTreeView;
@@ -28,6 +30,11 @@ class DuplicatesWindow final : public QDialog {
     void Search();
 
     DuplicatesModel* Model() const { return model_; }
+
+  signals:
+    // A copy was chosen with Enter or a double-click: its record is to be shown, the item
+    // selected.
+    void CopyChosen(const QString& record, const std::string& key);
 
   private:
     AppContext& context_;

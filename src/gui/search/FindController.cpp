@@ -192,6 +192,10 @@ void FindController::ShowResultsList(const FindSettings& settings) {
 }
 
 void FindController::ShowFoundItem(const FoundItem& hit, const QString& record) {
+    ShowStoredItem(record, hit.key);
+}
+
+void FindController::ShowStoredItem(const QString& record, const std::string& key) {
     const std::string name = record.toStdString();
     if (catalogue_.CurrentCd().name != name) {
         const std::size_t found = FindCdEntry(catalogue_.CdTable(), name);
@@ -201,7 +205,7 @@ void FindController::ShowFoundItem(const FoundItem& hit, const QString& record) 
         }
         catalogue_.ChooseRecord(static_cast<int>(found));
     }
-    if (const std::optional<std::size_t> row = record_.items.FindItemRow(hit.key)) {
+    if (const std::optional<std::size_t> row = record_.items.FindItemRow(key)) {
         browser_.ShowNode(*row);
     }
 }

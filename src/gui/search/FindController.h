@@ -44,6 +44,10 @@ class FindController final : public QObject {
     // The find window while it is open (shown or hidden), else null.
     Form6* FindWindow() const { return Form6_; }
 
+    // Loads the stored record named `record` unless it is the one shown, and selects the item
+    // of that key in the tree; a record no longer stored is told.
+    void ShowStoredItem(const QString& record, const std::string& key);
+
   private:
     // False, after telling the user, when searching cannot start: no record shown, or not the
     // tree view.
@@ -53,7 +57,6 @@ class FindController final : public QObject {
     void SearchRecordShown(const FindSettings& settings);
     void SearchAllRecords(const FindSettings& settings);
     void ShowResultsList(const FindSettings& settings);
-    // Loads the hit's record unless it is the one shown, and selects the hit's item in the tree.
     void ShowFoundItem(const FoundItem& hit, const QString& record);
     // Asks, on this thread, whether to go on after a hit in the record named `name`.
     bool AskGoOn(const QString& name);

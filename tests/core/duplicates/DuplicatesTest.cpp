@@ -64,6 +64,18 @@ TEST_F(DuplicatesTest, NameAloneGroupsDifferentSizesAndOrdersByWastedBytes) {
                    "Záloha /zaloha/readme.txt 904;"}));
 }
 
+TEST_F(DuplicatesTest, EachCopyNamesTheKeyOfItsItem) {
+    DuplicateFinder finder(DuplicateKey::NameAndSize);
+    AddSampleRecords(finder);
+    const std::vector<DuplicateGroup> groups = finder.Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    std::vector<std::string> keys;
+    for (const DuplicateMember& member : groups[0].members) {
+        keys.push_back(member.record + " " + member.key);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>({"Hudba x 3", "Hudba x 4", "Záloha x 3"}));
+}
+
 TEST_F(DuplicatesTest, DeletedRowsAndUniqueFilesMakeNoGroup) {
     Record record = RecordOf(SampleItems());
     record.AddItem(MakeItem(4, "readme.txt", "/cd/A/", true, "x 1", "4", 904));
