@@ -32,6 +32,9 @@ class ScriptedPrompt final : public Prompt {
     bool openSucceeds = true;
     // Runs as each message or input box is asked, to look at the windows while it would be up.
     std::function<void()> whileAsking;
+    // Each question shows a window over its parent that takes the keyboard while it is asked, as
+    // a real dialog does.
+    bool takesKeyboard = false;
 
     QVector<MessageRequest> messages;
     QVector<AskedInput> inputs;
@@ -46,6 +49,10 @@ class ScriptedPrompt final : public Prompt {
     // Unscripted: cancelled.
     SaveFileAnswer ChooseSaveFile(QWidget*, const SaveFileRequest& request) override;
     bool Open(const QUrl& url) override;
+
+  private:
+    // Shows the stand-in of a dialog over `parent` while `answer` runs, when takesKeyboard.
+    template <typename Answer> auto Asking(QWidget* parent, Answer answer);
 };
 
 } // namespace kartotex

@@ -24,6 +24,7 @@
 #include "gui/search/Form4.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/CentreOnScreen.h"
+#include "gui/shared/FocusReturn.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
@@ -66,6 +67,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
       catalogue_(new CatalogueController(context, record_, fileTypes_, *browser_, cmbCdList_,
                                          *Form8_, this)) {
     setObjectName(QStringLiteral("Form1"));
+    new FocusReturn(this);
     setWindowTitle(QStringLiteral("Kartotex"));
     setWindowIcon(ProgramIcon());
     edits_ = new EditController(context, record_, *browser_, actions_, *Form8_, viewMode_, this);

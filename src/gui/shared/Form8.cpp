@@ -75,13 +75,7 @@ void Form8::SetProgress(int percent) {
 
 void Form8::End() {
     pb_->setVisible(true);
-    const bool hadFocus = isActiveWindow();
-    hide();
-    // Without this the keyboard stays with the hidden window where no window manager hands it
-    // back, and the main window's shortcuts go unheard after every load.
-    if (hadFocus && parentWidget() != nullptr && parentWidget()->window()->isVisible()) {
-        parentWidget()->window()->activateWindow();
-    }
+    hide(); // FocusReturn gives the keyboard back to the window that had it
 }
 
 } // namespace kartotex
