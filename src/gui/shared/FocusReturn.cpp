@@ -9,15 +9,18 @@
 namespace kartotex {
 namespace {
 
-// A window that can hold the keyboard: menus, drop-down lists and tool tips come and go without
-// taking it from their window.
+// A window that can hold the keyboard: menus, drop-down lists, tool tips and the splash come and go
+// without taking it from a window.
 QWidget* KeyboardWindow(QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr || !widget->isWindow()) {
         return nullptr;
     }
     const Qt::WindowType type = widget->windowType();
-    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop ? nullptr : widget;
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+                   type == Qt::Desktop
+               ? nullptr
+               : widget;
 }
 
 } // namespace
@@ -27,7 +30,10 @@ FocusReturn::FocusReturn(QObject* parent) : QObject(parent) {
 }
 
 bool FocusReturn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    // A window shown counts as active at once: the window system activates it later, maybe only
+    // after a short progress window shown over it is gone again.
+    if (event->type() == QEvent::WindowActivate ||
+        (event->type() == QEvent::Show && !event->spontaneous())) {
         if (QWidget* window = KeyboardWindow(watched)) {
             Activated(window);
         }
@@ -69,6 +75,9 @@ void FocusReturn::GiveBackKeyboard() {
         });
     if (last != activated_.rend()) {
         (*last)->activateWindow();
+        // The window system may hold it active already and then tell Qt nothing: without this
+        // Qt would keep the keyboard with the hidden window and the shortcuts would go unheard.
+        QApplication::setActiveWindow(*last);
     }
 }
 
