@@ -17,19 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
-#include <filesystem>
-
 namespace kartotex {
 namespace {
-
-namespace fs = std::filesystem;
 
 class FocusReturnTest : public AppFixture {
   protected:
@@ -120,7 +115,6 @@ TEST_F(FocusReturnTest, TheRecordChooserGivesTheKeyboardBackAfterTheLoad) {
 
 TEST_F(FocusReturnTest, TheIndexKeepsTheKeyboardAfterItsCommands) {
     Start();
-    const QString copied = QString::fromStdString((target / "song.mp3").string());
     test::WriteFile(target / "song.mp3", "old");
     const struct {
         const char* command;
