@@ -88,12 +88,6 @@ bool WriteBytes(int fd, std::string_view bytes) {
 
 namespace {
 
-// Whether copy_file_range cannot copy between these two files at all (other file systems, an
-// old kernel), so that plain reads and writes must do it.
-bool KernelCopyUnsupported(int error) {
-    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
-}
-
 // Whether sync_file_range refused the file itself (no regular file, a file system without it)
 // rather than reporting a write of its bytes that failed.
 bool HintNotTaken(int error) {
@@ -115,6 +109,11 @@ bool CopyThroughBuffer(int sourceFd, int targetFd, std::uint64_t count) {
 }
 
 } // namespace
+
+bool KernelCopyUnsupported(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL ||
+           error == EBADF;
+}
 
 void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count) {
     (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(count),

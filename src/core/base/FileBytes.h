@@ -54,6 +54,11 @@ void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t count);
 // None when the bytes could not be written: the caller's fsync would no longer hear of it.
 std::optional<std::uint64_t> LetGoOfWrittenBytes(int fd, std::uint64_t from, std::uint64_t end);
 
+// Whether copy_file_range refused to copy between these two files at all (other file systems, an
+// old kernel, a target open for appending), so that plain reads and writes must do it. A
+// descriptor that is no good at all fails those reads and writes in turn.
+bool KernelCopyUnsupported(int error);
+
 // Copies `count` bytes from the source's current position to the target's, both advancing, in
 // the kernel where it can (copy_file_range), else through a large buffer; the copied bytes are
 // sent on to the disk as they come (StartWriteBack), as every caller flushes the copy. False

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -33,6 +35,27 @@ void CloseInBackground(FileDescriptor file) {
     } catch (const std::system_error&) {
         // No thread: the descriptor closed here, with the function that was to close it.
     }
+}
+
+// Removes a copy that is not wanted, keeping the errno of the failure that made it unwanted.
+void RemoveCopy(const std::string& copy) {
+    const int error = errno;
+    std::remove(copy.c_str());
+    errno = error;
+}
+
+std::string RandomLetters(std::size_t count) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string letters(count, ' ');
+    for (char& letter : letters) {
+        letter = kLetters[pick(random)];
+    }
+    return letters;
 }
 
 } // namespace
@@ -100,6 +123,36 @@ std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file) {
     return copy;
 }
 
+std::string MakeUnderFreshName(std::string_view name,
+                               const std::function<bool(const std::string& freshName)>& make) {
+    const std::size_t slash = name.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string prefix =
+        std::string(name.substr(0, nameStart)) + "." + std::string(name.substr(nameStart)) + ".";
+    // As many tries as mkstemp makes before it gives up (62 to the third).
+    constexpr int kTries = 238328;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string fresh = prefix + RandomLetters(6);
+        if (make(fresh)) {
+            return fresh;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+FreshFile CreateFreshFileBeside(int folder, std::string_view name, mode_t mode) {
+    FreshFile made;
+    made.name = MakeUnderFreshName(name, [&](const std::string& fresh) {
+        made.fd = FileDescriptor(::openat(
+            folder, fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        return made.fd.valid();
+    });
+    return made;
+}
+
 std::filesystem::path ReplacementTarget(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_symlink(file, error)) {
@@ -141,19 +194,18 @@ bool ReplaceFileContent(const std::filesystem::path& file, std::string_view byte
 bool ReplaceFileWritten(const std::filesystem::path& file,
                         const std::function<bool(int fd)>& write) {
     const std::filesystem::path target = ReplacementTarget(file);
-    const std::filesystem::path copy = TemporaryCopyOf(target);
-    FileDescriptor fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid()) {
+    FreshFile copy = CreateFreshFileBeside(AT_FDCWD, target.string(), 0644);
+    if (!copy.fd.valid()) {
         return false;
     }
-    const bool written = write(fd.get());
-    if (!fd.Close() || !written) {
-        std::remove(copy.c_str());
+    const bool written = write(copy.fd.get());
+    if (!copy.fd.Close() || !written) {
+        RemoveCopy(copy.name);
         return false;
     }
-    const Replacement replaced = ReplaceFileByCopy(target, copy);
+    const Replacement replaced = ReplaceFileByCopy(target, copy.name);
     if (replaced == Replacement::NotDone) {
-        std::remove(copy.c_str());
+        RemoveCopy(copy.name);
     }
     return replaced == Replacement::Done;
 }

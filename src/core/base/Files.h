@@ -1,7 +1,7 @@
 #pragma once
 // File access shared by every reader and writer of the program's files. A rewritten file is
-// replaced by its "$$$" copy only once the copy is complete and on disk, by renaming the copy
-// over the file, so a crash leaves either the old file or the new one, never neither.
+// replaced by a copy only once the copy is complete and on disk, by renaming the copy over the
+// file, so a crash leaves either the old file or the new one, never neither.
 
 #include "core/base/FileBytes.h"
 
@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace kartotex {
@@ -44,8 +45,26 @@ struct FileContent {
 // Reads a regular file of at most kLargestFileReadWhole bytes.
 FileContent ReadWholeFile(const std::filesystem::path& file);
 
-// The temporary copy's name: the file's name with the extension ".$$$".
+// The catalogue's own temporary copy of one of its files: the file's name with the extension
+// ".$$$". A fixed name, so that start-up finds what an interrupted save left behind.
 std::filesystem::path TemporaryCopyOf(const std::filesystem::path& file);
+
+// Makes something under a name no file has yet, beside `name`: ".name.XXXXXX", the X's random
+// letters and digits, as mkstemp picks them. `make(freshName)` makes it and returns false with
+// errno set when it cannot; EEXIST tries another name. `name` is taken relative to the folder
+// the maker works in (a folder's descriptor, or the current folder for a path). Returns the
+// name made, or an empty one with errno telling why.
+std::string MakeUnderFreshName(std::string_view name,
+                               const std::function<bool(const std::string& freshName)>& make);
+
+// A new empty file beside `name` in the folder open as `folder` (AT_FDCWD for a path), opened
+// for writing, under a fresh name. Unlike mkstemp it works in an open folder and takes the
+// file's mode, so the umask applies to it as to any new file.
+struct FreshFile {
+    FileDescriptor fd; // none when it could not be made, errno telling why
+    std::string name;
+};
+FreshFile CreateFreshFileBeside(int folder, std::string_view name, mode_t mode);
 
 // The file that replacing `file` must rename its copy over: the target of a symbolic link (so
 // the link stays a link, and its copy is written beside the target), else the file itself.
@@ -67,8 +86,9 @@ bool SyncFolderOf(const std::filesystem::path& file);
 // Writes the file anew with `bytes` and flushes it to disk. True only when all of it is there.
 bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes);
 
-// Writes `bytes` to the temporary copy of the file (of a link's target) and replaces the file
-// by it. True only when the new content is in place and on disk.
+// Writes `bytes` to a fresh copy beside the file (beside a link's target), never to a name a
+// file of the user might have, and replaces the file by it. True only when the new content is
+// in place and on disk; otherwise the file is as it was, no copy is left and errno tells why.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes);
 // The same for content written piece by piece: `write` writes it to the open copy and tells
 // whether all of it was written.

@@ -2,6 +2,7 @@
 
 #include "core/base/DirectoryStream.h"
 #include "core/base/FileBytes.h"
+#include "core/base/Files.h"
 #include "core/copy/CopyMessages.h"
 #include "core/copy/FileContentCopy.h"
 
@@ -222,14 +223,6 @@ CopyRun::Existing CopyRun::MakeWay(int toFolder, const char* toName, const std::
             return Existing::Stop;
         }
     }
-    // A regular file is written over in place; anything else makes way, so that nothing is
-    // written through a link into the file it points to.
-    if (!S_ISREG(existing.st_mode) || S_ISLNK(status.st_mode)) {
-        if (::unlinkat(toFolder, toName, 0) != 0) {
-            Fail(msg::CannotWrite(to, errno));
-            return Existing::Stop;
-        }
-    }
     return Existing::Replace;
 }
 
@@ -252,24 +245,27 @@ bool CopyRun::CopyFile(int fromFolder, const char* fromName, const std::string& 
     if (!source.valid()) {
         return Fail(msg::CannotRead(from, errno));
     }
-    FileDescriptor target(::openat(toFolder, toName,
-                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                                   status.st_mode & 0777));
-    if (!target.valid()) {
+    // The copy is made under a fresh name beside the target and takes the target's name only once
+    // whole, so a cancel or a failure leaves the file that was there byte for byte.
+    FreshFile copy = CreateFreshFileBeside(toFolder, toName, status.st_mode & 0777);
+    if (!copy.fd.valid()) {
         return Fail(msg::CannotWrite(to, errno));
     }
     int error = 0;
-    const ContentCopy copied = CopyFileContent(source.get(), target.get(), cancel_, error);
+    const ContentCopy copied = CopyFileContent(source.get(), copy.fd.get(), cancel_, error);
     const Times times(status);
-    if (copied == ContentCopy::Done && ::futimens(target.get(), times.values) != 0) {
+    if (copied == ContentCopy::Done && ::futimens(copy.fd.get(), times.values) != 0) {
         error = errno;
     }
-    const bool closed = target.Close();
+    const bool closed = copy.fd.Close();
     if (copied == ContentCopy::Done && error == 0 && closed) {
-        return true;
+        // Renaming over a link replaces the link, never the file it points to.
+        if (::renameat(toFolder, copy.name.c_str(), toFolder, toName) == 0) {
+            return true;
+        }
+        error = errno;
     }
-    // Never left looking complete.
-    ::unlinkat(toFolder, toName, 0);
+    ::unlinkat(toFolder, copy.name.c_str(), 0);
     if (copied == ContentCopy::Cancelled) {
         return Cancel();
     }
@@ -296,12 +292,19 @@ bool CopyRun::CopyLink(int fromFolder, const char* fromName, const std::string& 
     case Existing::Replace:
         break;
     }
-    if (::symlinkat(pointsTo.c_str(), toFolder, toName) != 0) {
+    // Made beside the target and renamed over it, like a file's copy.
+    const std::string made = MakeUnderFreshName(toName, [&](const std::string& fresh) {
+        return ::symlinkat(pointsTo.c_str(), toFolder, fresh.c_str()) == 0;
+    });
+    if (made.empty()) {
         return Fail(msg::CannotWrite(to, errno));
     }
     const Times times(status);
-    if (::utimensat(toFolder, toName, times.values, AT_SYMLINK_NOFOLLOW) != 0) {
-        return Fail(msg::CannotWrite(to, errno));
+    if (::utimensat(toFolder, made.c_str(), times.values, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::renameat(toFolder, made.c_str(), toFolder, toName) != 0) {
+        const int error = errno;
+        ::unlinkat(toFolder, made.c_str(), 0);
+        return Fail(msg::CannotWrite(to, error));
     }
     return true;
 }

@@ -2,8 +2,10 @@
 // Copies a file, or a folder with everything in it, into a destination folder: the destination
 // folder is made when missing, an existing file is replaced only when the caller agrees,
 // symbolic links are copied as links and never followed, and modification and access times are
-// kept. A file copied in part is removed. The job asks and reports through callbacks, so it runs
-// on any thread; it stops at the first failure, with a Czech message naming the file.
+// kept. Each file is copied under a fresh name beside its target and renamed over it once whole:
+// a cancel or a failure removes only that copy, and a file that was there stays as it was. The job
+// asks and reports through callbacks, so it runs on any thread; it stops at the first failure, with
+// a Czech message naming the file.
 
 #include <atomic>
 #include <cstddef>

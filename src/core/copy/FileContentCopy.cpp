@@ -1,7 +1,11 @@
 #include "core/copy/FileContentCopy.h"
 
+#include "core/base/FileBytes.h"
+#include "core/base/FileChanges.h"
+
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -11,13 +15,6 @@ namespace {
 // Pieces small enough for a cancel to be felt at once, large enough to cost nothing.
 constexpr std::size_t kPiece = std::size_t{16} << 20;
 constexpr std::size_t kBuffer = std::size_t{1} << 20;
-
-// copy_file_range refuses pairs of file systems it cannot serve, and some special file systems
-// report no bytes for files that have some: both are copied through a buffer.
-bool KernelCannotCopy(int error) {
-    return error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS ||
-           error == EBADF;
-}
 
 ContentCopy CopyThroughBuffer(int from, int to, const std::atomic_bool& cancel, int& error) {
     // One buffer a thread: empty files come here too, and a folder may hold thousands.
@@ -37,17 +34,9 @@ ContentCopy CopyThroughBuffer(int from, int to, const std::atomic_bool& cancel, 
             error = errno;
             return ContentCopy::Failed;
         }
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put =
-                ::write(to, buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                error = errno;
-                return ContentCopy::Failed;
-            }
-            written += put;
+        if (!WriteBytes(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+            error = errno;
+            return ContentCopy::Failed;
         }
     }
 }
@@ -60,7 +49,7 @@ ContentCopy CopyFileContent(int from, int to, const std::atomic_bool& cancel, in
         if (cancel.load(std::memory_order_relaxed)) {
             return ContentCopy::Cancelled;
         }
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+        const ssize_t copied = filechanges::CopyRange(from, to, kPiece);
         if (copied > 0) {
             anyCopied = true;
             continue;
@@ -69,13 +58,14 @@ ContentCopy CopyFileContent(int from, int to, const std::atomic_bool& cancel, in
             if (anyCopied) {
                 return ContentCopy::Done;
             }
-            // Nothing at all: an empty file, or a file system that reports none. A read tells.
+            // Nothing at all: an empty file, or a special file system that reports no bytes for
+            // a file that has some. A read tells.
             return CopyThroughBuffer(from, to, cancel, error);
         }
         if (errno == EINTR) {
             continue;
         }
-        if (!anyCopied && KernelCannotCopy(errno)) {
+        if (!anyCopied && KernelCopyUnsupported(errno)) {
             return CopyThroughBuffer(from, to, cancel, error);
         }
         error = errno;

@@ -1,6 +1,6 @@
 #pragma once
 // The bytes of one open file into another: in the kernel where the file systems allow it, else
-// through a buffer.
+// through a buffer. The writes go through the file-change seam, so a test can fail one.
 
 #include <atomic>
 

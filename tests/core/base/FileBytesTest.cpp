@@ -55,5 +55,20 @@ TEST(LetGoOfWrittenBytes, TakesWholeLargePagesAndKeepsTheBytes) {
     ::close(fd);
 }
 
+// The kernel refuses to copy into a file open for appending (EBADF); the bytes go through a
+// buffer instead, all of them, after what the file held.
+TEST(CopyBetweenFiles, CopiesIntoAFileOpenForAppending) {
+    const test::TempFolder folder;
+    const std::string bytes(3 * kMiB + 5, 'k');
+    test::WriteFile(folder / "source", bytes);
+    test::WriteFile(folder / "target", "start:");
+    const FileDescriptor source(::open((folder / "source").c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor target(
+        ::open((folder / "target").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    ASSERT_TRUE(source.valid() && target.valid());
+    EXPECT_TRUE(CopyBetweenFiles(source.get(), target.get(), bytes.size()));
+    EXPECT_EQ(test::FileBytes(folder / "target"), "start:" + bytes);
+}
+
 } // namespace
 } // namespace kartotex

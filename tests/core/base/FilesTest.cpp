@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -125,6 +126,28 @@ TEST(ReadWholeFile, RefusesAFileTooLargeToBeOurs) {
     EXPECT_EQ(content.state, FileContent::State::Unreadable);
     EXPECT_EQ(content.error, EFBIG);
     EXPECT_TRUE(content.bytes.empty());
+}
+
+// The copy a replacement writes takes a fresh name, so files of the user beside the file, also
+// one named as a "$$$" copy would be, stay as they were; nothing is left behind.
+TEST(ReplaceFileContent, LeavesEveryOtherFileBesideTheFileAlone) {
+    test::TempFolder folder;
+    const std::vector<std::string> others = {"hudba.$$$", ".hudba.csv.000000", "hudba.csv.bak"};
+    for (const std::string& other : others) {
+        test::WriteFile(folder / other, "patří uživateli: " + other);
+    }
+    test::WriteFile(folder / "hudba.csv", "staré");
+    ASSERT_TRUE(ReplaceFileContent(folder / "hudba.csv", "nové"));
+    EXPECT_EQ(test::FileBytes(folder / "hudba.csv"), "nové");
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, others.size() + 1);
+    for (const std::string& other : others) {
+        EXPECT_EQ(test::FileBytes(folder / other), "patří uživateli: " + other) << other;
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "core/copy/CopyJob.h"
+#include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -171,6 +174,89 @@ TEST(CopyJob, CancelStopsAndRemovesTheFileBegun) {
     EXPECT_EQ(job.Run(temp / "src/F", temp / "out").end, CopyEnd::Cancelled);
     EXPECT_TRUE(fs::is_directory(temp / "out/F"));
     EXPECT_FALSE(fs::exists(temp / "out/F/a"));
+}
+
+// The cancel flag of the job under test, raised by the first write of a file's copy: a click on
+// "Zrušit" while the copy runs.
+std::atomic_bool* cancelDuringTheCopy = nullptr;
+bool RaiseCancel(filechanges::Call) {
+    cancelDuringTheCopy->store(true);
+    return true;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy stopped midway, by a cancel or by a failing write, removes only what it wrote: a file
+// the user agreed to replace is still there byte for byte, and no part of the copy is left.
+TEST(CopyJob, ACopyStoppedMidwayLeavesTheTargetAsItWas) {
+    const std::string fresh(3 << 20, 'n');
+    struct Case {
+        const char* label;
+        bool cancel; // else the second write fails, after the first wrote the bytes
+        bool oldFile;
+        CopyEnd end;
+    };
+    const Case cases[] = {
+        {"cancel, replacing", true, true, CopyEnd::Cancelled},
+        {"cancel, new", true, false, CopyEnd::Cancelled},
+        {"failure, replacing", false, true, CopyEnd::Failed},
+        {"failure, new", false, false, CopyEnd::Failed},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directories(temp / "src");
+        fs::create_directories(temp / "out");
+        Write(temp / "src/a", fresh);
+        if (c.oldFile) {
+            test::WriteFile(temp / "out/a", "old a");
+        }
+        Job job;
+        job.answer = ReplaceAnswer::Yes;
+        if (c.cancel) {
+            cancelDuringTheCopy = &job.cancel;
+            filechanges::SetInterceptor(&RaiseCancel);
+        } else {
+            test::FileChangeFaults::Arm(2, test::FileChangeFaults::Fault::Fail);
+        }
+        const CopyResult result = job.Run(temp / "src/a", temp / "out");
+        filechanges::SetInterceptor(nullptr);
+        EXPECT_EQ(result.end, c.end) << c.label;
+        EXPECT_EQ(job.asked.size(), c.oldFile ? 1u : 0u) << c.label;
+        if (c.oldFile) {
+            EXPECT_EQ(FileBytes(temp / "out/a"), "old a") << c.label;
+            EXPECT_EQ(FolderEntries(temp / "out"), std::vector<std::string>{"a"}) << c.label;
+        } else {
+            EXPECT_TRUE(FolderEntries(temp / "out").empty()) << c.label;
+        }
+    }
+}
+
+// A file replaced by a copy takes the copy's bytes and times; nothing else is left beside it.
+TEST(CopyJob, AReplacedFileLeavesNoCopyBeside) {
+    TempFolder temp;
+    fs::create_directories(temp / "src");
+    fs::create_directories(temp / "out");
+    Write(temp / "src/a", "new");
+    fs::create_symlink("nowhere", temp / "src/link");
+    test::WriteFile(temp / "out/a", "old, longer than new");
+    test::WriteFile(temp / "out/link", "a file where the link goes");
+    for (const char* name : {"a", "link"}) {
+        Job job;
+        job.answer = ReplaceAnswer::Yes;
+        EXPECT_EQ(job.Run(temp / "src" / name, temp / "out").end, CopyEnd::Copied) << name;
+    }
+    EXPECT_EQ(FileBytes(temp / "out/a"), "new");
+    EXPECT_EQ(fs::last_write_time(temp / "out/a"), kOldTime);
+    ASSERT_TRUE(fs::is_symlink(temp / "out/link"));
+    EXPECT_EQ(fs::read_symlink(temp / "out/link"), "nowhere");
+    EXPECT_EQ(FolderEntries(temp / "out"), (std::vector<std::string>{"a", "link"}));
 }
 
 TEST(CopyJob, RefusesAFolderIntoItselfBeforeMakingAnything) {

@@ -1,11 +1,14 @@
 #include "core/scan/Schemes.h"
 
 #include "core/base/Files.h"
+#include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,13 +194,22 @@ TEST_F(SchemesTest, NameWithACommaShowsUpToTheComma) {
 TEST_F(SchemesTest, FailedRewriteLeavesTheFileAlone) {
     const std::string custom = "#Vlastní\r\nogg\r\n";
     WriteFile(custom);
-    // A folder in the place of the temporary copy makes every rewrite fail.
-    fs::create_directory(folder_ / "schemes.$$$");
-    EXPECT_EQ(DeleteScheme(file_, 0), 75);
-    EXPECT_EQ(CreateScheme(file_, "Nový"), 75);
-    EXPECT_EQ(DeleteExtension(file_, 0, "ogg"), 75);
-    EXPECT_EQ(AddExtension(file_, 0, "wav").errorNumber, 75);
-    EXPECT_EQ(FileBytes(), custom);
+    // The first write of each rewrite fails, as on a failing disk: error 57, the file as it was.
+    const std::function<int()> rewrites[] = {
+        [&] { return DeleteScheme(file_, 0); },
+        [&] { return CreateScheme(file_, "Nový"); },
+        [&] { return DeleteExtension(file_, 0, "ogg"); },
+        [&] { return AddExtension(file_, 0, "wav").errorNumber; },
+    };
+    for (const auto& rewrite : rewrites) {
+        test::FileChangeFaults::Arm(1, test::FileChangeFaults::Fault::Fail);
+        const int errorNumber = rewrite();
+        test::FileChangeFaults::Disarm();
+        EXPECT_EQ(errorNumber, 57);
+        EXPECT_EQ(FileBytes(), custom);
+    }
+    // No copy left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SchemesTest, UnreadableFileIsAnErrorNotTheBuiltIns) {
