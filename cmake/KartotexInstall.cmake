@@ -13,17 +13,34 @@ foreach(size 16 22 24 32 48 64 128 256)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME kartotex.png)
 endforeach()
-install(FILES resources/kartotex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The manual page and the changelog are installed gzipped, without a name or time stamp in the
+# gzip header, so the same sources give the same package.
+set(compressed_docs "")
+foreach(doc resources/kartotex.1 packaging/changelog)
+    get_filename_component(doc_name "${doc}" NAME)
+    set(compressed "${CMAKE_CURRENT_BINARY_DIR}/${doc_name}.gz")
+    add_custom_command(OUTPUT "${compressed}"
+        COMMAND gzip -9 -n -c "${CMAKE_CURRENT_SOURCE_DIR}/${doc}" > "${compressed}"
+        DEPENDS "${doc}" VERBATIM)
+    list(APPEND compressed_docs "${compressed}")
+endforeach()
+add_custom_target(kartotex_compressed_docs ALL DEPENDS ${compressed_docs})
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/kartotex.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz" packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kartotex)
 install(FILES resources/kartotex.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kartotex)
 
 set(CPACK_PACKAGE_NAME kartotex)
 set(CPACK_PACKAGE_VENDOR Kartotex)
+# A placeholder until the project has a public address (lintian reports it, and only it).
 set(CPACK_PACKAGE_CONTACT "Kartotex <kartotex@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Katalog disků a složek")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kartotex stores the folders and files of removable media and folders as named records\n\
-of a catalogue, browsed, searched and commented without the medium.")
+    "Kartotex stores the folders and files of removable media and folders\n\
+as named records of a catalogue, browsed, searched and commented without\n\
+the medium.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -28,8 +28,10 @@ share/icons/hicolor/64x64/apps/kartotex.png
 share/icons/hicolor/scalable/apps/kartotex.svg
 share/kartotex/klavesy.htm
 share/kartotex/manual.htm
+share/doc/kartotex/changelog.gz
+share/doc/kartotex/copyright
 share/kartotex/tips.dat
-share/man/man1/kartotex.1
+share/man/man1/kartotex.1.gz
 share/metainfo/cz.kartotex.Kartotex.metainfo.xml"
 
 cmake --install "$build" --prefix "$scratch/root" >/dev/null
@@ -46,7 +48,8 @@ for line in "Exec=kartotex" "Icon=kartotex" "Name=Kartotex" 'Comment\[cs\]=.+' \
     'Categories=.*Archiving;.*'; do
     grep -Eqx "$line" "$desktop" || fail "desktop entry lacks $line"
 done
-warnings=$(groff -k -man -ww -z -Tutf8 "$scratch/root/share/man/man1/kartotex.1" 2>&1)
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+warnings=$(zcat "$scratch/root/share/man/man1/kartotex.1.gz" | groff -k -man -ww -z -Tutf8 2>&1)
 [ -z "$warnings" ] || fail "manual page: $warnings"
 # Completion offers the commands and their switches.
 completions=$(PATH="$scratch/root/bin:$PATH" bash -c '
@@ -79,4 +82,10 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6
     grep -qxF "$library" <<<"$depended_packages" || fail "Depends lacks $library: $depends"
 done
 grep -q qt6-translations-l10n <<<"$(dpkg-deb -f "$package" Recommends)" || fail "Recommends"
+# The maintainer address is a placeholder until the project has a public one; any other error
+# fails the check.
+command -v lintian >/dev/null || fail "lintian is not installed"
+lintian_errors=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep '^E:' |
+    grep -v ' mail-address-loops-or-bounces' || true)
+[ -z "$lintian_errors" ] || fail "lintian:"$'\n'"$lintian_errors"
 echo "installed files and package are sound"
