@@ -21,8 +21,8 @@
 #include "gui/search/IndexModel.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/MainActions.h"
+#include "gui/shared/QtPrompt.h"
 #include "platform/DataHome.h"
-#include "platform/QtPrompt.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>

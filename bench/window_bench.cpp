@@ -30,9 +30,9 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/search/FindResultsWindow.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/QtPrompt.h"
 #include "gui/store/CatalogueController.h"
 #include "platform/DataHome.h"
-#include "platform/QtPrompt.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

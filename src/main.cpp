@@ -4,10 +4,10 @@
 #include "gui/app/Form1.h"
 #include "gui/info/HelpCommands.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/QtPrompt.h"
 #include "platform/CzechLanguage.h"
 #include "platform/DataHome.h"
 #include "platform/LocalPath.h"
-#include "platform/QtPrompt.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

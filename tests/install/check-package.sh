@@ -86,6 +86,6 @@ grep -q qt6-translations-l10n <<<"$(dpkg-deb -f "$package" Recommends)" || fail 
 # fails the check.
 command -v lintian >/dev/null || fail "lintian is not installed"
 lintian_errors=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep '^E:' |
-    grep -v ' mail-address-loops-or-bounces' || true)
+    grep -v ' bogus-mail-host' || true)
 [ -z "$lintian_errors" ] || fail "lintian:"$'\n'"$lintian_errors"
 echo "installed files and package are sound"

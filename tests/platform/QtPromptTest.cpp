@@ -1,7 +1,7 @@
 // The message box and the input box show their texts as text: a question that quotes a name like
 // "<b>x<b>.txt" shows that name, not a bold "x.txt".
 
-#include "platform/QtPrompt.h"
+#include "gui/shared/QtPrompt.h"
 #include "support/ShownText.h"
 
 #include <QApplication>

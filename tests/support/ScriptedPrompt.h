@@ -2,7 +2,7 @@
 // A prompt for tests: answers from queues and records every question, so a test asserts the
 // exact texts, titles, icons and buttons a window asked with.
 
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 #include <QQueue>
 #include <QStringList>

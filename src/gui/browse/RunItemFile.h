@@ -2,7 +2,7 @@
 // Opening a catalogued file on its medium with the desktop's application for it, asking for the
 // medium while the file is not there.
 
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 #include <string>
 

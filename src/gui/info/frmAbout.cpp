@@ -2,7 +2,7 @@
 
 #include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 #include <QDir>
 #include <QFormLayout>

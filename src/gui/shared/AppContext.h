@@ -2,8 +2,8 @@
 // What the windows share: where the files are and the services they ask the user through.
 
 #include "core/app/DataHomeFiles.h"
+#include "gui/shared/Prompt.h"
 #include "platform/LocalPath.h"
-#include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "platform/Volumes.h"
 

@@ -1,6 +1,6 @@
 #include "gui/shared/OpenWithDesktop.h"
 
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 #include <QUrl>
 

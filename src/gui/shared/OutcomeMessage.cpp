@@ -1,6 +1,6 @@
 #include "gui/shared/OutcomeMessage.h"
 
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 namespace kartotex {
 namespace {

@@ -9,7 +9,7 @@
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 #include <QComboBox>
 

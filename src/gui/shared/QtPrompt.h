@@ -1,7 +1,7 @@
 #pragma once
 // The prompt of the running program: real dialogs.
 
-#include "platform/Prompt.h"
+#include "gui/shared/Prompt.h"
 
 namespace kartotex {
 

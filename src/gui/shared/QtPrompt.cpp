@@ -1,4 +1,4 @@
-#include "platform/QtPrompt.h"
+#include "gui/shared/QtPrompt.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
