@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
 case "${1:-}" in
 --run) ;;
 "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
-        appstream groff-base lintian desktop-file-utils) ;;
+        appstream groff-base lintian desktop-file-utils locales) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2

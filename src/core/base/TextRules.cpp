@@ -3,10 +3,10 @@
 #include "core/base/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace kartotex {
@@ -137,8 +137,13 @@ double LeadingNumber(std::string_view text) {
             number += s.substr(i + 1, j - i - 1);
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    // from_chars reads the full stop whatever the C library's locale (strtod would stop at it
+    // under a locale with a decimal comma); it takes no plus sign. Out of range reads as 0.
+    const std::size_t start = number.front() == '+' ? 1 : 0;
+    double value = 0;
+    const std::from_chars_result read =
+        std::from_chars(number.data() + start, number.data() + number.size(), value);
+    return read.ec == std::errc() && std::isfinite(value) ? value : 0;
 }
 
 std::int64_t ClampedWholeNumber(double value) {

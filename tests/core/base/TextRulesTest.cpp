@@ -1,9 +1,14 @@
 #include "core/base/TextRules.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace kartotex {
@@ -21,6 +26,25 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
     }
+}
+
+// The window runs under the user's locale, whose numbers may use a decimal comma; a leading
+// number is read with the full stop all the same. The Czech locale is compiled into a folder of
+// the test's own, so the machine needs only the locale sources.
+TEST(LeadingNumber, ReadsTheFullStopUnderALocaleWithADecimalComma) {
+    const test::TempFolder locales;
+    const std::string compile = "localedef -i cs_CZ -f UTF-8 '" +
+                                (locales.path() / "cs_CZ.UTF-8").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << "localedef could not compile cs_CZ";
+    ASSERT_EQ(::setenv("LOCPATH", locales.path().c_str(), 1), 0);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8"), nullptr);
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+    const double withComma = LeadingNumber("2.5 CD");
+    const double exponent = LeadingNumber("1.5e2");
+    std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+    EXPECT_DOUBLE_EQ(withComma, 2.5);
+    EXPECT_DOUBLE_EQ(exponent, 150);
 }
 
 TEST(TextRules, CompareIgnoringLetterCaseInCzech) {
