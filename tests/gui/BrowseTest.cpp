@@ -101,8 +101,8 @@ TEST_F(BrowseTest, ViewCommandsSwitchPresentationAndTreeCommands) {
     auto* tree = Find<QTreeView>("Strom");
     auto* list = Find<FolderListView>("lstManazer");
     const auto expectTreeCommandsEnabled = [this](bool enabled) {
-        for (QAction* command : {actions().tool3.open, actions().tool3.close, actions().OpenStrom,
-                                 actions().CloseStrom}) {
+        for (QAction* command : {actions().optionButtons.open, actions().optionButtons.close,
+                                 actions().OpenStrom, actions().CloseStrom}) {
             EXPECT_EQ(command->isEnabled(), enabled) << command->objectName().toStdString();
         }
     };
@@ -131,11 +131,11 @@ TEST_F(BrowseTest, ViewCommandsSwitchPresentationAndTreeCommands) {
         EXPECT_EQ(window->CurrentViewMode(), s.mode) << s.entry->text().toStdString();
         EXPECT_EQ(list->CurrentStyle(), s.style) << s.entry->text().toStdString();
     }
-    actions().tool3.listView->trigger();
+    actions().optionButtons.listView->trigger();
     EXPECT_EQ(window->CurrentViewMode(), ViewMode::Details);
     EXPECT_EQ(list->CurrentStyle(), FolderListView::Style::Details);
 
-    actions().tool3.tree->trigger();
+    actions().optionButtons.tree->trigger();
     EXPECT_EQ(window->CurrentViewMode(), ViewMode::Tree);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_FALSE(list->isVisible());
@@ -146,10 +146,10 @@ TEST_F(BrowseTest, ExpandAllAndCollapseAll) {
     StartOnSample();
     auto* tree = Find<QTreeView>("Strom");
     const QModelIndex root = tree->model()->index(0, 0);
-    actions().tool3.open->trigger();
+    actions().optionButtons.open->trigger();
     EXPECT_TRUE(tree->isExpanded(root));
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(1, 0, root)));
-    actions().tool3.close->trigger();
+    actions().optionButtons.close->trigger();
     EXPECT_FALSE(tree->isExpanded(root));
 }
 
@@ -180,8 +180,8 @@ TEST_F(BrowseTest, InformationPanelSwitchesFromMenuAndButton) {
     auto* panel = Find<QWidget>("Frame2");
     actions().mnuQuick->trigger();
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_FALSE(actions().tool3.quickInfo->isChecked());
-    actions().tool3.quickInfo->trigger();
+    EXPECT_FALSE(actions().optionButtons.quickInfo->isChecked());
+    actions().optionButtons.quickInfo->trigger();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(actions().mnuQuick->isChecked());
 }

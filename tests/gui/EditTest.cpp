@@ -145,7 +145,7 @@ TEST_F(EditTest, TreeLabelChangesOnlyTheDisplayText) {
 TEST_F(EditTest, ListLabelShowsAtOnceAndIsStored) {
     StartOn(FolderItems(), 5);
     SelectEntry("other.txt");
-    actions().tool2.rename->trigger();
+    actions().itemButtons.rename->trigger();
     QLineEdit* editor = Editor(browser().lstManazer()->VisibleView());
     ASSERT_NE(editor, nullptr);
     Commit(editor, ""); // not checked: an empty label is stored as given
@@ -195,7 +195,7 @@ TEST_F(EditTest, DeletingAFileRemovesOneNode) {
     StartOn(FolderItems(), 1);
     WatchTreeModel();
     SelectNode(9);
-    actions().tool2.deleteItem->trigger();
+    actions().itemButtons.deleteItem->trigger();
 
     ASSERT_EQ(prompt.messages.size(), 1);
     ExpectAsked(prompt.messages[0], DeleteQuestion("other.txt"));

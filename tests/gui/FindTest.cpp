@@ -57,8 +57,8 @@ class FindTest : public AppFixture {
 TEST_F(FindTest, OutsideTheTreeBothCommandsOnlyTellTheRule) {
     Start(5);
     for (QAction* command :
-         {window->Actions().mnuSearch, window->Actions().tool2.search,
-          window->Actions().mnuSearchAgain, window->Actions().tool2.searchAgain}) {
+         {window->Actions().mnuSearch, window->Actions().itemButtons.search,
+          window->Actions().mnuSearchAgain, window->Actions().itemButtons.searchAgain}) {
         prompt.messages.clear();
         command->trigger();
         ASSERT_EQ(prompt.messages.size(), 1) << command->objectName().toStdString();

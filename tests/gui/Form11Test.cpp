@@ -134,7 +134,7 @@ TEST_F(Form11Test, OpensOnItsFirstPageWithTheHiddenDialogPrepared) {
     EXPECT_EQ(DialogControl<QComboBox>("cmbSchemeList")->currentIndex(), 0);
 
     // The toolbar button shows the same wizard.
-    window->Actions().tool3.wizard->trigger();
+    window->Actions().optionButtons.wizard->trigger();
     EXPECT_EQ(window->findChildren<Form11*>().size(), 1);
 }
 

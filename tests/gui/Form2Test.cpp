@@ -88,7 +88,7 @@ TEST_F(Form2Test, NewCommandAndToolbarButtonShowTheOneDialogWithoutBlocking) {
 
     Control<QLineEdit>("txtName")->setText("Kept");
     dialog.hide();
-    window->Actions().tool1.newRecord->trigger();
+    window->Actions().recordButtons.newRecord->trigger();
     EXPECT_EQ(&window->NewRecordDialog(), &dialog);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.RecordName(), "Kept"); // shown again, not loaded again

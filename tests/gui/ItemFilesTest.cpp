@@ -175,7 +175,7 @@ TEST_F(ItemFilesTest, SendsAFileAFolderAndTheRecordRoot) {
 
     SelectNode(2);
     window->ShowStatus({});
-    actions().tool2.download->trigger();
+    actions().itemButtons.download->trigger();
     EXPECT_EQ(FileBytes(target / "into/Album/track.txt"), "track");
     EXPECT_EQ(Status(), "Odesláno...");
 

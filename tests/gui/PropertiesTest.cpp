@@ -117,7 +117,7 @@ TEST_F(PropertiesTest, TypeLineNeverKeepsThePreviousItemsText) {
 TEST_F(PropertiesTest, NothingOpensWithoutASelectedNode) {
     Start();
     window->Browser().Strom()->selectionModel()->clear();
-    window->Actions().tool2.properties->trigger();
+    window->Actions().itemButtons.properties->trigger();
     EXPECT_EQ(window->findChild<Form5*>("Form5"), nullptr);
 }
 

@@ -86,7 +86,7 @@ TEST_F(RecordManagementTest, ADeleteAsksAndThenShowsTheFirstRemainingRecord) {
     EXPECT_EQ(ShownRoot(), "/Beta/");
 
     prompt.messageAnswers.enqueue(QMessageBox::Yes);
-    window->Actions().tool1.deleteRecord->trigger();
+    window->Actions().recordButtons.deleteRecord->trigger();
     EXPECT_EQ(prompt.messages.size(), 2); // the question only
     EXPECT_EQ(ComboNames(), (QStringList{"Alfa", "Gama"}));
     EXPECT_EQ(ChooserNames(), (QStringList{"Alfa", "Gama"}));
@@ -145,7 +145,7 @@ TEST_F(RecordManagementTest, ARefusedNewNameIsToldAndChangesNothing) {
         const std::string list = ListFile();
         prompt.messages.clear();
         prompt.inputAnswers.enqueue(c.answer);
-        window->Actions().tool1.rename->trigger();
+        window->Actions().recordButtons.rename->trigger();
         if (c.message == nullptr) {
             EXPECT_TRUE(prompt.messages.isEmpty());
         } else {
@@ -224,7 +224,7 @@ TEST_F(RecordManagementTest, TheChooserSelectsTheFirstNameBeginningWithWhatIsTyp
 
 TEST_F(RecordManagementTest, TheChooserLoadsTheChosenRecordAndKeepsItsState) {
     StartWith({"Alfa", "Beta", "Gama"});
-    window->Actions().tool1.listing->trigger();
+    window->Actions().recordButtons.listing->trigger();
     auto* chooser = Find<Form10>("Form10");
     auto* field = FindIn<QLineEdit>(chooser, "txtFastSearch");
     auto* list = FindIn<QListWidget>(chooser, "lstCdList");

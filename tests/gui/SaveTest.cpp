@@ -107,7 +107,7 @@ TEST_F(SaveTest, NewRecordsAreAppendedToBothFiles) {
     const std::vector<CdItem> second = SampleItems("/media/dvd/");
     ScanInto(second);
     prompt.inputAnswers << "Alba";
-    window->Actions().tool1.save->trigger();
+    window->Actions().recordButtons.save->trigger();
     CatalogueBuilder expected;
     expected.Add("Hudba", first).Add("Alba", second);
     EXPECT_EQ(ReadFile("data/cdlist.idx"), expected.listBytes);

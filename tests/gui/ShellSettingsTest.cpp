@@ -150,7 +150,7 @@ TEST_F(ShellSettingsTest, TheWindowComesBackAsItWasLeft) {
     EXPECT_FALSE(form.Actions().Tool2->isVisibleTo(&form));
     EXPECT_TRUE(form.Actions().Tool1->isVisibleTo(&form));
     EXPECT_FALSE(form.Actions().mnuQuick->isChecked());
-    EXPECT_FALSE(form.Actions().tool3.quickInfo->isChecked());
+    EXPECT_FALSE(form.Actions().optionButtons.quickInfo->isChecked());
     EXPECT_FALSE(Find<QWidget>("Frame2")->isVisible());
     EXPECT_EQ(form.CurrentViewMode(), ViewMode::List);
 

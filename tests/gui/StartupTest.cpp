@@ -256,7 +256,7 @@ TEST_F(StartupTest, StoredLayoutChoosesThePresentationAndIsStoredBackAsRead) {
         EXPECT_EQ(Find<FolderListView>("lstManazer")->isVisible(), !tree);
         EXPECT_EQ(Find<FolderListView>("lstManazer")->CurrentStyle(), c.style);
         EXPECT_EQ(form.Actions().OpenStrom->isEnabled(), tree);
-        EXPECT_EQ(form.Actions().tool3.open->isEnabled(), tree);
+        EXPECT_EQ(form.Actions().optionButtons.open->isEnabled(), tree);
         form.close();
         EXPECT_EQ(settings.values.value("Kartotex/Preference/Layout"), c.storedBack);
     }

@@ -73,7 +73,7 @@ TEST_F(ViewMenuTest, ControlAndADigitShowsTheViewChecksItAndFocusesIt) {
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), shown);
     }
-    EXPECT_EQ(actions().tool3.tree->toolTip(), "Strukturované zobrazení (strom)");
+    EXPECT_EQ(actions().optionButtons.tree->toolTip(), "Strukturované zobrazení (strom)");
     EXPECT_EQ(
         FindIn<QMenu>(&form, "mnuView")->actions(),
         (QList<QAction*>{views.tree, views.bigIcon, views.smallIcon, views.list, views.details}));
@@ -89,7 +89,7 @@ TEST_F(ViewMenuTest, TheShownViewIsCheckedWhateverChoseIt) {
     EXPECT_EQ(CheckedView(), actions().views.smallIcon);
     EXPECT_EQ(CheckedStyle(), actions().listStyles.smallIcon);
 
-    actions().tool3.tree->trigger();
+    actions().optionButtons.tree->trigger();
     EXPECT_EQ(CheckedView(), actions().views.tree);
     EXPECT_EQ(CheckedStyle(), nullptr);
 
@@ -97,7 +97,7 @@ TEST_F(ViewMenuTest, TheShownViewIsCheckedWhateverChoseIt) {
     EXPECT_EQ(CheckedView(), actions().views.list);
     EXPECT_EQ(CheckedStyle(), actions().listStyles.list);
 
-    actions().tool3.listView->trigger(); // the button itself: details
+    actions().optionButtons.listView->trigger(); // the button itself: details
     EXPECT_EQ(CheckedView(), actions().views.details);
     EXPECT_EQ(CheckedStyle(), actions().listStyles.details);
 

@@ -89,7 +89,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
                                  *catalogue_, *items_, this);
     BuildLayout();
     Form12_ = new Form12(record_, fileTypes_, *Form8_, *items_, *edits_, *browser_, this);
-    for (QAction* index : {actions_.mnuDictionary, actions_.tool3.dictionary}) {
+    for (QAction* index : {actions_.mnuDictionary, actions_.optionButtons.dictionary}) {
         connect(index, &QAction::triggered, Form12_, &Form12::Open);
     }
     connect(actions_.mnuDuplicates, &QAction::triggered, this, &Form1::ShowDuplicates);
@@ -158,14 +158,14 @@ void Form1::ConnectCommands() {
     const MainActions& a = actions_;
     connect(a.mnuEnd, &QAction::triggered, this, &QWidget::close);
 
-    for (QAction* expand : {a.tool3.open, a.OpenStrom}) {
+    for (QAction* expand : {a.optionButtons.open, a.OpenStrom}) {
         connect(expand, &QAction::triggered, this, [this] { OpenClose(true); });
     }
-    for (QAction* collapse : {a.tool3.close, a.CloseStrom}) {
+    for (QAction* collapse : {a.optionButtons.close, a.CloseStrom}) {
         connect(collapse, &QAction::triggered, this, [this] { OpenClose(false); });
     }
-    connect(a.tool3.tree, &QAction::triggered, this, &Form1::ShowTreeView);
-    connect(a.tool3.listView, &QAction::triggered, this, &Form1::ShowDetailsView);
+    connect(a.optionButtons.tree, &QAction::triggered, this, &Form1::ShowTreeView);
+    connect(a.optionButtons.listView, &QAction::triggered, this, &Form1::ShowDetailsView);
     for (const auto& [entry, style] : {std::pair{a.listStyles.bigIcon, ViewMode::LargeIcons},
                                        std::pair{a.listStyles.smallIcon, ViewMode::SmallIcons},
                                        std::pair{a.listStyles.list, ViewMode::List},
@@ -183,10 +183,10 @@ void Form1::ConnectCommands() {
             browser_->lstManazer()->VisibleView()->setFocus();
         });
     }
-    for (QAction* fileTypes : {a.mnuAsoc, a.tool3.fileTypes}) {
+    for (QAction* fileTypes : {a.mnuAsoc, a.optionButtons.fileTypes}) {
         connect(fileTypes, &QAction::triggered, this, &Form1::ShowFileTypesEditor);
     }
-    connect(a.tool3.quickInfo, &QAction::triggered, this, &Form1::SetInfoPanelShown);
+    connect(a.optionButtons.quickInfo, &QAction::triggered, this, &Form1::SetInfoPanelShown);
     connect(a.mnuQuick, &QAction::triggered, this, &Form1::SetInfoPanelShown);
     for (QAction* toolbarSwitch : {a.mnuZaznam, a.mnuPolozka, a.mnuMoznosti}) {
         connect(toolbarSwitch, &QAction::triggered, this, &Form1::UpdateTools);
@@ -319,8 +319,8 @@ void Form1::MarkShownView() {
 }
 
 void Form1::SetTreeCommandsEnabled(bool enabled) {
-    for (QAction* command :
-         {actions_.tool3.open, actions_.tool3.close, actions_.OpenStrom, actions_.CloseStrom}) {
+    for (QAction* command : {actions_.optionButtons.open, actions_.optionButtons.close,
+                             actions_.OpenStrom, actions_.CloseStrom}) {
         command->setEnabled(enabled);
     }
 }
@@ -352,7 +352,7 @@ void Form1::SetInfoPanelShown(bool shown) {
     infoPanelShown_ = shown;
     browser_->Frame2()->setVisible(shown);
     actions_.mnuQuick->setChecked(shown);
-    actions_.tool3.quickInfo->setChecked(shown);
+    actions_.optionButtons.quickInfo->setChecked(shown);
 }
 
 void Form1::UpdateTools() {
@@ -376,7 +376,7 @@ void Form1::LoadCfg() {
     actions_.mnuZaznam->setChecked(stored.tool1);
     actions_.mnuPolozka->setChecked(stored.tool2);
     actions_.mnuMoznosti->setChecked(stored.tool3);
-    actions_.tool3.quickInfo->setChecked(stored.quickInfo);
+    actions_.optionButtons.quickInfo->setChecked(stored.quickInfo);
     viewMode_ = stored.layout;
     SetTreeCommandsEnabled(viewMode_ == ViewMode::Tree);
     ApplyViewMode();
@@ -461,7 +461,7 @@ void Form1::SaveCfg() {
     shown.tool1 = actions_.mnuZaznam->isChecked();
     shown.tool2 = actions_.mnuPolozka->isChecked();
     shown.tool3 = actions_.mnuMoznosti->isChecked();
-    shown.quickInfo = actions_.tool3.quickInfo->isChecked();
+    shown.quickInfo = actions_.optionButtons.quickInfo->isChecked();
     shown.layout = viewMode_;
     shown.state = isMinimized()   ? WindowState::Minimised
                   : isMaximized() ? WindowState::Maximised
@@ -489,10 +489,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::ConnectScanCommands() {
-    for (QAction* newRecord : {actions_.mnuNew, actions_.tool1.newRecord}) {
+    for (QAction* newRecord : {actions_.mnuNew, actions_.recordButtons.newRecord}) {
         connect(newRecord, &QAction::triggered, this, &Form1::ShowNewRecordDialog);
     }
-    for (QAction* wizard : {actions_.mnuWizard, actions_.tool3.wizard}) {
+    for (QAction* wizard : {actions_.mnuWizard, actions_.optionButtons.wizard}) {
         connect(wizard, &QAction::triggered, this, &Form1::ShowWizard);
     }
     // The save reads the name and the switch of the new-record dialog, loading it when needed.

@@ -26,10 +26,10 @@ EditController::EditController(AppContext& context, Record& record, RecordBrowse
                                const ViewMode& viewMode, QWidget* window)
     : QObject(window), context_(context), record_(record), browser_(browser), progress_(progress),
       viewMode_(viewMode), window_(window) {
-    for (QAction* rename : {actions.RenameItem, actions.tool2.rename}) {
+    for (QAction* rename : {actions.RenameItem, actions.itemButtons.rename}) {
         connect(rename, &QAction::triggered, this, &EditController::StartRename);
     }
-    for (QAction* remove : {actions.mnuDelete, actions.tool2.deleteItem}) {
+    for (QAction* remove : {actions.mnuDelete, actions.itemButtons.deleteItem}) {
         connect(remove, &QAction::triggered, this, &EditController::DeleteCommand);
     }
     connect(browser_.Tree(), &TreeModel::LabelEdited, this, &EditController::TreeLabelEdited);

@@ -30,11 +30,11 @@ ItemController::ItemController(AppContext& context, const Record& record, Record
             [this] { StartItem(browser_.SelectedNodeKey().toStdString(), false, window_); });
     connect(&browser_, &RecordBrowser::FileActivated, this,
             [this](const QString& key) { StartItem(key.toStdString(), true, window_); });
-    for (QAction* sendTo : {actions.mnuSendToTemp, actions.tool2.download}) {
+    for (QAction* sendTo : {actions.mnuSendToTemp, actions.itemButtons.download}) {
         connect(sendTo, &QAction::triggered, this, [this] { SendToPresetFolder(); });
     }
     connect(actions.mnuListtuj, &QAction::triggered, this, [this] { SendToChosenFolder(); });
-    for (QAction* properties : {actions.mnuProperties, actions.tool2.properties}) {
+    for (QAction* properties : {actions.mnuProperties, actions.itemButtons.properties}) {
         connect(properties, &QAction::triggered, this, &ItemController::PropertiesCommand);
     }
 }

@@ -223,10 +223,10 @@ void Form9::SelectRow(std::size_t row) {
 }
 
 void Form9::SetEditing(bool editing) {
-    if (Editing_ && !editing) {
+    if (editing_ && !editing) {
         editedOnce_ = true;
     }
-    Editing_ = editing;
+    editing_ = editing;
     lblPripona_->setVisible(!editing);
     lblComment_->setVisible(!editing);
     txtPripona_->setVisible(editing);
@@ -273,7 +273,7 @@ void Form9::EditOrStore() {
     if (!row) {
         return;
     }
-    if (Editing_) {
+    if (editing_) {
         StoreEdit(*row);
     } else {
         SetEditing(true);

@@ -31,7 +31,7 @@ class Form9 final : public QDialog {
     // Reads the table afresh from its file and shows the editor modally; an edit under way stays
     // under way.
     void ShowEditor();
-    bool Editing() const { return Editing_; }
+    bool Editing() const { return editing_; }
 
   private:
     void BuildControls();
@@ -63,7 +63,7 @@ class Form9 final : public QDialog {
     FileTypeTable& table_;
     // The rows as the file held them at its last reading: what needs no writing.
     std::vector<FileTypeEntry> rowsInFile_;
-    bool Editing_ = false;
+    bool editing_ = false;
     bool editedOnce_ = false;
 
     QTreeWidget* ListView1_;

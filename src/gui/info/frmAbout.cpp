@@ -137,8 +137,8 @@ QWidget* frmAbout::BuildContactPage(const QString& manualFile, const QString& da
 }
 
 void frmAbout::SwitchPage() {
-    ContactPageShown_ = !ContactPageShown_;
-    pages_->setCurrentIndex(ContactPageShown_ ? 1 : 0);
+    contactPageShown_ = !contactPageShown_;
+    pages_->setCurrentIndex(contactPageShown_ ? 1 : 0);
 }
 
 } // namespace kartotex

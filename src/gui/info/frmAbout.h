@@ -19,7 +19,7 @@ class frmAbout final : public QDialog {
     frmAbout(Prompt& prompt, const QString& manualFile, const QString& dataHome,
              QWidget* parent = nullptr);
 
-    bool ContactPageShown() const { return ContactPageShown_; }
+    bool ContactPageShown() const { return contactPageShown_; }
 
   private:
     QWidget* BuildAboutPage();
@@ -28,7 +28,7 @@ class frmAbout final : public QDialog {
     void SwitchPage();
 
     Prompt& prompt_;
-    bool ContactPageShown_ = false;
+    bool contactPageShown_ = false;
     QStackedWidget* pages_;
 };
 

@@ -348,7 +348,7 @@ void Form11::Loading() {
         cmbSchemeList_->setCurrentIndex(cmbSchemeList_->count() > 0 ? 0 : -1);
     }
     FillDriveList(Drive1_, context_.mountedVolumes());
-    WizardStep_ = 1;
+    wizardStep_ = 1;
     // The dialog, loaded or not, starts from the wizard's first choices: its name, the whole
     // volume shown first, the first filter and every switch off.
     Dialog();
@@ -407,17 +407,17 @@ void Form11::FiltersFailed(int errorNumber) {
 }
 
 void Form11::ShowPage() {
-    pages_->setCurrentIndex(WizardStep_ - 1);
-    cmdDalsi_->setEnabled(WizardStep_ <= kScanStep);
-    cmdZpet_->setEnabled(WizardStep_ > 1);
+    pages_->setCurrentIndex(wizardStep_ - 1);
+    cmdDalsi_->setEnabled(wizardStep_ <= kScanStep);
+    cmdZpet_->setEnabled(wizardStep_ > 1);
     FirstControlOfPage()->setFocus();
-    if (WizardStep_ == 2 && !txtName_->text().isEmpty()) {
+    if (wizardStep_ == 2 && !txtName_->text().isEmpty()) {
         txtName_->setSelection(1, static_cast<int>(txtName_->text().size()));
     }
 }
 
 QWidget* Form11::FirstControlOfPage() const {
-    switch (WizardStep_) {
+    switch (wizardStep_) {
     case 2:
         return txtName_;
     case 3:
@@ -451,12 +451,12 @@ void Form11::ChooseFolder() {
 
 void Form11::Back() {
     cmdDalsi_->setText(NextCaption());
-    --WizardStep_;
+    --wizardStep_;
     ShowPage();
 }
 
 void Form11::Next() {
-    if (WizardStep_ == kLastStep) {
+    if (wizardStep_ == kLastStep) {
         Unload();
         return;
     }
@@ -465,20 +465,20 @@ void Form11::Next() {
         context_.prompt.Message(this, {QString::fromUtf8(text), QStringLiteral("Chyba"),
                                        QMessageBox::NoIcon, QMessageBox::Ok});
     };
-    if (WizardStep_ == 3 && optFolder_->isChecked() && txtCesta_->text().isEmpty()) {
+    if (wizardStep_ == 3 && optFolder_->isChecked() && txtCesta_->text().isEmpty()) {
         refuse("Určete prosím cíl vyhledávání. Buď vyberte celý disk, nebo určete složku");
         return;
     }
-    if (WizardStep_ == 4 && (cmbSchemeList_->currentIndex() < 0 || lstScheme_->count() == 0)) {
+    if (wizardStep_ == 4 && (cmbSchemeList_->currentIndex() < 0 || lstScheme_->count() == 0)) {
         refuse("Musíte vybrat filtr, podle kterého se bude řídit scan");
         return;
     }
-    ++WizardStep_;
+    ++wizardStep_;
     ShowPage();
-    if (WizardStep_ == kSummaryStep) {
+    if (wizardStep_ == kSummaryStep) {
         txtSouhrn_->setPlainText(Summary());
         cmdDalsi_->setText(QStringLiteral("Start"));
-    } else if (WizardStep_ == kScanStep) {
+    } else if (wizardStep_ == kScanStep) {
         RunScan();
     }
 }
@@ -490,7 +490,7 @@ void Form11::RunScan() {
     scanner_.RunScan(Dialog().Request());
     // The last page follows whatever the outcome, a scan given up included.
     scanner_.ClearScanAborted();
-    WizardStep_ = kLastStep;
+    wizardStep_ = kLastStep;
     ShowPage();
     cmdDalsi_->setText(QStringLiteral("Konec"));
     cmdDalsi_->setEnabled(true);
@@ -531,7 +531,7 @@ QString Form11::Summary() {
 
 void Form11::Cancel() {
     // Past the first page the user has chosen something the wizard would throw away.
-    if (WizardStep_ > 1 &&
+    if (wizardStep_ > 1 &&
         context_.prompt.Message(this, {QStringLiteral("Opravdu si přejete ukončit průvodce? "
                                                       "Zadané volby nebudou zachovány."),
                                        windowTitle(), QMessageBox::Question,

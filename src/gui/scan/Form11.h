@@ -35,7 +35,7 @@ class Form11 final : public QDialog {
            QWidget* parent = nullptr);
 
     // 1 to 9; step s shows the page Page(s - 1).
-    int WizardStep() const { return WizardStep_; }
+    int WizardStep() const { return wizardStep_; }
 
     // Unloaded by its buttons or by a filter file it cannot read; deleted soon after.
     bool IsUnloaded() const { return unloaded_; }
@@ -80,7 +80,7 @@ class Form11 final : public QDialog {
     ScanController& scanner_;
     std::function<Form2&()> newRecordDialog_;
     QPointer<Form2> dialog_;
-    int WizardStep_ = 1;
+    int wizardStep_ = 1;
     bool unloaded_ = false;
 
     QStackedWidget* pages_;

@@ -25,13 +25,13 @@ ScanController::~ScanController() = default;
 
 void ScanController::RunScan(const ScanRequest& request) {
     if (!WaitUntilReady(request)) {
-        ScanAborted_ = true;
+        scanAborted_ = true;
         emit StatusChanged(QString::fromUtf8(messages::kStatusPlaceNotReady));
         return;
     }
     ScanResult result = WalkOnWorker(request);
     if (result.outcome == ScanOutcome::Cancelled) {
-        ScanAborted_ = true;
+        scanAborted_ = true;
         emit StatusChanged(QString::fromUtf8(messages::kStatusScanCancelled));
         return;
     }

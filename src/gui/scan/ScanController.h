@@ -43,8 +43,8 @@ class ScanController final : public QObject {
     void RunScan(const ScanRequest& request);
 
     // Set when the user gave up at the readiness prompt or cancelled the walk.
-    bool ScanAborted() const { return ScanAborted_; }
-    void ClearScanAborted() { ScanAborted_ = false; }
+    bool ScanAborted() const { return scanAborted_; }
+    void ClearScanAborted() { scanAborted_ = false; }
 
     // For a save that gives up while the busy window is shown.
     void HideBusyWindow();
@@ -69,7 +69,7 @@ class ScanController final : public QObject {
     QWidget* window_;
     Form3* Form3_ = nullptr;
     std::atomic_bool cancel_{false};
-    bool ScanAborted_ = false;
+    bool scanAborted_ = false;
 };
 
 } // namespace kartotex

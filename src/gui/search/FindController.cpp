@@ -30,14 +30,14 @@ FindController::FindController(AppContext& context, const Record& record, Record
     : QObject(window), context_(context), record_(record), browser_(browser), viewMode_(viewMode),
       progress_(progress), catalogue_(catalogue), items_(items), actions_(actions),
       window_(window) {
-    for (QAction* find : {actions.mnuSearch, actions.tool2.search}) {
+    for (QAction* find : {actions.mnuSearch, actions.itemButtons.search}) {
         connect(find, &QAction::triggered, this, &FindController::Find);
     }
-    for (QAction* again : {actions.mnuSearchAgain, actions.tool2.searchAgain}) {
+    for (QAction* again : {actions.mnuSearchAgain, actions.itemButtons.searchAgain}) {
         connect(again, &QAction::triggered, this, &FindController::FindAgain);
     }
     // Row numbers of one record mean nothing in another.
-    connect(&browser_, &RecordBrowser::RecordReplaced, this, [this] { FindNextRow_ = 0; });
+    connect(&browser_, &RecordBrowser::RecordReplaced, this, [this] { findNextRow_ = 0; });
 }
 
 bool FindController::CanSearch() {
@@ -57,7 +57,7 @@ void FindController::Find() {
     if (!CanSearch()) {
         return;
     }
-    FindNextRow_ = 0;
+    findNextRow_ = 0;
     if (Form6_.isNull()) {
         Form6_ = new Form6(context_.settings, window_);
         connect(Form6_, &Form6::SearchRequested, this, &FindController::Search);
@@ -78,15 +78,15 @@ void FindController::FindAgain() {
         Find();
         return;
     }
-    if (FindNextRow_ != 0) {
+    if (findNextRow_ != 0) {
         SearchRecordShown(settings);
     } else {
         Find();
     }
     browser_.Strom()->setFocus();
     browser_.TreeClicked();
-    if (FindNextRow_ >= record_.items.ItemCount()) {
-        FindNextRow_ = 0;
+    if (findNextRow_ >= record_.items.ItemCount()) {
+        findNextRow_ = 0;
     }
 }
 
@@ -106,14 +106,14 @@ void FindController::Search() {
 
 void FindController::SearchRecordShown(const FindSettings& settings) {
     const std::optional<std::size_t> hit =
-        FindNextHit(record_.items, ItemMatcher(settings.query), FindNextRow_);
+        FindNextHit(record_.items, ItemMatcher(settings.query), findNextRow_);
     if (!hit) {
         context_.prompt.Message(window_, {QString::fromUtf8(messages::kFindInRecordDone),
                                           QString::fromUtf8(messages::kFindInRecordTitle),
                                           QMessageBox::Information});
         return;
     }
-    FindNextRow_ = *hit + 1;
+    findNextRow_ = *hit + 1;
     browser_.ShowNode(*hit);
     browser_.Strom()->setFocus();
 }

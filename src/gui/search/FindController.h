@@ -40,7 +40,7 @@ class FindController final : public QObject {
     void FindAgain();
 
     // The row the next search of the record shown starts at; 0 when none is under way.
-    std::size_t FindNextRow() const { return FindNextRow_; }
+    std::size_t FindNextRow() const { return findNextRow_; }
     // The find window while it is open (shown or hidden), else null.
     Form6* FindWindow() const { return Form6_; }
 
@@ -71,7 +71,7 @@ class FindController final : public QObject {
     const MainActions& actions_;
     QWidget* window_;
     QPointer<Form6> Form6_;
-    std::size_t FindNextRow_ = 0;
+    std::size_t findNextRow_ = 0;
 };
 
 } // namespace kartotex

@@ -205,30 +205,31 @@ void MainActions::BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu) {
     row->addStretch();
     popToolbarsMenu(toolbarRow);
 
-    tool1.newRecord = AddButton(Tool1, "new", "Scanovat nový disk/složku", "new");
-    tool1.rename = AddButton(Tool1, "rename", "Přejmenovat vybraný záznam", "rename");
-    tool1.save = AddButton(Tool1, "save", "Uložit aktuální záznam", "save");
-    tool1.deleteRecord = AddButton(Tool1, "delete", "Smazat aktuální záznam", "delete");
-    tool1.listing = AddButton(Tool1, "listing", "Nalistovat záznam", "listing");
+    recordButtons.newRecord = AddButton(Tool1, "new", "Scanovat nový disk/složku", "new");
+    recordButtons.rename = AddButton(Tool1, "rename", "Přejmenovat vybraný záznam", "rename");
+    recordButtons.save = AddButton(Tool1, "save", "Uložit aktuální záznam", "save");
+    recordButtons.deleteRecord = AddButton(Tool1, "delete", "Smazat aktuální záznam", "delete");
+    recordButtons.listing = AddButton(Tool1, "listing", "Nalistovat záznam", "listing");
 
-    tool2.rename = AddButton(Tool2, "rename", "Přejmenovat", "item-rename");
-    tool2.deleteItem = AddButton(Tool2, "Delete", "Smaže vybranou položku", "item-delete");
-    tool2.properties = AddButton(Tool2, "properties", "Vlastnosti", "properties");
-    tool2.search = AddButton(Tool2, "search", "Najít", "search");
-    tool2.searchAgain = AddButton(Tool2, "search again", "Najít další", "search-again");
-    tool2.download = AddButton(Tool2, "download", "Stáhnout soubor, nebo složku", "download");
+    itemButtons.rename = AddButton(Tool2, "rename", "Přejmenovat", "item-rename");
+    itemButtons.deleteItem = AddButton(Tool2, "Delete", "Smaže vybranou položku", "item-delete");
+    itemButtons.properties = AddButton(Tool2, "properties", "Vlastnosti", "properties");
+    itemButtons.search = AddButton(Tool2, "search", "Najít", "search");
+    itemButtons.searchAgain = AddButton(Tool2, "search again", "Najít další", "search-again");
+    itemButtons.download = AddButton(Tool2, "download", "Stáhnout soubor, nebo složku", "download");
 
-    tool3.open = AddButton(Tool3, "open", "Rozbalit strom", "expand");
-    tool3.close = AddButton(Tool3, "close", "Sbalit strom", "collapse");
-    tool3.tree = AddButton(Tool3, "Tree", "Strukturované zobrazení (strom)", "tree");
-    tool3.listView = AddButton(Tool3, "ListView", "Výpisové zobrazení", "list");
-    tool3.quickInfo =
+    optionButtons.open = AddButton(Tool3, "open", "Rozbalit strom", "expand");
+    optionButtons.close = AddButton(Tool3, "close", "Sbalit strom", "collapse");
+    optionButtons.tree = AddButton(Tool3, "Tree", "Strukturované zobrazení (strom)", "tree");
+    optionButtons.listView = AddButton(Tool3, "ListView", "Výpisové zobrazení", "list");
+    optionButtons.quickInfo =
         AddButton(Tool3, "QuickInfo", "Zobrazí / skryje panel informací", "info-panel");
-    tool3.quickInfo->setCheckable(true);
-    tool3.quickInfo->setChecked(true);
-    tool3.fileTypes = AddButton(Tool3, "asociace", "Typy souborů", "file-types");
-    tool3.dictionary = AddButton(Tool3, "Dictionary", "Rejstřík", "index");
-    tool3.wizard = AddButton(Tool3, "wizard", "Průvodce vytvořením nového záznamu", "wizard");
+    optionButtons.quickInfo->setCheckable(true);
+    optionButtons.quickInfo->setChecked(true);
+    optionButtons.fileTypes = AddButton(Tool3, "asociace", "Typy souborů", "file-types");
+    optionButtons.dictionary = AddButton(Tool3, "Dictionary", "Rejstřík", "index");
+    optionButtons.wizard =
+        AddButton(Tool3, "wizard", "Průvodce vytvořením nového záznamu", "wizard");
     BuildListStyleMenu(window);
 
     // Every button stays reachable: a toolbar is never squeezed into its overflow menu.
@@ -246,8 +247,8 @@ void MainActions::BuildListStyleMenu(QMainWindow* window) {
     listStyles.details = AddEntry(styles, "ListView_Details", QStringLiteral("Podrobnosti"));
     listStyles.group = MakeExclusive(
         styles, {listStyles.bigIcon, listStyles.smallIcon, listStyles.list, listStyles.details});
-    tool3.listView->setMenu(styles);
-    if (auto* button = qobject_cast<QToolButton*>(Tool3->widgetForAction(tool3.listView))) {
+    optionButtons.listView->setMenu(styles);
+    if (auto* button = qobject_cast<QToolButton*>(Tool3->widgetForAction(optionButtons.listView))) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 }

@@ -116,9 +116,9 @@ class MainActions final {
     QToolBar* Tool1 = nullptr;
     QToolBar* Tool2 = nullptr;
     QToolBar* Tool3 = nullptr;
-    RecordButtons tool1;
-    ItemButtons tool2;
-    OptionButtons tool3;
+    RecordButtons recordButtons;
+    ItemButtons itemButtons;
+    OptionButtons optionButtons;
     ListStyleEntries listStyles;
 
   private:

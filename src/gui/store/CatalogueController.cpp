@@ -31,10 +31,10 @@ CatalogueController::CatalogueController(AppContext& context, const Record& reco
 
 void CatalogueController::LoadCdList() {
     RecordListRead list = ReadRecordList(paths_);
-    CdTable_ = std::move(list.entries);
+    cdTable_ = std::move(list.entries);
     QStringList names;
-    names.reserve(static_cast<qsizetype>(CdTable_.size()));
-    for (const CdEntry& entry : CdTable_) {
+    names.reserve(static_cast<qsizetype>(cdTable_.size()));
+    for (const CdEntry& entry : cdTable_) {
         names.append(QString::fromStdString(entry.name));
     }
     {
@@ -87,16 +87,16 @@ void CatalogueController::ChooseRecord(int row) {
 
 void CatalogueController::ReloadAfterChange() {
     browser_.ReplaceRecord(Record{});
-    CurrentCd_ = CdEntry{};
+    currentRecord_ = CdEntry{};
     emit SummaryChanged(QString());
     LoadCdList();
 }
 
 void CatalogueController::RecordSelected() {
     const std::string chosen = cmbCdList_->currentText().toStdString();
-    const std::size_t found = FindCdEntry(CdTable_, chosen);
-    if (found < CdTable_.size()) {
-        CurrentCd_ = CdTable_[found];
+    const std::size_t found = FindCdEntry(cdTable_, chosen);
+    if (found < cdTable_.size()) {
+        currentRecord_ = cdTable_[found];
     }
     LoadCd();
 }
@@ -112,7 +112,8 @@ void CatalogueController::LoadCd() {
     Outcome outcome;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] { outcome = LoadRecord(paths_, CurrentCd_, fileTypes, loaded, report); });
+    RunInBackground(
+        [&] { outcome = LoadRecord(paths_, currentRecord_, fileTypes, loaded, report); });
     browser_.ReplaceRecord(std::move(loaded));
     progress_.End();
     emit SummaryChanged(RecordSummary(record_));

@@ -30,10 +30,10 @@ class CatalogueController final : public QObject {
                         QWidget* window);
 
     const CataloguePaths& Paths() const { return paths_; }
-    const std::vector<CdEntry>& CdTable() const { return CdTable_; }
-    const CdEntry& CurrentCd() const { return CurrentCd_; }
+    const std::vector<CdEntry>& CdTable() const { return cdTable_; }
+    const CdEntry& CurrentCd() const { return currentRecord_; }
     // A scanned record not yet stored has no name.
-    void ForgetCurrentCd() { CurrentCd_ = CdEntry{}; }
+    void ForgetCurrentCd() { currentRecord_ = CdEntry{}; }
 
     // Rereads, sorts and shows the record list and loads its first record.
     void LoadCdList();
@@ -65,8 +65,8 @@ class CatalogueController final : public QObject {
     Form8& progress_;
     QWidget* window_;
     CataloguePaths paths_;
-    std::vector<CdEntry> CdTable_;
-    CdEntry CurrentCd_;
+    std::vector<CdEntry> cdTable_;
+    CdEntry currentRecord_;
     bool listProblemReported_ = false;
 };
 

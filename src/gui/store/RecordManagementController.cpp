@@ -18,13 +18,13 @@ RecordManagementController::RecordManagementController(AppContext& context,
                                                        QWidget* window)
     : QObject(window), context_(context), catalogue_(catalogue), cmbCdList_(cmbCdList),
       window_(window), Form10_(new Form10(window)) {
-    for (QAction* remove : {actions.mnuDel, actions.tool1.deleteRecord}) {
+    for (QAction* remove : {actions.mnuDel, actions.recordButtons.deleteRecord}) {
         connect(remove, &QAction::triggered, this, &RecordManagementController::DeleteCd);
     }
-    for (QAction* rename : {actions.mnuRen, actions.tool1.rename}) {
+    for (QAction* rename : {actions.mnuRen, actions.recordButtons.rename}) {
         connect(rename, &QAction::triggered, this, &RecordManagementController::RenameCd);
     }
-    for (QAction* listing : {actions.mnuList, actions.tool1.listing}) {
+    for (QAction* listing : {actions.mnuList, actions.recordButtons.listing}) {
         connect(listing, &QAction::triggered, Form10_, &Form10::ShowChooser);
     }
     connect(&catalogue_, &CatalogueController::RecordNamesChanged, Form10_, &Form10::SetNames);

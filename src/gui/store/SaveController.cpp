@@ -23,7 +23,7 @@ SaveController::SaveController(AppContext& context, Record& record, CatalogueCon
                                MainActions& actions, Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), catalogue_(catalogue),
       progress_(progress), window_(window) {
-    for (QAction* save : {actions.mnuSave, actions.tool1.save}) {
+    for (QAction* save : {actions.mnuSave, actions.recordButtons.save}) {
         connect(save, &QAction::triggered, this, [this] { SaveCd(false); });
     }
 }
@@ -33,13 +33,13 @@ void SaveController::SaveCd(bool afterScan) {
         return;
     }
     if (catalogue_.CurrentCd().name.empty()) {
-        StoreNewRecord(afterScan);
+        SaveScannedRecord(afterScan);
     } else {
-        SaveInPlace();
+        SaveLoadedRecord();
     }
 }
 
-void SaveController::StoreNewRecord(bool afterScan) {
+void SaveController::SaveScannedRecord(bool afterScan) {
     const bool autoSave = scanDialog_.autoSaveChecked && scanDialog_.autoSaveChecked();
     const auto proposal = [this] {
         return scanDialog_.proposedName ? scanDialog_.proposedName() : QString();
@@ -90,7 +90,7 @@ void SaveController::StoreNewRecord(bool afterScan) {
     });
 }
 
-void SaveController::SaveInPlace() {
+void SaveController::SaveLoadedRecord() {
     progress_.Begin(QStringLiteral("Ukládám..."));
     const std::string name = catalogue_.CurrentCd().name;
     Finish([&](const ProgressCallback& report) {

@@ -46,8 +46,10 @@ class SaveController final : public QObject {
     void StatusChanged(const QString& text);
 
   private:
-    void StoreNewRecord(bool afterScan);
-    void SaveInPlace();
+    // A record not yet in the catalogue: settles its name, then stores it as a new record.
+    void SaveScannedRecord(bool afterScan);
+    // A record loaded from the catalogue: written back over its stored block.
+    void SaveLoadedRecord();
     // The save ends with nothing written: the user gave up, or the catalogue refused it.
     void EndWithoutSaving();
     // Runs the save on a worker, then reloads the record list or tells why it failed.
