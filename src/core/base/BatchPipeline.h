@@ -4,11 +4,15 @@
 // batches ahead of the consumer, never more, so memory stays bounded. Without a thread to
 // start, each batch is consumed on the caller's thread when it is sent.
 //
+// An exception that ends the consumer (out of memory, say) stops the work: it is thrown again on
+// the caller's thread by the next Send or by Finish, and the batches still waiting are dropped.
+//
 // A Batch has `void Clear()`, which empties it and keeps its memory, and `bool Empty() const`.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -29,7 +33,9 @@ template <typename Batch> class BatchPipeline final {
             // No thread: Send consumes each batch itself.
         }
     }
-    ~BatchPipeline() { Finish(); }
+    // Left without Finish, as when the caller ends on an exception: what was not consumed yet
+    // is dropped, and the second thread is waited for.
+    ~BatchPipeline() { Stop(Stopping::Drop); }
     BatchPipeline(const BatchPipeline&) = delete;
     BatchPipeline& operator=(const BatchPipeline&) = delete;
 
@@ -47,7 +53,10 @@ template <typename Batch> class BatchPipeline final {
         Batch next;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return sent_.size() < kBatchesAhead; });
+            changed_.wait(lock, [this] { return sent_.size() < kBatchesAhead || failure_; });
+            if (failure_) {
+                std::rethrow_exception(failure_);
+            }
             sent_.push_back(std::move(filling_));
             if (!free_.empty()) {
                 next = std::move(free_.back());
@@ -65,24 +74,45 @@ template <typename Batch> class BatchPipeline final {
         if (!filling_.Empty()) {
             Send();
         }
-        if (thread_.joinable()) {
-            {
-                const std::lock_guard lock(mutex_);
-                finished_ = true;
-            }
-            changed_.notify_all();
-            thread_.join();
+        Stop(Stopping::AfterTheLast);
+        if (failure_) {
+            std::rethrow_exception(failure_);
         }
     }
 
   private:
     static constexpr std::size_t kBatchesAhead = 8;
 
+    enum class Stopping { No, AfterTheLast, Drop };
+
+    void Stop(Stopping how) {
+        if (!thread_.joinable()) {
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = how;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
     void ConsumeSent() {
+        try {
+            ConsumeUntilStopped();
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            sent_.clear();
+        }
+        changed_.notify_all();
+    }
+
+    void ConsumeUntilStopped() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return !sent_.empty() || finished_; });
-            if (sent_.empty()) {
+            changed_.wait(lock, [this] { return !sent_.empty() || stopping_ != Stopping::No; });
+            if (sent_.empty() || stopping_ == Stopping::Drop) {
                 return;
             }
             Batch batch = std::move(sent_.front());
@@ -101,8 +131,9 @@ template <typename Batch> class BatchPipeline final {
     std::condition_variable changed_;
     std::deque<Batch> sent_;  // waiting for the consumer, oldest first
     std::vector<Batch> free_; // consumed, their memory kept for later batches
-    bool finished_ = false;
-    std::thread thread_; // last, so it starts once everything it uses is made
+    Stopping stopping_ = Stopping::No;
+    std::exception_ptr failure_; // what ended the consumer
+    std::thread thread_;         // last, so it starts once everything it uses is made
 };
 
 } // namespace kartotex
