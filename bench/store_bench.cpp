@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -213,8 +214,12 @@ void BM_SaveInPlace(benchmark::State& state) {
         const auto copyStart = std::chrono::steady_clock::now();
         PlainCopy(paths.dataFile, paths.dataFolder / "plain.copy");
         const auto copyEnd = std::chrono::steady_clock::now();
-        if (SaveInPlace(lock, paths, "Hudba", record) != SaveOutcome::Saved) {
+        std::optional<StoredBlock> written;
+        if (SaveInPlace(lock, paths, "Hudba", record, {}, &written) != SaveOutcome::Saved) {
             state.SkipWithError("save failed");
+        }
+        if (written) {
+            record.AnchorToBlock(*written);
         }
         const auto saveEnd = std::chrono::steady_clock::now();
         std::filesystem::remove(paths.dataFolder / "plain.copy");

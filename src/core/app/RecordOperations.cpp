@@ -83,8 +83,8 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
     });
 }
 
-Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name, ItemTable& items,
-                          const ProgressCallback& progress) {
+Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
+                          const ItemTable& items, const ProgressCallback& progress) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
         return SaveResult(SaveInPlace(lock, paths, name, items, progress));
     });

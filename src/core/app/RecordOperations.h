@@ -46,9 +46,10 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
                       const ProgressCallback& progress = {});
 
-// Writes the loaded record named `name` back in place of its stored block.
-Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name, ItemTable& items,
-                          const ProgressCallback& progress = {});
+// Writes the loaded record named `name` back in place of its stored block. The rows are only
+// read: a save may run on a worker while the window shows them.
+Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
+                          const ItemTable& items, const ProgressCallback& progress = {});
 
 // Loads the stored record of `entry` into `record`. Damaged data loads its sound part and
 // succeeds with a warning.

@@ -23,6 +23,13 @@ ItemTree::ChildLists& ItemTree::ListsOf(std::uint32_t parent) {
     return lists_[node.lists];
 }
 
+void ItemTree::MarkStale(ChildLists& lists) {
+    if (!lists.dirty) {
+        lists.dirty = true;
+        ++stale_.lists;
+    }
+}
+
 void ItemTree::Place(std::size_t row, std::uint32_t parent, bool first) {
     if (row >= nodes_.size()) {
         nodes_.resize(row + 1);
@@ -34,7 +41,7 @@ void ItemTree::Place(std::size_t row, std::uint32_t parent, bool first) {
     nodes_[row].parent = parent;
     ChildLists& lists = ListsOf(parent);
     (first ? lists.putFirst : lists.putLast).push_back(static_cast<std::uint32_t>(row));
-    lists.dirty = true;
+    MarkStale(lists);
     ++nodeCount_;
 }
 
@@ -62,6 +69,9 @@ void ItemTree::Remove(std::size_t row) {
             ChildLists& lists = lists_[current.lists];
             pending.insert(pending.end(), lists.putFirst.begin(), lists.putFirst.end());
             pending.insert(pending.end(), lists.putLast.begin(), lists.putLast.end());
+            if (lists.dirty) {
+                --stale_.lists;
+            }
             lists = ChildLists{};
         }
         if (current.present) {
@@ -71,7 +81,7 @@ void ItemTree::Remove(std::size_t row) {
     }
     // The removed node leaves its parent's lists when they are next read, so removing many
     // siblings one by one costs each of them once, not once per removal.
-    ListsOf(nodes_[row].parent).dirty = true;
+    MarkStale(ListsOf(nodes_[row].parent));
 }
 
 bool ItemTree::HasNode(std::size_t row) const {
@@ -88,24 +98,32 @@ const std::vector<std::uint32_t>& ItemTree::Ordered(std::uint32_t parent) const 
         return kNoChildren;
     }
     ChildLists& lists = parent == kNoParent ? topLevel_ : lists_[nodes_[parent].lists];
-    if (lists.dirty) {
-        const auto removed = [this](std::uint32_t child) { return !nodes_[child].present; };
-        std::erase_if(lists.putFirst, removed);
-        std::erase_if(lists.putLast, removed);
-        // Without first-placed children the display order is that of putLast: no copy.
-        lists.ordered.clear();
-        if (!lists.putFirst.empty()) {
-            lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
-            lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
+    if (stale_.lists.load(std::memory_order_acquire) != 0) {
+        const std::lock_guard lock(stale_.ordering);
+        if (lists.dirty) {
+            BringUpToDate(lists);
+            lists.dirty = false;
+            stale_.lists.fetch_sub(1, std::memory_order_release);
         }
-        const std::vector<std::uint32_t>& ordered =
-            lists.putFirst.empty() ? lists.putLast : lists.ordered;
-        for (std::size_t i = 0; i < ordered.size(); ++i) {
-            nodes_[ordered[i]].indexInParent = static_cast<std::uint32_t>(i);
-        }
-        lists.dirty = false;
     }
     return lists.putFirst.empty() ? lists.putLast : lists.ordered;
+}
+
+void ItemTree::BringUpToDate(ChildLists& lists) const {
+    const auto removed = [this](std::uint32_t child) { return !nodes_[child].present; };
+    std::erase_if(lists.putFirst, removed);
+    std::erase_if(lists.putLast, removed);
+    // Without first-placed children the display order is that of putLast: no copy.
+    lists.ordered.clear();
+    if (!lists.putFirst.empty()) {
+        lists.ordered.assign(lists.putFirst.rbegin(), lists.putFirst.rend());
+        lists.ordered.insert(lists.ordered.end(), lists.putLast.begin(), lists.putLast.end());
+    }
+    const std::vector<std::uint32_t>& ordered =
+        lists.putFirst.empty() ? lists.putLast : lists.ordered;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        nodes_[ordered[i]].indexInParent = static_cast<std::uint32_t>(i);
+    }
 }
 
 const std::vector<std::uint32_t>& ItemTree::Children(std::size_t parent) const {

@@ -4,9 +4,14 @@
 // placed with "0" becomes the first child of that node's parent. Children are kept in two
 // lists (those put first, those put last) so that both placements cost O(1); only nodes that
 // have had children hold lists.
+//
+// The const calls may be made from several threads at once (the tree shown while a worker
+// exports the record); the calls that change the tree may not run beside any other.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace kartotex {
@@ -54,14 +59,31 @@ class ItemTree final {
         bool dirty = false;
     };
 
+    // Lists changed since their order was last read. Their order is brought up to date when
+    // first read, by one reader at a time; while none is stale, readers take no lock. A copy of
+    // the tree has a lock of its own.
+    struct Staleness {
+        std::mutex ordering;
+        std::atomic<std::size_t> lists = 0;
+        Staleness() = default;
+        Staleness(const Staleness& other) noexcept : lists(other.lists.load()) {}
+        Staleness& operator=(const Staleness& other) noexcept {
+            lists = other.lists.load();
+            return *this;
+        }
+    };
+
     void Place(std::size_t row, std::uint32_t parent, bool first);
     ChildLists& ListsOf(std::uint32_t parent);
+    void MarkStale(ChildLists& lists);
     // The children in display order, with their positions brought up to date.
     const std::vector<std::uint32_t>& Ordered(std::uint32_t parent) const;
+    void BringUpToDate(ChildLists& lists) const;
 
     mutable std::vector<Node> nodes_;       // positions are filled in lazily
     mutable std::vector<ChildLists> lists_; // of the nodes that have had children
     mutable ChildLists topLevel_;
+    mutable Staleness stale_;
     std::size_t nodeCount_ = 0;
 };
 

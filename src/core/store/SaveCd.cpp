@@ -340,8 +340,9 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
 }
 
 SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
-                        const std::string& name, ItemTable& items,
-                        const ProgressCallback& progress) {
+                        const std::string& name, const ItemTable& items,
+                        const ProgressCallback& progress,
+                        std::optional<StoredBlock>* rowsWrittenTo) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
     if (!listContent.read()) {
@@ -397,8 +398,8 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
     if (dataReplaced != Replacement::Done) {
         return SaveOutcome::NotConfirmed;
     }
-    if (writtenBlock) {
-        items.AnchorToBlock(*writtenBlock);
+    if (rowsWrittenTo != nullptr) {
+        *rowsWrittenTo = writtenBlock;
     }
     return SaveOutcome::Saved;
 }

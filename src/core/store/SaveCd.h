@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kartotex {
@@ -35,12 +36,15 @@ SaveOutcome StoreNewRecord(const CatalogueLock& lock, const CataloguePaths& path
 // Rewrites the data file with the record's new block in place of its old one and the list file
 // with its new length and item count and the positions of every later record moved; both
 // through their temporary copies, the data file replaced first. Rows unchanged since they were
-// read from or saved to this block, in the data file as it still is, are copied from it; after a
-// save the rows lie in the new block. The caller holds the lock and has let the recovery finish
-// any earlier replacement.
+// read from or saved to this block, in the data file as it still is, are copied from it. The
+// rows are only read, so the save may run on another thread than the one that shows them; once
+// saved, `rowsWrittenTo` (when given) is the block the live rows now lie in, which the rows' own
+// thread records with ItemTable::AnchorToBlock. The caller holds the lock and has let the
+// recovery finish any earlier replacement.
 SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
-                        const std::string& name, ItemTable& items,
-                        const ProgressCallback& progress = {});
+                        const std::string& name, const ItemTable& items,
+                        const ProgressCallback& progress = {},
+                        std::optional<StoredBlock>* rowsWrittenTo = nullptr);
 
 // Copies `count` bytes from the source's position to the target's, counted in pieces of 64,000,
 // 32,000, 1,000 and then single bytes: `beforePiece` is told the bytes copied so far before each

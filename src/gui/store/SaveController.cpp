@@ -19,8 +19,9 @@ const QString kSaveTitle = QStringLiteral("Uložit");
 
 } // namespace
 
-SaveController::SaveController(AppContext& context, Record& record, CatalogueController& catalogue,
-                               MainActions& actions, Form8& progress, QWidget* window)
+SaveController::SaveController(AppContext& context, const Record& record,
+                               CatalogueController& catalogue, MainActions& actions,
+                               Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), catalogue_(catalogue),
       progress_(progress), window_(window) {
     for (QAction* save : {actions.mnuSave, actions.recordButtons.save}) {

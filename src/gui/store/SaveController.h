@@ -32,7 +32,7 @@ class SaveController final : public QObject {
     Q_DISABLE_COPY_MOVE(SaveController)
 
   public:
-    SaveController(AppContext& context, Record& record, CatalogueController& catalogue,
+    SaveController(AppContext& context, const Record& record, CatalogueController& catalogue,
                    MainActions& actions, Form8& progress, QWidget* window);
 
     void SetScanDialog(ScanDialogLink link) { scanDialog_ = std::move(link); }
@@ -56,7 +56,7 @@ class SaveController final : public QObject {
     void Finish(const std::function<Outcome(const ProgressCallback&)>& save);
 
     AppContext& context_;
-    Record& record_;
+    const Record& record_;
     CatalogueController& catalogue_;
     Form8& progress_;
     QWidget* window_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace kartotex {
@@ -41,6 +43,56 @@ TEST(ItemTree, RemovingANodeTakesItsDescendantsAndKeepsTheOrder) {
     EXPECT_EQ(tree.NodeCount(), 4u);
     tree.Remove(3); // already gone
     EXPECT_EQ(tree.NodeCount(), 4u);
+}
+
+// What a reader sees of every node: its children, then its position among its siblings.
+std::vector<Rows> ReadWhole(const ItemTree& tree, std::size_t rows) {
+    std::vector<Rows> seen;
+    for (std::size_t row = 0; row < rows; ++row) {
+        seen.push_back(tree.HasNode(row) ? tree.Children(row) : Rows{});
+        seen.push_back(Rows{static_cast<std::uint32_t>(
+            row != 0 && tree.HasNode(row) ? tree.IndexInParent(row) : 0)});
+    }
+    return seen;
+}
+
+TEST(ItemTree, ReadersOnSeveralThreadsSeeTheSameTree) {
+    // Folders with first- and last-placed children, some removed, so that every folder's order
+    // is still to be worked out when the readers start.
+    constexpr std::size_t kFolders = 200;
+    constexpr std::size_t kChildren = 6;
+    ItemTree tree;
+    tree.AddRoot(0);
+    std::size_t next = 1;
+    for (std::size_t folder = 0; folder < kFolders; ++folder) {
+        const std::size_t row = next++;
+        tree.AddLastChild(row, 0);
+        const std::size_t firstChild = next;
+        for (std::size_t child = 0; child < kChildren; ++child) {
+            if (child % 2 == 0) {
+                tree.AddLastChild(next++, row);
+            } else {
+                tree.AddFirstSibling(next++, firstChild);
+            }
+        }
+        tree.Remove(firstChild + 2);
+    }
+    const ItemTree alone = tree; // a copy, read on one thread only
+    const std::vector<Rows> expected = ReadWhole(alone, next);
+    ASSERT_EQ(expected[2], (Rows{7, 5, 3, 2, 6})); // the children of the first folder
+
+    std::vector<Rows> seenElsewhere;
+    std::thread reader([&] { seenElsewhere = ReadWhole(tree, next); });
+    const std::vector<Rows> seenHere = ReadWhole(tree, next);
+    reader.join();
+    EXPECT_EQ(seenHere, expected);
+    EXPECT_EQ(seenElsewhere, expected);
+
+    // A change after the reads is seen by the next reads.
+    tree.Remove(2);
+    tree.AddFirstSibling(next, 3);
+    EXPECT_EQ(tree.Children(1), (Rows{static_cast<std::uint32_t>(next), 7, 5, 3, 6}));
+    EXPECT_EQ(tree.IndexInParent(6), 4u);
 }
 
 } // namespace

@@ -396,9 +396,49 @@ class LargeSavedCatalogue : public SaveCdTest {
         ASSERT_EQ(::futimens(file.get(), times), 0);
     }
 
+    // Saves in place and records where the rows now lie, as the window does once a save ends.
+    SaveOutcome SaveAndAnchor(const std::string& name, ItemTable& items) const {
+        std::optional<StoredBlock> written;
+        const SaveOutcome saved = SaveInPlace(*lock_, paths_, name, items, {}, &written);
+        if (written) {
+            items.AnchorToBlock(*written);
+        }
+        return saved;
+    }
+
     ItemTable first_ = test::SampleRecord(1);
     ItemTable last_ = test::SampleRecord(1, "poslední");
 };
+
+TEST_F(LargeSavedCatalogue, ASaveOnlyReadsTheRowsAndTellsWhereTheyNowLie) {
+    Record loaded = Load("B");
+    loaded.items.SetComment(1500, "změněno"); // amid a long run of unchanged rows
+    const std::optional<StoredBlock> readFrom = loaded.items.storedBlock();
+    std::vector<ItemTable::StoredBytes> before;
+    for (std::size_t row = 0; row < loaded.items.ItemCount(); ++row) {
+        before.push_back(loaded.items.StoredBytesOf(row));
+    }
+    std::optional<StoredBlock> written;
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items, {}, &written), SaveOutcome::Saved);
+    ASSERT_TRUE(written.has_value());
+    // What another thread may be reading meanwhile is as it was.
+    EXPECT_EQ(loaded.items.storedBlock(), readFrom);
+    for (std::size_t row = 0; row < loaded.items.ItemCount(); ++row) {
+        const ItemTable::StoredBytes now = loaded.items.StoredBytesOf(row);
+        EXPECT_EQ(now.offset, before[row].offset) << row;
+        EXPECT_EQ(now.length, before[row].length) << row;
+    }
+
+    // Anchored on its own thread, the changed row too lies in the written block, so the next
+    // save copies it.
+    loaded.items.AnchorToBlock(*written);
+    EXPECT_EQ(loaded.items.storedBlock(), written);
+    EXPECT_NE(loaded.items.StoredBytesOf(1500).length, 0u);
+    ChangeByteUnnoticed(OffsetOf("změněno"), 'Z');
+    loaded.items.SetComment(5, "další");
+    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    EXPECT_EQ(Load("B").items[1500].comment(), "Změněno");
+}
 
 TEST_F(LargeSavedCatalogue, InPlaceSaveCopiesOnlyTheRowsUnchangedSinceTheLoad) {
     // An item whose is-file flag the writer would write otherwise ("x" reads as a folder).
@@ -427,28 +467,28 @@ TEST_F(LargeSavedCatalogue, InPlaceSaveCopiesOnlyTheRowsUnchangedSinceTheLoad) {
 TEST_F(LargeSavedCatalogue, RowsCopiedOnlyFromTheDataFileTheyWereReadFrom) {
     Record loaded = Load("B");
     loaded.items.SetComment(5, "první změna");
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("B", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
     // The next save copies from the block the first one wrote.
     loaded.items.SetComment(2900, "druhá změna");
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("B", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(first_) + BlockOf(loaded.items) + BlockOf(last_));
 
     // Another save moves the block: its rows are still where they were within it.
     Record a = Load("A");
     a.items.SetComment(2, std::string(500, 'a'));
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "A", a.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("A", a.items), SaveOutcome::Saved);
     loaded.items.SetComment(6, "třetí změna");
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("B", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(a.items) + BlockOf(loaded.items) + BlockOf(last_));
 
     // Another run of the program saves the record with other rows: nothing may come from the
     // block the rows in memory knew.
     Record other = Load("B");
     other.items.SetComment(100, std::string(300, 'o'));
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", other.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("B", other.items), SaveOutcome::Saved);
     loaded.items.SetComment(7, "čtvrtá změna");
-    ASSERT_EQ(SaveInPlace(*lock_, paths_, "B", loaded.items), SaveOutcome::Saved);
+    ASSERT_EQ(SaveAndAnchor("B", loaded.items), SaveOutcome::Saved);
     EXPECT_EQ(Data(), BlockOf(a.items) + BlockOf(loaded.items) + BlockOf(last_));
 }
 
