@@ -11,6 +11,7 @@
 #include "cli/RepairCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
+#include "core/app/WorkFailure.h"
 #include "platform/DataHome.h"
 
 #include <QTextStream>
@@ -139,7 +140,15 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
 
 int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
                const QString& version, QTextStream& out, QTextStream& err) {
-    const int status = RunOneCommand(parsed, executableFolder, version, out, err);
+    int status = 1;
+    try {
+        status = RunOneCommand(parsed, executableFolder, version, out, err);
+    } catch (...) {
+        // Out of memory, above all: told in Czech instead of ending the process, and the
+        // command's writers have left the files as they were.
+        err << QString::fromStdString(FailureOf(std::current_exception()).message) << '\n';
+        status = 1;
+    }
     // Output that did not reach its file is a failure, whatever the command did.
     return OutputWritten(out, err) ? status : 1;
 }

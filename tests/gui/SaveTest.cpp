@@ -1,6 +1,8 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "core/app/Messages.h"
+#include "core/base/FileChanges.h"
 #include "core/store/CdItemFormat.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/shared/Form8.h"
@@ -14,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <new>
 #include <ostream>
 
 namespace kartotex {
@@ -258,6 +261,28 @@ TEST_F(SaveTest, SaveCommandWithAutomaticSavingOnAsksForTheNameFirst) {
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_FALSE(window->Progress().isVisible());
     EXPECT_EQ(ReadFile("data/cdlist.idx"), catalogue.listBytes);
+}
+
+TEST_F(SaveTest, ASaveThatRunsOutOfMemoryIsToldAndWritesNothing) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/"));
+    Form1& form = StartWith(catalogue);
+    form.CurrentRecord().items.SetComment(1, "upraveno");
+    // The save's first change of a file finds no memory left, on the save's worker.
+    filechanges::SetInterceptor([](filechanges::Call) -> bool { throw std::bad_alloc(); });
+    Save();
+    filechanges::SetInterceptor(nullptr);
+
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages.first().text, QString::fromUtf8(messages::kOutOfMemory));
+    EXPECT_EQ(prompt.messages.first().title, QStringLiteral("Chyba"));
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), catalogue.listBytes);
+    EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
+    EXPECT_FALSE(QFile::exists(DataPath("data/cdlist.$$$")));
+    EXPECT_FALSE(QFile::exists(DataPath("data/cddata.$$$")));
+    // The record stays in memory, so it can be saved once memory is freed.
+    EXPECT_EQ(form.CurrentRecord().items[1].comment(), "upraveno");
+    EXPECT_FALSE(FindIn<QWidget>(&form, "Form8")->isVisible());
 }
 
 TEST_F(SaveTest, InPlaceSaveMovesTheLaterRecords) {

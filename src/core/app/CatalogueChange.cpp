@@ -1,6 +1,7 @@
 #include "core/app/CatalogueChange.h"
 
 #include "core/app/Messages.h"
+#include "core/app/WorkFailure.h"
 
 namespace kartotex {
 
@@ -18,7 +19,15 @@ Outcome ChangeCatalogue(const CataloguePaths& paths,
     if (FinishInterruptedReplacement(lock, paths) == ReplacementRecovery::Failed) {
         return Outcome::Failure(messages::kInterruptedSaveStuck);
     }
-    return change(lock);
+    try {
+        return change(lock);
+    } catch (...) {
+        // Whatever copies the change left behind are finished or discarded now, while the lock
+        // is held, as they would be after a crash.
+        const Outcome failed = FailureOf(std::current_exception());
+        (void)FinishInterruptedReplacement(lock, paths);
+        return failed;
+    }
 }
 
 } // namespace kartotex

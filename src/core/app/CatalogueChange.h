@@ -13,7 +13,8 @@ namespace kartotex {
 
 // Runs `change` holding the lock. Refuses, with nothing written, when another writer keeps the
 // lock longer than the paths' `lockWait`, when the lock file cannot be opened, or when the
-// leftovers of an interrupted save cannot be cleared.
+// leftovers of an interrupted save cannot be cleared. A change that ends on an exception (out of
+// memory) fails with its message, its leftovers finished or discarded as after a crash.
 Outcome ChangeCatalogue(const CataloguePaths& paths,
                         const std::function<Outcome(const CatalogueLock&)>& change);
 

@@ -102,6 +102,12 @@ inline constexpr const char* kChangeNotConfirmed =
 inline constexpr const char* kPlaceNotReady = "Zařízení není připraveno...";
 inline constexpr const char* kNoFilterEntries = "Vyberte schéma přípon..";
 
+// Work that ended on an exception instead of its result.
+inline constexpr const char* kOutOfMemory =
+    "Na tuto práci nestačí paměť počítače. Práce byla přerušena a nic z ní nebylo uloženo.";
+inline constexpr const char* kWorkFailed =
+    "Práci přerušila neočekávaná chyba programu. Nic z ní nebylo uloženo.";
+
 // The command line.
 inline constexpr const char* kOutputFailed =
     "Výstup se nepodařilo celý zapsat (například je plný disk).";

@@ -198,7 +198,14 @@ bool ReplaceFileWritten(const std::filesystem::path& file,
     if (!copy.fd.valid()) {
         return false;
     }
-    const bool written = write(copy.fd.get());
+    bool written = false;
+    try {
+        written = write(copy.fd.get());
+    } catch (...) {
+        // Out of memory while writing, say: the copy goes and the file stays as it was.
+        RemoveCopy(copy.name);
+        throw;
+    }
     if (!copy.fd.Close() || !written) {
         RemoveCopy(copy.name);
         return false;

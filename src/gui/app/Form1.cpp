@@ -88,7 +88,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
                                  *catalogue_, *items_, this);
     BuildLayout();
-    Form12_ = new Form12(record_, fileTypes_, *Form8_, *items_, *edits_, *browser_, this);
+    Form12_ = new Form12(record_, fileTypes_, context_.prompt, *Form8_, *items_, *edits_, *browser_,
+                         this);
     for (QAction* index : {actions_.mnuDictionary, actions_.optionButtons.dictionary}) {
         connect(index, &QAction::triggered, Form12_, &Form12::Open);
     }

@@ -147,8 +147,12 @@ CopyResult ItemController::CopyOnWorker(const std::string& source, const QString
     };
     CopyResult result;
     const std::string into = LocalBytes(destination);
-    RunInBackground([&] { result = CopyInto(source, into, cancelCopy_, callbacks); });
+    const Outcome ran =
+        RunInBackground([&] { result = CopyInto(source, into, cancelCopy_, callbacks); });
     copyProgress_->hide();
+    if (!ran.ok) {
+        return {CopyEnd::Failed, ran.message, 0};
+    }
     return result;
 }
 

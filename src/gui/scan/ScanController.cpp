@@ -7,6 +7,7 @@
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
 #include "platform/LocalPath.h"
 #include "platform/Volumes.h"
@@ -97,7 +98,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
 
     ScanResult result;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
-    RunInBackground([&] {
+    const Outcome ran = RunInBackground([&] {
         result = RunScanCore(place, request.options, fileTypes, moment.date, moment.time, &cancel_,
                              onFolder, onPruneProgress);
     });
@@ -106,6 +107,11 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
         progress->End();
     }
     Form3_->hide();
+    if (!ran.ok) {
+        // Told, then taken as a cancelled walk: the record shown before stays.
+        ShowOutcome(context_.prompt, window_, ran);
+        return ScanResult{ScanOutcome::Cancelled, Record{}, 0, 0};
+    }
     return result;
 }
 

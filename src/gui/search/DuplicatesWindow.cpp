@@ -9,6 +9,7 @@
 #include "gui/shared/CentreOnWindow.h"
 #include "gui/shared/FitColumns.h"
 #include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,8 +83,12 @@ void DuplicatesWindow::Search() {
     progress_.Begin(QStringLiteral("Hledám duplicitní soubory..."));
     DuplicatesFound found;
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] { found = FindDuplicates(paths, key, report); });
+    const Outcome ran = RunInBackground([&] { found = FindDuplicates(paths, key, report); });
     progress_.End();
+    if (!ran.ok) {
+        found = DuplicatesFound{};
+        ShowOutcome(context_.prompt, this, ran);
+    }
 
     std::uint64_t wasted = 0;
     for (const DuplicateGroup& group : found.groups) {

@@ -127,7 +127,7 @@ void FindController::SearchAllRecords(const FindSettings& settings) {
     Outcome outcome;
     bool stopped = false;
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] {
+    const Outcome ran = RunInBackground([&] {
         outcome = FindInAllRecords(
             catalogue_.Paths(), settings.query,
             [this](const CdEntry& record, const StoredItem&) {
@@ -142,6 +142,10 @@ void FindController::SearchAllRecords(const FindSettings& settings) {
             report, &stopped);
     });
     progress_.End();
+    if (!ran.ok) {
+        ShowOutcome(context_.prompt, window_, ran);
+        return;
+    }
     if (stopped) {
         return;
     }

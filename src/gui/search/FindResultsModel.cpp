@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <numeric>
 #include <optional>
@@ -41,13 +42,15 @@ std::vector<QCollatorSortKey> SortKeys(const std::vector<std::string_view>& text
                 QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size()))));
         }
     };
-    std::vector<std::thread> helpers;
+    // Futures, so a failure on any thread (out of memory) reaches the caller once every part
+    // has ended.
+    std::vector<std::future<void>> helpers;
     for (std::size_t part = 1; part < parts; ++part) {
-        helpers.emplace_back(make, part);
+        helpers.push_back(std::async(std::launch::async | std::launch::deferred, make, part));
     }
     make(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
+    for (std::future<void>& helper : helpers) {
+        helper.get();
     }
     std::vector<QCollatorSortKey> keys;
     keys.reserve(texts.size());

@@ -2,6 +2,7 @@
 
 #include "core/app/FindItems.h"
 #include "core/app/Messages.h"
+#include "core/app/WorkFailure.h"
 #include "core/store/ItemTable.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/FitColumns.h"
@@ -163,17 +164,24 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
     cmdCancel_->setText(QStringLiteral("&Zrušit"));
     ShowCount(QString::fromUtf8(messages::kFindAllProgress));
     worker_.reset(QThread::create([this, paths, query] {
-        HitCollector hits(this);
+        Outcome outcome;
         bool stopped = false;
-        const Outcome outcome = FindInAllRecords(
-            paths, query,
-            [this, &hits](const CdEntry& record, const StoredItem& item) {
-                hits.Add(record, item);
-                hits.Flush(false);
-                return !cancel_;
-            },
-            [&hits](int) { hits.Flush(false); }, &stopped);
-        hits.Flush(true);
+        try {
+            HitCollector hits(this);
+            outcome = FindInAllRecords(
+                paths, query,
+                [this, &hits](const CdEntry& record, const StoredItem& item) {
+                    hits.Add(record, item);
+                    hits.Flush(false);
+                    return !cancel_;
+                },
+                [&hits](int) { hits.Flush(false); }, &stopped);
+            hits.Flush(true);
+        } catch (...) {
+            // Out of memory, above all: the search ends as if stopped, and says why.
+            outcome = FailureOf(std::current_exception());
+            stopped = true;
+        }
         PostTo(this, [this, outcome, stopped] { Finish(outcome, stopped || cancel_); });
     }));
     worker_->start();

@@ -11,6 +11,7 @@
 #include "gui/shared/CentreOnWindow.h"
 #include "gui/shared/FitColumns.h"
 #include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
 
 #include <QAction>
 #include <QEvent>
@@ -39,11 +40,11 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& caption) {
 } // namespace
 
 // A window of its own, not a dialog, so that it does not stay above the main window.
-Form12::Form12(Record& record, const FileTypeTable& fileTypes, Form8& progress,
+Form12::Form12(Record& record, const FileTypeTable& fileTypes, Prompt& prompt, Form8& progress,
                ItemController& items, EditController& edits, RecordBrowser& browser,
                QWidget* parent)
-    : QDialog(parent, Qt::Window), record_(record), fileTypes_(fileTypes), progress_(progress),
-      items_(items), edits_(edits), browser_(browser),
+    : QDialog(parent, Qt::Window), record_(record), fileTypes_(fileTypes), prompt_(prompt),
+      progress_(progress), items_(items), edits_(edits), browser_(browser),
       model_(new IndexModel(record, fileTypes, this)), txtFind_(new QLineEdit(this)),
       Option1_(new QRadioButton(QStringLiteral("Jméno"), this)),
       Option2_(new QRadioButton(QStringLiteral("Cíl"), this)), lstSeznam_(new QTreeView(this)) {
@@ -152,7 +153,9 @@ void Form12::SetSendToCaption(const QString& caption) {
 }
 
 void Form12::Open() {
-    BuildIndex();
+    if (!BuildIndex()) {
+        return;
+    }
     FitColumns(*lstSeznam_,
                {static_cast<int>(IndexColumn::Size), static_cast<int>(IndexColumn::Type)});
     if (!shownBefore_) {
@@ -166,19 +169,23 @@ void Form12::Open() {
     activateWindow();
 }
 
-void Form12::BuildIndex() {
+bool Form12::BuildIndex() {
     progress_.Begin(QStringLiteral("Vytvářím Rejstřík..."));
     std::vector<std::uint32_t> rows;
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] {
+    const Outcome ran = RunInBackground([&] {
         rows = IndexRows(record_.items, report);
         // The list keeps the order its header shows.
         if (sortColumn_) {
             rows = SortedIndexRows(rows, record_.items, fileTypes_, *sortColumn_, sortOrder_);
         }
     });
-    model_->SetRows(std::move(rows));
+    model_->SetRows(ran.ok ? std::move(rows) : std::vector<std::uint32_t>{});
     progress_.End();
+    if (!ran.ok) {
+        ShowOutcome(prompt_, parentWidget(), ran);
+    }
+    return ran.ok;
 }
 
 void Form12::RecordReplaced() {
@@ -246,8 +253,15 @@ void Form12::SortBy(int section) {
         sort();
     } else {
         progress_.Begin(QStringLiteral("Vytvářím Rejstřík..."), false);
-        RunInBackground(sort);
+        const Outcome ran = RunInBackground(sort);
         progress_.End();
+        if (!ran.ok) {
+            // The list stays in the order it had, shown without an arrow.
+            sortColumn_.reset();
+            model_->SetSortArrow(std::nullopt, sortOrder_);
+            ShowOutcome(prompt_, this, ran);
+            return;
+        }
     }
     model_->Reorder(std::move(sorted));
 }

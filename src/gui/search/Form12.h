@@ -26,6 +26,7 @@ class EditController;
 class Form8;
 class IndexModel;
 class ItemController;
+class Prompt;
 class RecordBrowser;
 
 class Form12 final : public QDialog {
@@ -35,15 +36,16 @@ class Form12 final : public QDialog {
   public:
     // `parent` is the main window, whose progress window, item commands and presentations the
     // index works with.
-    Form12(Record& record, const FileTypeTable& fileTypes, Form8& progress, ItemController& items,
-           EditController& edits, RecordBrowser& browser, QWidget* parent);
+    Form12(Record& record, const FileTypeTable& fileTypes, Prompt& prompt, Form8& progress,
+           ItemController& items, EditController& edits, RecordBrowser& browser, QWidget* parent);
     ~Form12() override;
 
     // "Rejstřík" (Ctrl+L): builds the list and shows the window without blocking, or brings it
     // forward.
     void Open();
-    // Fills the list from the record's live rows under the progress window.
-    void BuildIndex();
+    // Fills the list from the record's live rows under the progress window; false, told to the
+    // user, when the work failed (out of memory) and the list stays empty.
+    bool BuildIndex();
     // The caption of the send-to entry: the preset folder, or ".> Nedefinováno <".
     void SetSendToCaption(const QString& caption);
 
@@ -70,6 +72,7 @@ class Form12 final : public QDialog {
 
     Record& record_;
     const FileTypeTable& fileTypes_;
+    Prompt& prompt_;
     Form8& progress_;
     ItemController& items_;
     EditController& edits_;

@@ -8,11 +8,11 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace kartotex {
@@ -41,10 +41,12 @@ class CzechRanking final {
     // The rank of each number given out; texts equal under the collation rank equal.
     std::vector<std::uint32_t> Ranks() const {
         const std::size_t half = texts_.size() / 2;
-        std::vector<QCollatorSortKey> secondHalf;
-        std::thread helper([&] { secondHalf = KeysOf(half, texts_.size()); });
+        // A future, so a failure on either thread (out of memory) reaches the caller.
+        std::future<std::vector<QCollatorSortKey>> helper =
+            std::async(std::launch::async | std::launch::deferred,
+                       [this, half] { return KeysOf(half, texts_.size()); });
         std::vector<QCollatorSortKey> keys = KeysOf(0, half);
-        helper.join();
+        std::vector<QCollatorSortKey> secondHalf = helper.get();
         keys.insert(keys.end(), std::make_move_iterator(secondHalf.begin()),
                     std::make_move_iterator(secondHalf.end()));
 

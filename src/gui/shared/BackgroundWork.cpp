@@ -1,10 +1,12 @@
 #include "gui/shared/BackgroundWork.h"
 
+#include "core/app/WorkFailure.h"
 #include "gui/shared/Form8.h"
 
 #include <QEventLoop>
 #include <QThread>
 
+#include <exception>
 #include <memory>
 
 namespace kartotex {
@@ -24,14 +26,22 @@ bool ReportPacer::Due(bool forced) {
     return true;
 }
 
-void RunInBackground(const std::function<void()>& work) {
-    const std::unique_ptr<QThread> worker(QThread::create(work));
+Outcome RunInBackground(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> worker(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
     QEventLoop waiting;
     QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit,
                      Qt::QueuedConnection);
     worker->start();
     waiting.exec();
     worker->wait();
+    return failure ? FailureOf(failure) : Outcome::Success();
 }
 
 std::function<void(int percent)> PacedProgress(Form8& progress) {

@@ -4,6 +4,8 @@
 // as queued calls at most every ~100 ms. The caller shows a modal progress or busy window
 // first, so no command can start while the work runs.
 
+#include "core/app/Outcome.h"
+
 #include <QObject>
 
 #include <chrono>
@@ -27,8 +29,10 @@ class ReportPacer final {
     Clock::time_point last_;
 };
 
-// Runs `work` on a worker thread and returns once it has ended.
-void RunInBackground(const std::function<void()>& work);
+// Runs `work` on a worker thread and returns once it has ended: a success, or the failure an
+// exception that ended the work stands for (out of memory, say), which the caller tells the user
+// instead of using what the work left half done.
+[[nodiscard]] Outcome RunInBackground(const std::function<void()>& work);
 
 // Runs `call` on `receiver`'s thread (the interface thread) after what was queued before it.
 template <typename Call> void PostTo(QObject* receiver, Call&& call) {

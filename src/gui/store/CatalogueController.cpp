@@ -71,7 +71,10 @@ bool CatalogueController::OfferRepair() {
     progress_.Begin(QStringLiteral("Opravuji..."));
     Outcome outcome;
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground([&] { outcome = RepairCatalogue(paths_, report); });
+    const Outcome ran = RunInBackground([&] { outcome = RepairCatalogue(paths_, report); });
+    if (!ran.ok) {
+        outcome = ran;
+    }
     progress_.End();
     ShowOutcome(context_.prompt, window_, outcome);
     return true;
@@ -112,8 +115,13 @@ void CatalogueController::LoadCd() {
     Outcome outcome;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const std::function<void(int)> report = PacedProgress(progress_);
-    RunInBackground(
+    const Outcome ran = RunInBackground(
         [&] { outcome = LoadRecord(paths_, currentRecord_, fileTypes, loaded, report); });
+    if (!ran.ok) {
+        // What the load left half made is dropped, not shown.
+        loaded.Clear();
+        outcome = ran;
+    }
     browser_.ReplaceRecord(std::move(loaded));
     progress_.End();
     emit SummaryChanged(RecordSummary(record_));

@@ -5,6 +5,7 @@
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
+#include "gui/shared/OutcomeMessage.h"
 #include "platform/LocalPath.h"
 
 #include <QAction>
@@ -64,8 +65,13 @@ void ExportController::ExportCommand() {
     bool written = false;
     const std::string recordName = name.toStdString();
     const std::filesystem::path file = LocalPath(answer.path);
-    RunInBackground([&] { written = ExportRecordToFile(record_, recordName, format, file); });
+    const Outcome ran =
+        RunInBackground([&] { written = ExportRecordToFile(record_, recordName, format, file); });
     progress_.End();
+    if (!ran.ok) {
+        ShowOutcome(context_.prompt, window_, ran);
+        return;
+    }
     if (!written) {
         context_.prompt.Message(
             window_, {QString::fromStdString(messages::ExportFileFailed(LocalBytes(answer.path))),

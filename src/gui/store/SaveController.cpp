@@ -110,7 +110,10 @@ void SaveController::Finish(const std::function<Outcome(const ProgressCallback&)
     // The worker only reads the record; the modal progress window keeps every edit away.
     Outcome outcome;
     const ProgressCallback report = PacedProgress(progress_);
-    RunInBackground([&] { outcome = save(report); });
+    const Outcome ran = RunInBackground([&] { outcome = save(report); });
+    if (!ran.ok) {
+        outcome = ran;
+    }
     if (outcome.ok) {
         emit StatusChanged(QString::fromUtf8(messages::kStatusSaved));
         catalogue_.LoadCdList();
