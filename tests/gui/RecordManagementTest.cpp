@@ -2,6 +2,7 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/app/Messages.h"
+#include "core/base/FileChanges.h"
 #include "core/store/CdList.h"
 #include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
@@ -9,12 +10,17 @@
 #include "gui/store/RecordManagementController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
 
 namespace kartotex {
 namespace {
@@ -157,6 +163,91 @@ TEST_F(RecordManagementTest, ARefusedNewNameIsToldAndChangesNothing) {
         EXPECT_EQ(ListFile(), list);
         EXPECT_EQ(window->CurrentRecord().items[0].comment(), "upraveno");
         EXPECT_EQ(ComboNames(), (QStringList{"Alfa", "Beta", "Gama"}));
+    }
+}
+
+// Watches the file changes of a delete or a rename: those made on the interface thread are
+// counted; for those made on a worker, the interface thread notes meanwhile what the progress
+// window of `shownOver` shows.
+struct ChangeWatch {
+    static inline std::atomic<int> onInterfaceThread = 0;
+    static inline std::atomic<int> onWorker = 0;
+    static inline QWidget* shownOver = nullptr;
+    static inline QStringList progressShown; // touched on the interface thread only
+
+    static void Start(QWidget* window) {
+        onInterfaceThread = 0;
+        onWorker = 0;
+        shownOver = window;
+        progressShown.clear();
+        filechanges::SetInterceptor(&Seen);
+    }
+    static void Stop() { filechanges::SetInterceptor(nullptr); }
+
+    static bool Seen(filechanges::Call) {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++onInterfaceThread;
+            return true;
+        }
+        ++onWorker;
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                auto* progress = shownOver->findChild<QWidget*>(QStringLiteral("Form8"));
+                progressShown
+                    << (progress != nullptr && progress->isVisible()
+                            ? progress->findChild<QLabel*>(QStringLiteral("lblText"))->text()
+                            : QStringLiteral("(nic)"));
+            },
+            Qt::BlockingQueuedConnection);
+        return true;
+    }
+};
+
+TEST_F(RecordManagementTest, DeleteAndRenameRunOnAWorkerAndTheFocusComesBack) {
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+        QAction* MainActions::*command;
+        QString progressText;
+        QStringList namesAfter;
+    } cases[] = {
+        {"delete",
+         [this] { prompt.messageAnswers.enqueue(QMessageBox::Yes); },
+         &MainActions::mnuDel,
+         QStringLiteral("Mažu záznam..."),
+         {"Gama"}},
+        {"rename",
+         [this] { prompt.inputAnswers.enqueue(QStringLiteral("Zeta")); },
+         &MainActions::mnuRen,
+         QStringLiteral("Přejmenovávám záznam..."),
+         {"Gama", "Zeta"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith({"Alfa", "Gama"});
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+        auto* combo = Find<QComboBox>("cmbCdList");
+        combo->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), combo);
+
+        c.answer();
+        ChangeWatch::Start(window.get());
+        (window->Actions().*c.command)->trigger();
+        ChangeWatch::Stop();
+        EXPECT_EQ(ComboNames(), c.namesAfter);
+        EXPECT_EQ(ChangeWatch::onInterfaceThread, 0) << "the change froze the window";
+        EXPECT_GT(ChangeWatch::onWorker, 0);
+        ASSERT_FALSE(ChangeWatch::progressShown.isEmpty());
+        for (const QString& shown : ChangeWatch::progressShown) {
+            EXPECT_EQ(shown, c.progressText);
+        }
+        // The main window is active again once the window system has told it so.
+        EXPECT_TRUE(QTest::qWaitFor([combo] { return QApplication::focusWidget() == combo; }));
+        window.reset();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/app/RecordManagement.h"
 #include "gui/shared/AppContext.h"
+#include "gui/shared/BackgroundWork.h"
+#include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
@@ -15,9 +17,9 @@ namespace kartotex {
 RecordManagementController::RecordManagementController(AppContext& context,
                                                        CatalogueController& catalogue,
                                                        QComboBox* cmbCdList, MainActions& actions,
-                                                       QWidget* window)
+                                                       Form8& progress, QWidget* window)
     : QObject(window), context_(context), catalogue_(catalogue), cmbCdList_(cmbCdList),
-      window_(window), Form10_(new Form10(window)) {
+      progress_(progress), window_(window), Form10_(new Form10(window)) {
     for (QAction* remove : {actions.mnuDel, actions.recordButtons.deleteRecord}) {
         connect(remove, &QAction::triggered, this, &RecordManagementController::DeleteCd);
     }
@@ -35,6 +37,15 @@ bool RecordManagementController::RecordChosen() const {
     return cmbCdList_->count() > 0 && cmbCdList_->currentIndex() >= 0;
 }
 
+Outcome RecordManagementController::ChangeOnWorker(const QString& text,
+                                                   const std::function<Outcome()>& change) {
+    progress_.Begin(text, false);
+    Outcome outcome;
+    const Outcome ran = RunInBackground([&] { outcome = change(); });
+    progress_.End();
+    return ran.ok ? outcome : ran;
+}
+
 void RecordManagementController::DeleteCd() {
     if (!RecordChosen()) {
         return;
@@ -45,7 +56,10 @@ void RecordManagementController::DeleteCd() {
     if (answer != QMessageBox::Yes) {
         return;
     }
-    const Outcome outcome = DeleteRecord(catalogue_.Paths(), catalogue_.CurrentCd().name);
+    const CataloguePaths paths = catalogue_.Paths();
+    const std::string name = catalogue_.CurrentCd().name;
+    const Outcome outcome = ChangeOnWorker(QStringLiteral("Mažu záznam..."),
+                                           [&paths, &name] { return DeleteRecord(paths, name); });
     if (outcome.ok) {
         catalogue_.ReloadAfterChange();
     }
@@ -63,7 +77,12 @@ void RecordManagementController::RenameCd() {
     if (answer.isEmpty()) {
         return;
     }
-    const Outcome outcome = RenameRecord(catalogue_.Paths(), current, answer.toStdString());
+    const CataloguePaths paths = catalogue_.Paths();
+    const std::string newName = answer.toStdString();
+    const Outcome outcome =
+        ChangeOnWorker(QStringLiteral("Přejmenovávám záznam..."), [&paths, &current, &newName] {
+            return RenameRecord(paths, current, newName);
+        });
     if (!outcome.ok && outcome.severity == Severity::Information) {
         // The refusals of the name itself are plain notes.
         context_.prompt.Message(window_, {QString::fromStdString(outcome.message),

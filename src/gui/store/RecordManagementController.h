@@ -2,7 +2,11 @@
 // The commands of the main window on whole stored records: delete the current record, give it a
 // new name, and choose a record in the chooser Form10.
 
+#include "core/app/Outcome.h"
+
 #include <QObject>
+
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -12,6 +16,7 @@ namespace kartotex {
 struct AppContext;
 class CatalogueController;
 class Form10;
+class Form8;
 class MainActions;
 
 class RecordManagementController final : public QObject {
@@ -20,7 +25,8 @@ class RecordManagementController final : public QObject {
 
   public:
     RecordManagementController(AppContext& context, CatalogueController& catalogue,
-                               QComboBox* cmbCdList, MainActions& actions, QWidget* window);
+                               QComboBox* cmbCdList, MainActions& actions, Form8& progress,
+                               QWidget* window);
 
     // Deletes the current record from the catalogue once the user confirms it.
     void DeleteCd();
@@ -31,10 +37,14 @@ class RecordManagementController final : public QObject {
   private:
     // A record is current: the combo box holds names and one is selected.
     bool RecordChosen() const;
+    // Runs a change of the stored records on a worker under the progress window showing `text`:
+    // it copies and flushes the whole data file and may wait for another writer's lock.
+    Outcome ChangeOnWorker(const QString& text, const std::function<Outcome()>& change);
 
     AppContext& context_;
     CatalogueController& catalogue_;
     QComboBox* cmbCdList_;
+    Form8& progress_;
     QWidget* window_;
     Form10* Form10_;
 };
