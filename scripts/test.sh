@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layering, then builds and runs the
 # tests three times: the core alone without Qt, the whole program in a debug build, and the whole
-# program under AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target runs for a
-# short time on its seed corpus. Window tests run on Qt's offscreen platform, so no display is
+# program under AddressSanitizer and UndefinedBehaviorSanitizer; then the tests of work on other
+# threads under ThreadSanitizer; last, each fuzz target runs for a short time on its seed corpus. Window tests run on Qt's offscreen platform, so no display is
 # needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +37,17 @@ step "debug build"
 build_and_test debug -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF
 step "sanitizer build"
 build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
+# ThreadSanitizer is slow, so only the core's tests of work that crosses threads run under it:
+# the batch pipelines, the tree read from two threads, load, save, scan and export.
+step "thread sanitizer build"
+tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|SaveCdTest|SavedCatalogue'
+tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|RecordExport'
+tsan_tests+='|ExportFile|CatalogueConcurrency)\.'
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOTEX_WERROR=ON -DKARTOTEX_GUI=OFF \
+    -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF -DKARTOTEX_THREAD_SANITIZER=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target core_base_tests core_store_tests core_scan_tests \
+    core_export_tests core_app_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j "$jobs" \
+    -R "$tsan_tests"
 step "fuzz targets"
 bash scripts/fuzz.sh 15
