@@ -146,7 +146,7 @@ int RunCommand(const ParsedArguments& parsed, const QString& executableFolder,
     } catch (...) {
         // Out of memory, above all: told in Czech instead of ending the process, and the
         // command's writers have left the files as they were.
-        err << QString::fromStdString(FailureOf(std::current_exception()).message) << '\n';
+        PrintMessage(err, FailureOf(std::current_exception()).message);
         status = 1;
     }
     // Output that did not reach its file is a failure, whatever the command did.
