@@ -4,11 +4,10 @@
 #include "cli/CommandWords.h"
 #include "cli/NamedRecord.h"
 #include "cli/PrintedText.h"
-#include "core/app/Messages.h"
-#include "core/export/RecordExport.h"
+#include "core/app/ExportOutput.h"
 #include "platform/LocalPath.h"
+#include "platform/SettingsStore.h"
 
-#include <QFile>
 #include <QTextStream>
 
 namespace kartotex {
@@ -53,6 +52,18 @@ std::optional<ExportArguments> ParseExportArguments(const QStringList& arguments
 
 int ExportCommand(const QString& dataHome, const ExportArguments& arguments, QTextStream& out,
                   QTextStream& err) {
+    const KeptFiles kept{DataHomeFilesIn(LocalPath(dataHome)), SettingsFolder()};
+    const std::filesystem::path file = LocalPath(arguments.outputFile);
+    const auto refused = [&err](const Outcome& outcome) {
+        PrintMessage(err, outcome.message);
+        return 1;
+    };
+    // Before the record is read, so that a refusal comes at once.
+    if (!arguments.outputFile.isEmpty()) {
+        if (const Outcome allowed = CheckExportOutput(kept, file); !allowed.ok) {
+            return refused(allowed);
+        }
+    }
     const NamedRecord named(dataHome, arguments.name, err);
     if (!named.Found()) {
         return 1;
@@ -61,14 +72,9 @@ int ExportCommand(const QString& dataHome, const ExportArguments& arguments, QTe
         WriteExport(named, arguments.format, out);
         return named.PrintLoadProblems();
     }
-    QFile file(arguments.outputFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        PrintMessage(err, messages::ExportFileFailed(LocalBytes(arguments.outputFile)));
-        return 1;
-    }
-    QTextStream fileStream(&file);
-    WriteExport(named, arguments.format, fileStream);
-    return OutputWritten(fileStream, err) ? named.PrintLoadProblems() : 1;
+    const Outcome written =
+        ExportRecordIntoFile(kept, named.record(), named.StoredName(), arguments.format, file);
+    return written.ok ? named.PrintLoadProblems() : refused(written);
 }
 
 } // namespace kartotex

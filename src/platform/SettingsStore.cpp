@@ -1,5 +1,8 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/LocalPath.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 namespace kartotex {
@@ -22,6 +25,12 @@ bool ShowTipsAtStartup(const SettingsStore& settings, const QString& executableN
 void SetShowTipsAtStartup(SettingsStore& settings, const QString& executableName, bool show) {
     settings.Write(executableName, kTipSection, kShowTipsKey,
                    show ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+std::filesystem::path SettingsFolder() {
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsApplication,
+                             kSettingsApplication);
+    return LocalPath(QFileInfo(settings.fileName()).absolutePath());
 }
 
 QString IniSettingsStore::Read(const QString& application, const QString& section,

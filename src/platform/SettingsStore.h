@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace kartotex {
 
 class SettingsStore {
@@ -21,6 +23,9 @@ inline const QString kSettingsApplication = QStringLiteral("Kartotex");
 // "Show Tips at Startup" of the tip window, under the executable's name: missing means show.
 bool ShowTipsAtStartup(const SettingsStore& settings, const QString& executableName);
 void SetShowTipsAtStartup(SettingsStore& settings, const QString& executableName, bool show);
+
+// The folder of the settings files, which an export never writes into.
+std::filesystem::path SettingsFolder();
 
 // INI files in the user's config folder, one per application name.
 class IniSettingsStore final : public SettingsStore {

@@ -1,7 +1,10 @@
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
+#include "support/FileChangeFaults.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kartotex {
 namespace {
@@ -60,6 +63,33 @@ TEST_F(ExportCommandTest, RefusalsAndBadUsage) {
         EXPECT_TRUE(err.startsWith("Použití:")) << words.join(' ').toStdString();
         EXPECT_EQ(out, "");
     }
+}
+
+// The rule of what an export may write is the core's (tested there); the command applies it
+// before it reads the record, and writes through a copy: a refusal or a failure leaves the file.
+TEST_F(ExportCommandTest, RefusesTheCatalogueAPipeAndKeepsAFileWhenTheWriteFails) {
+    const QByteArray data = Read("data/cddata.idx");
+    EXPECT_EQ(
+        Run({"export", "Hudba", "--format", "csv", "--output", home.path() + "/data/cddata.idx"}),
+        1);
+    EXPECT_EQ(err, "Do souboru '" + home.path() +
+                       "/data/cddata.idx' nelze exportovat: program v něm uchovává svá data "
+                       "(katalog, filtry, typy souborů nebo nastavení).\n");
+    EXPECT_EQ(Read("data/cddata.idx"), data);
+
+    const QString fifo = home.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(Run({"export", "Hudba", "--format", "csv", "--output", fifo}), 1);
+    EXPECT_EQ(err, "Do '" + fifo + "' nelze exportovat: není to obyčejný soubor.\n");
+
+    Write("hudba.csv", "stará data");
+    test::FileChangeFaults::Arm(1, test::FileChangeFaults::Fault::Fail);
+    const int status =
+        Run({"export", "Hudba", "--format", "csv", "--output", home.path() + "/hudba.csv"});
+    test::FileChangeFaults::Disarm();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "Soubor '" + home.path() + "/hudba.csv' nelze vytvořit pro zápis.\n");
+    EXPECT_EQ(Read("hudba.csv"), "stará data");
 }
 
 } // namespace

@@ -46,6 +46,16 @@ std::string ExportFileFailed(std::string_view path) {
     return "Soubor '" + PrintedForm(path) + "' nelze vytvořit pro zápis.";
 }
 
+std::string ExportOntoKeptFile(std::string_view path) {
+    return "Do souboru '" + PrintedForm(path) +
+           "' nelze exportovat: program v něm uchovává svá data (katalog, filtry, typy souborů "
+           "nebo nastavení).";
+}
+
+std::string ExportIntoSpecialFile(std::string_view path) {
+    return "Do '" + PrintedForm(path) + "' nelze exportovat: není to obyčejný soubor.";
+}
+
 std::string FilterNotFound(std::string_view name) {
     return "Filtr '" + PrintedForm(name) + "' v souboru schemes.idx neexistuje.";
 }

@@ -168,6 +168,10 @@ std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t droppe
 std::string RecordNotFound(std::string_view name);
 // An export file that cannot be created or opened for writing.
 std::string ExportFileFailed(std::string_view path);
+// An export refused because its file is one the program keeps (the catalogue, the filters, the
+// file types, the settings), or no regular file at all (a pipe, a device, a socket).
+std::string ExportOntoKeptFile(std::string_view path);
+std::string ExportIntoSpecialFile(std::string_view path);
 std::string FilterNotFound(std::string_view name);
 // A failure of schemes.idx, by the number of the error: as the new-record dialog and the command
 // line spell it ("progrmu"), and as the wizard spells it ("programu").

@@ -1,6 +1,9 @@
 #include "core/export/RecordExport.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace kartotex {
@@ -39,20 +42,42 @@ void WriteLiveRows(const Record& record, ByteWriter& output, Write write) {
         output);
 }
 
-// A field is quoted when it holds a separator, a quote or a line break; quotes are doubled.
-void AppendCsvField(std::string_view text, ByteWriter& output) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        output.Append(text);
-        return;
+bool NeedsCsvQuotes(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == ',' || c == '"') {
+            return true;
+        }
     }
-    output.Append('"');
+    return false;
+}
+
+// What a spreadsheet runs as a formula when a cell begins with it; a lone "-" (an item without a
+// comment) or "=" is plain text to it.
+bool ReadAsFormula(std::string_view text) {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    return text.size() > 1 && kFormulaStarts.find(text.front()) != std::string_view::npos;
+}
+
+// A field is quoted when it holds a separator, a quote or a control character; quotes are
+// doubled.
+void AppendCsvField(std::string_view text, ByteWriter& output) {
+    const bool quoted = NeedsCsvQuotes(text);
+    if (quoted) {
+        output.Append('"');
+    }
+    if (ReadAsFormula(text)) {
+        output.Append('\'');
+    }
     for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
         output.Append(text.substr(0, quote + 1));
         output.Append('"');
         text.remove_prefix(quote + 1);
     }
     output.Append(text);
-    output.Append('"');
+    if (quoted) {
+        output.Append('"');
+    }
 }
 
 } // namespace
@@ -68,6 +93,17 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
         return ExportFormat::Json;
     }
     return std::nullopt;
+}
+
+ExportFormat ExportFormatForFile(std::string_view fileName, ExportFormat chosenKind) {
+    std::string extension = std::filesystem::path(fileName).extension().string();
+    if (extension.empty()) {
+        return chosenKind;
+    }
+    for (char& letter : extension) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return ExportFormatNamed(std::string_view(extension).substr(1)).value_or(chosenKind);
 }
 
 // Sizes are written as exact digits, which a double-based JSON writer would round from 2^53 on.

@@ -15,17 +15,26 @@ enum class ExportFormat { Csv, Html, Json };
 // "csv", "html" or "json"; nothing for any other name.
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 
+// The format of an export into the file `fileName` whose kind was chosen as `chosenKind` (the
+// file chooser's filter): the name's extension decides when it is csv, html or json in any
+// letter case, the kind chosen only when it is none of them.
+ExportFormat ExportFormatForFile(std::string_view fileName, ExportFormat chosenKind);
+
 // One live row as a JSON object on one line, with exactly the members of the CSV header, and
 // the member "record" first when a record's name is given.
 void WriteRowJson(const ItemView& item, ByteWriter& output,
                   std::optional<std::string_view> record = std::nullopt);
 
 // Every live row in row order: a UTF-8 byte order mark (so a spreadsheet reads Czech letters
-// right), a header row, one row an item, CR LF line ends.
+// right), a header row, one row an item, CR LF line ends. A field holding a separator, a quote
+// or a control character is quoted, its text exact inside the quotes. A field that a
+// spreadsheet would run as a formula (it begins with "=", "+", "-", "@", a TAB or a CR and holds
+// more than that) gets a leading apostrophe, as spreadsheets take it: as text.
 void WriteRecordCsv(const Record& record, ByteWriter& output);
 void WriteRecordJson(const Record& record, ByteWriter& output);
 // The tree as the window shows it, folders folded, with sizes and comments; no scripts and
-// nothing from outside the page.
+// nothing from outside the page. Control characters of the texts are numeric references, so
+// the page holds none as it is.
 void WriteRecordHtml(const Record& record, std::string_view recordName, ByteWriter& output);
 
 void ExportRecord(const Record& record, std::string_view recordName, ExportFormat format,

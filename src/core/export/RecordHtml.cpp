@@ -5,13 +5,45 @@
 #include "core/edit/ItemTexts.h"
 #include "core/export/RecordExport.h"
 
+#include <string>
+
 namespace kartotex {
 namespace {
 
+// The numeric reference of a control character: C0, DEL, and C1 (U+0080 to U+009F, two bytes in
+// UTF-8, 0xC2 and 0x80 to 0x9F). Empty for anything else; `length` is the bytes it stands for.
+std::string_view ControlReference(std::string_view text, std::size_t at, std::string& buffer,
+                                  std::size_t& length) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    unsigned code = 0;
+    if (byte < 0x20 || byte == 0x7F) {
+        code = byte;
+        length = 1;
+    } else if (byte == 0xC2 && at + 1 < text.size() &&
+               static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+        code = static_cast<unsigned char>(text[at + 1]);
+        length = 2;
+    } else {
+        return {};
+    }
+    buffer = "&#" + std::to_string(code) + ";";
+    return buffer;
+}
+
 void AppendHtmlText(std::string_view text, ByteWriter& output) {
     std::size_t plainFrom = 0;
+    std::string reference;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string_view entity;
+        std::size_t length = 1;
+        std::string_view entity = ControlReference(text, i, reference, length);
+        if (!entity.empty()) {
+            output.Append(text.substr(plainFrom, i - plainFrom));
+            output.Append(entity);
+            plainFrom = i + length;
+            i += length - 1;
+            continue;
+        }
         switch (text[i]) {
         case '&':
             entity = "&amp;";

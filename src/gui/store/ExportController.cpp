@@ -1,12 +1,12 @@
 #include "gui/store/ExportController.h"
 
-#include "core/app/Messages.h"
-#include "core/export/ExportFile.h"
+#include "core/app/ExportOutput.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "platform/LocalPath.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 
@@ -57,25 +57,33 @@ void ExportController::ExportCommand() {
     if (answer.path.isEmpty()) {
         return;
     }
-    const ExportFormat format = kFormats[static_cast<std::size_t>(std::clamp<qsizetype>(
-                                             answer.filter, 0, kFormats.size() - 1))]
-                                    .format;
+    const ExportFormat chosenKind = kFormats[static_cast<std::size_t>(std::clamp<qsizetype>(
+                                                 answer.filter, 0, kFormats.size() - 1))]
+                                        .format;
+    const ExportFormat format = ExportFormatForFile(LocalBytes(answer.path), chosenKind);
+    const KeptFiles kept{context_.Files(), SettingsFolder()};
+    const std::filesystem::path file = LocalPath(answer.path);
+    const auto tell = [this](const Outcome& outcome) {
+        context_.prompt.Message(window_, {QString::fromStdString(outcome.message),
+                                          QStringLiteral("Chyba"), QMessageBox::Warning});
+    };
+    if (const Outcome allowed = CheckExportOutput(kept, file); !allowed.ok) {
+        tell(allowed);
+        return;
+    }
 
     progress_.Begin(QStringLiteral("Exportuji záznam..."), false);
-    bool written = false;
+    Outcome written;
     const std::string recordName = name.toStdString();
-    const std::filesystem::path file = LocalPath(answer.path);
-    const Outcome ran =
-        RunInBackground([&] { written = ExportRecordToFile(record_, recordName, format, file); });
+    const Outcome ran = RunInBackground(
+        [&] { written = ExportRecordIntoFile(kept, record_, recordName, format, file); });
     progress_.End();
     if (!ran.ok) {
         ShowOutcome(context_.prompt, window_, ran);
         return;
     }
-    if (!written) {
-        context_.prompt.Message(
-            window_, {QString::fromStdString(messages::ExportFileFailed(LocalBytes(answer.path))),
-                      QStringLiteral("Chyba"), QMessageBox::Warning});
+    if (!written.ok) {
+        tell(written);
         return;
     }
     emit StatusChanged(QStringLiteral("Záznam byl exportován do souboru ") + answer.path);

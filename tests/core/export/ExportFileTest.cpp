@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -28,6 +29,15 @@ std::string Exported(const Record& record) {
     return bytes;
 }
 
+// The name of the folder's one entry: no copy was left beside the file.
+std::string OnlyEntry(const test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names.size() == 1 ? names[0] : std::to_string(names.size()) + " entries";
+}
+
 TEST(ExportFile, ReplacesTheFileWithTheExport) {
     test::TempFolder folder;
     const auto file = folder.path() / "hudba.json";
@@ -35,7 +45,7 @@ TEST(ExportFile, ReplacesTheFileWithTheExport) {
     const Record record = SampleRecord();
     EXPECT_TRUE(ExportRecordToFile(record, "Hudba", ExportFormat::Json, file));
     EXPECT_EQ(ReadWholeFile(file).bytes, Exported(record));
-    EXPECT_FALSE(std::filesystem::exists(TemporaryCopyOf(file)));
+    EXPECT_EQ(OnlyEntry(folder), "hudba.json");
 }
 
 // A write that fails midway leaves the file as it was and no copy behind.
@@ -50,7 +60,7 @@ TEST(ExportFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(reached);
     EXPECT_FALSE(exported);
     EXPECT_EQ(ReadWholeFile(file).bytes, "stará data");
-    EXPECT_FALSE(std::filesystem::exists(TemporaryCopyOf(file)));
+    EXPECT_EQ(OnlyEntry(folder), "hudba.json");
 }
 
 } // namespace

@@ -54,6 +54,76 @@ TEST(RecordExport, FormatsByName) {
     EXPECT_EQ(ExportFormatNamed(""), std::nullopt);
 }
 
+// The typed extension decides, in any letter case; the kind chosen in the file chooser only when
+// the name has none of the three.
+TEST(RecordExport, TheFilesExtensionChoosesTheFormat) {
+    using enum ExportFormat;
+    const struct {
+        const char* file;
+        ExportFormat chosen;
+        ExportFormat format;
+    } cases[] = {
+        {"/tmp/ceska.html", Csv, Html}, {"ceska.json", Html, Json},  {"Ceska.CSV", Json, Csv},
+        {"ceska.Html", Csv, Html},      {"ceska", Html, Html},       {"ceska", Json, Json},
+        {"ceska.txt", Json, Json},      {"a.csv/ceska", Html, Html}, {".csv", Json, Json},
+        {"ceska.html.txt", Csv, Csv},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportFormatForFile(c.file, c.chosen), c.format) << c.file;
+    }
+}
+
+// The cell of an item's comment as each format writes it.
+struct CommentCell {
+    std::string csv, json;
+};
+
+CommentCell CellsOfComment(const std::string& comment) {
+    std::vector<CdItem> items = SampleItems();
+    items[3].comment = comment;
+    Record record;
+    for (const CdItem& item : items) {
+        record.AddItem(item);
+    }
+    const std::string csv = Exported(record, ExportFormat::Csv);
+    const std::string json = Exported(record, ExportFormat::Json);
+    // readme.txt is the last row of both; its comment follows its display text.
+    const std::size_t csvStart = csv.find("readme.txt,/cd/,readme.txt,") + 27;
+    const std::size_t csvEnd = csv.rfind(",,,,,,,,,\r\n"); // the dates and tags, all empty
+    const std::size_t jsonStart = json.rfind("\"comment\":") + 10;
+    const std::size_t jsonEnd = json.rfind(",\"created\":");
+    return {csv.substr(csvStart, csvEnd - csvStart), json.substr(jsonStart, jsonEnd - jsonStart)};
+}
+
+// A spreadsheet runs a cell beginning with =, +, -, @, TAB or CR as a formula: such a cell gets a
+// leading apostrophe, a lone "-" or "=" stays; a control character is kept exact inside quotes.
+// JSON keeps every text exact.
+TEST(RecordExport, CsvDefusesFormulasAndQuotesControlCharacters) {
+    const struct {
+        std::string comment, csv, json;
+    } cases[] = {
+        {"=1+2", "'=1+2", "\"=1+2\""},
+        {"+420 123", "'+420 123", "\"+420 123\""},
+        {"-x", "'-x", "\"-x\""},
+        {"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+        {"\tx", "\"'\tx\"", "\"\\tx\""},
+        {"\rx", "\"'\rx\"", "\"\\rx\""},
+        {"=HYPERLINK(\"a\",\"b\")", "\"'=HYPERLINK(\"\"a\"\",\"\"b\"\")\"",
+         "\"=HYPERLINK(\\\"a\\\",\\\"b\\\")\""},
+        {"-", "-", "\"-\""},
+        {"=", "=", "\"=\""},
+        {"a-b=c", "a-b=c", "\"a-b=c\""},
+        {" =1", " =1", "\" =1\""},
+        {"a\x1b[31mb", "\"a\x1b[31mb\"", "\"a\\u001b[31mb\""},
+        {"a\x7f", "\"a\x7f\"", "\"a\\u007f\""},
+    };
+    for (const auto& c : cases) {
+        const CommentCell cells = CellsOfComment(c.comment);
+        EXPECT_EQ(cells.csv, c.csv) << c.comment;
+        EXPECT_EQ(cells.json, c.json) << c.comment;
+    }
+}
+
 TEST(RecordExport, CsvHasABomAHeaderAndOneQuotedRowPerLiveItem) {
     const std::string csv = Exported(SampleRecord(), ExportFormat::Csv);
     ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
@@ -128,10 +198,31 @@ TEST(RecordExport, HtmlFoldsFoldersAndEscapesTexts) {
         "<li>song.mp3<span class=\"size\">4 Kb </span></li>\n"
         "</ul></details></li>\n"
         "<li>read, &quot;me&quot; &lt;b&gt;&amp;<span class=\"size\">904 byte</span>"
-        "<span class=\"comment\">řádek 1\nžluťoučký</span></li>\n"
+        "<span class=\"comment\">řádek 1&#10;žluťoučký</span></li>\n"
         "</ul></details></li>\n"
         "</ul>\n";
     EXPECT_NE(html.find(expectedTree), std::string::npos) << html;
+    // Control characters of the texts (C0, DEL, C1) are numeric references: none is in the page
+    // as it is, but the page's own line ends.
+    std::vector<CdItem> items = SampleItems();
+    items[3].displayText = "\x1b[2J\x1b]0;title\x07\tend\x7f";
+    items[3].comment = "csi \xC2\x9B 31m, \xC2\xA0 stays";
+    Record controls;
+    for (const CdItem& item : items) {
+        controls.AddItem(item);
+    }
+    const std::string page = Exported(controls, ExportFormat::Html);
+    EXPECT_NE(page.find("<li>&#27;[2J&#27;]0;title&#7;&#9;end&#127;<span"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("csi &#155; 31m, \xC2\xA0 stays"), std::string::npos) << page;
+    for (std::size_t at = 0; at < page.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(page[at]);
+        EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "byte " << int(byte) << " at " << at;
+        EXPECT_NE(byte, 0x7F) << at;
+        EXPECT_FALSE(byte == 0xC2 && at + 1 < page.size() &&
+                     static_cast<unsigned char>(page[at + 1]) < 0xA0)
+            << at;
+    }
     // Self-contained: nothing loaded from elsewhere, nothing run.
     for (const char* outside : {"<script", "src=", "href=", "<link", "@import", "url("}) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
