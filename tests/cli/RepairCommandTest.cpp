@@ -21,9 +21,11 @@ TEST_F(RepairCommandTest, RepairsADamagedCatalogueOnceAndThenFindsNothingToDo) {
     Write("data/cddata.idx", catalogue.dataBytes);
 
     EXPECT_EQ(Run({"repair"}), 0);
-    EXPECT_EQ(out, QString::fromStdString(messages::RepairDone(1, 0, 0)) + '\n');
+    EXPECT_EQ(out, "Katalog byl opraven. Celých záznamů: 1, vypuštěných záznamů: 0, ztracených "
+                   "položek: 0. Původní soubory jsou uloženy jako data/cdlist.idx.1.bak a "
+                   "data/cddata.idx.1.bak.\n");
     EXPECT_TRUE(err.isEmpty());
-    EXPECT_EQ(Read("data/cdlist.idx.bak"), QByteArray::fromStdString(damaged));
+    EXPECT_EQ(Read("data/cdlist.idx.1.bak"), QByteArray::fromStdString(damaged));
     EXPECT_EQ(Run({"check"}), 0);
 
     EXPECT_EQ(Run({"repair"}), 0);

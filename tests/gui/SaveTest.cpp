@@ -28,14 +28,6 @@ void ReplaceFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-std::string BlockOf(const std::vector<CdItem>& items) {
-    std::string block;
-    for (const CdItem& item : items) {
-        WriteCdItem(block, item);
-    }
-    return block;
-}
-
 class SaveTest : public AppFixture {
   protected:
     // Writes the catalogue and starts the window, which loads its first sorted record.

@@ -118,7 +118,7 @@ TEST_F(StartupTest, DamagedListFileIsReportedOnceAndKept) {
     EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(prompt.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(ReadFile("data/cdlist.idx"), damaged);
-    EXPECT_FALSE(QFile::exists(DataPath("data/cdlist.idx.bak")));
+    EXPECT_FALSE(QFile::exists(DataPath("data/cdlist.idx.1.bak")));
     EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
 }
 
@@ -135,7 +135,9 @@ TEST_F(StartupTest, DamagedListFileIsRepairedWhenTheUserAgrees) {
     Form1& form = StartWindow();
     ASSERT_EQ(prompt.messages.size(), 2);
     EXPECT_EQ(prompt.messages[0].text, QString::fromUtf8(messages::kOfferRepair));
-    EXPECT_EQ(prompt.messages[1].text, QString::fromStdString(messages::RepairDone(2, 0, 1)));
+    EXPECT_EQ(prompt.messages[1].text,
+              QString::fromStdString(messages::RepairDone(
+                  {2, 0, 1, 1, 0}, {"data/cdlist.idx.1.bak", "data/cddata.idx.1.bak"})));
     EXPECT_EQ(prompt.messages[1].title, "Kartotex");
     auto* records = Find<QComboBox>("cmbCdList");
     ASSERT_EQ(records->count(), 2);
@@ -143,8 +145,8 @@ TEST_F(StartupTest, DamagedListFileIsRepairedWhenTheUserAgrees) {
     EXPECT_EQ(records->itemText(1), "Hudba");
     EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
     EXPECT_FALSE(form.Progress().isVisible());
-    EXPECT_EQ(ReadFile("data/cdlist.idx.bak"), damaged);
-    EXPECT_EQ(ReadFile("data/cddata.idx.bak"), catalogue.dataBytes);
+    EXPECT_EQ(ReadFile("data/cdlist.idx.1.bak"), damaged);
+    EXPECT_EQ(ReadFile("data/cddata.idx.1.bak"), catalogue.dataBytes);
     EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
 }
 

@@ -5,16 +5,31 @@
 
 namespace kartotex {
 
-CatalogueBuilder& CatalogueBuilder::Add(const std::string& name, const std::vector<CdItem>& items) {
+std::string BlockOf(const std::vector<CdItem>& items) {
     std::string block;
     for (const CdItem& item : items) {
         WriteCdItem(block, item);
     }
+    return block;
+}
+
+CatalogueBuilder& CatalogueBuilder::Add(const std::string& name, const std::vector<CdItem>& items) {
+    const std::string block = BlockOf(items);
     listBytes += EncodeCp1250(name) + "\r\n";
     listBytes += " " + std::to_string(dataBytes.size() + 1) + " \r\n";
     listBytes += " " + std::to_string(block.size()) + " \r\n";
     listBytes += " " + std::to_string(items.size()) + " \r\n";
     dataBytes += block;
+    return *this;
+}
+
+CatalogueBuilder& CatalogueBuilder::AddUnlisted(const std::vector<CdItem>& items) {
+    dataBytes += BlockOf(items);
+    return *this;
+}
+
+CatalogueBuilder& CatalogueBuilder::AddDataBytes(const std::string& bytes) {
+    dataBytes += bytes;
     return *this;
 }
 
@@ -38,6 +53,12 @@ std::vector<CdItem> SampleItems(const std::string& place) {
             MakeItem(1, "A", place, false, "x 0", "4", 4096),
             MakeItem(2, "song.mp3", place + "A/", true, "x 1", "4", 4096),
             MakeItem(3, "readme.txt", place, true, "x 0", "4", 904)};
+}
+
+std::vector<CdItem> SampleItemsNamed(const std::string& name, const std::string& place) {
+    std::vector<CdItem> items = SampleItems(place);
+    items.front().displayText = name;
+    return items;
 }
 
 ItemTable TableOf(const std::vector<CdItem>& items) {

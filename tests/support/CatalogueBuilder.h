@@ -14,6 +14,10 @@ class CatalogueBuilder {
   public:
     // Appends a record: its list entry (numbers with a blank before and after) and its block.
     CatalogueBuilder& Add(const std::string& name, const std::vector<CdItem>& items);
+    // Appends a block alone, as a record whose list entry was lost leaves it.
+    CatalogueBuilder& AddUnlisted(const std::vector<CdItem>& items);
+    // Appends raw bytes to the data file: damage, or what lies between blocks.
+    CatalogueBuilder& AddDataBytes(const std::string& bytes);
 
     std::string listBytes;
     std::string dataBytes;
@@ -29,5 +33,10 @@ ItemTable TableOf(const std::vector<CdItem>& items);
 
 // A record root at `place`: /cd/ with the folder A (holding song.mp3) and the file readme.txt.
 std::vector<CdItem> SampleItems(const std::string& place = "/cd/");
+// The same record scanned with a name: its root shows `name`.
+std::vector<CdItem> SampleItemsNamed(const std::string& name, const std::string& place = "/cd/");
+
+// The bytes of the items' block.
+std::string BlockOf(const std::vector<CdItem>& items);
 
 } // namespace kartotex

@@ -7,9 +7,9 @@
 #include "core/store/CdList.h"
 #include "core/store/LoadCd.h"
 #include "core/store/Record.h"
+#include "core/store/UnlistedRecords.h"
 
 #include <cerrno>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -25,53 +25,56 @@ StoredFileState StateOfFailedRead(const FileContent& content) {
                                                         : StoredFileState::Unreadable;
 }
 
-// The list file's entries in the file's order, which is the order of their blocks.
+// Whether the entry names a block and the data file holds all of it.
+bool BlockLiesInside(const CdEntry& entry, std::uint64_t dataSize) {
+    return entry.position >= 1 && entry.length >= 0 &&
+           static_cast<std::uint64_t>(entry.position) - 1 <= dataSize &&
+           static_cast<std::uint64_t>(entry.length) <=
+               dataSize - (static_cast<std::uint64_t>(entry.position) - 1);
+}
+
+// The entries of the list that describes the data file now, in its order, which is the order
+// of their blocks.
 std::vector<CdEntry> CheckListFile(const CataloguePaths& paths, CatalogueCheckReport& report) {
-    const FileContent content = ReadWholeFile(paths.listFile);
-    if (!content.read()) {
-        report.listFile = StateOfFailedRead(content);
-        return {};
-    }
-    CdListReadResult list = ParseCdList(content.bytes);
+    CdListReadResult list = ReadCurrentCdList(paths);
     report.listFile = list.state;
     report.entriesRead = list.entries.size();
     return std::move(list.entries);
 }
 
-// The size of the data file, or none with the report saying why.
-std::optional<std::uint64_t> DataFileSize(const CataloguePaths& paths,
-                                          CatalogueCheckReport& report) {
-    const FileDescriptor data = OpenRegularFile(paths.dataFile);
-    std::uint64_t size = 0;
-    if (!RegularFileSize(data, size)) {
-        report.dataFile = errno == ENOENT ? StoredFileState::Missing : StoredFileState::Unreadable;
-        return std::nullopt;
-    }
-    return size;
-}
-
 void CheckDataFile(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
                    CatalogueCheckReport& report) {
-    const std::optional<std::uint64_t> size = DataFileSize(paths, report);
+    const FileDescriptor data = OpenRegularFile(paths.dataFile);
+    std::uint64_t size = 0;
+    const bool sized = RegularFileSize(data, size);
+    if (!sized) {
+        report.dataFile = errno == ENOENT ? StoredFileState::Missing : StoredFileState::Unreadable;
+    }
     const FileTypeTable noTypes; // pictures play no part in whether a block is sound
     for (const CdEntry& entry : entries) {
         RecordBlockCheck check{entry.name, StoredFileState::Damaged, 0, entry.itemCount};
-        if (size) {
+        if (sized) {
             Record record;
             const LoadCdResult loaded = LoadCd(paths.dataFile, entry, noTypes, record);
             check.state = loaded.damaged ? StoredFileState::Damaged : StoredFileState::Sound;
             check.itemsRead = record.items.ItemCount();
+            check.outsideDataFile = !BlockLiesInside(entry, size);
+            report.blocksOutside += check.outsideDataFile ? 1 : 0;
         }
         report.records.push_back(std::move(check));
     }
-    if (!size) {
+    if (!sized) {
         return;
     }
     std::uint64_t end = 0;
-    if (!BlocksLieEndToEnd(entries, end)) {
+    report.blocksApart = !BlocksLieEndToEnd(entries, end);
+    if (report.blocksApart || report.blocksOutside > 0) {
         report.dataFile = StoredFileState::Damaged;
-    } else if (end <= *size) {
-        report.unusedDataBytes = *size - end;
+    } else {
+        report.unusedDataBytes = size - end;
+    }
+    for (UnlistedRecord& found : FindUnlistedRecords(data.get(), size, entries)) {
+        report.unlisted.push_back({std::move(found.name), found.itemCount});
     }
 }
 
@@ -113,7 +116,12 @@ std::string ListFileLine(const CatalogueCheckReport& report) {
 
 std::string DataFileLine(const CatalogueCheckReport& report) {
     if (report.dataFile == StoredFileState::Damaged) {
-        return Line(messages::kCheckDataFile, messages::kCheckDamaged, messages::kCheckBlocksApart);
+        std::string detail = report.blocksApart ? messages::kCheckBlocksApart : "";
+        if (report.blocksOutside > 0) {
+            detail += (detail.empty() ? "" : ", ") +
+                      Count(messages::kCheckBlocksOutside, report.blocksOutside);
+        }
+        return Line(messages::kCheckDataFile, messages::kCheckDamaged, detail);
     }
     return Line(messages::kCheckDataFile, StateText(report.dataFile),
                 report.unusedDataBytes > 0
@@ -122,7 +130,9 @@ std::string DataFileLine(const CatalogueCheckReport& report) {
 }
 
 std::string RecordLine(const RecordBlockCheck& record) {
-    std::string detail = Count(messages::kCheckItemsRead, record.itemsRead);
+    std::string detail =
+        record.outsideDataFile ? std::string(messages::kCheckBlockOutside) + ", " : std::string();
+    detail += Count(messages::kCheckItemsRead, record.itemsRead);
     if (record.state == StoredFileState::Damaged && record.itemsListed >= 0) {
         detail += ", " + Count(messages::kCheckItemsListed,
                                static_cast<std::uint64_t>(record.itemsListed));
@@ -131,9 +141,17 @@ std::string RecordLine(const RecordBlockCheck& record) {
                 StateText(record.state), detail);
 }
 
+std::string UnlistedLine(const UnlistedRecordCheck& record) {
+    return Line(std::string(messages::kCheckUnlistedRecord) + " '" + PrintedForm(record.name) + "'",
+                messages::kCheckUnlistedFound, Count(messages::kCheckItemsRead, record.items));
+}
+
 } // namespace
 
 bool CatalogueCheckReport::Sound() const {
+    if (!unlisted.empty()) {
+        return false;
+    }
     for (const RecordBlockCheck& record : records) {
         if (IsFault(record.state)) {
             return false;
@@ -158,6 +176,9 @@ std::vector<std::string> CatalogueCheckLines(const CatalogueCheckReport& report)
     std::vector<std::string> lines{ListFileLine(report), DataFileLine(report)};
     for (const RecordBlockCheck& record : report.records) {
         lines.push_back(RecordLine(record));
+    }
+    for (const UnlistedRecordCheck& record : report.unlisted) {
+        lines.push_back(UnlistedLine(record));
     }
     lines.push_back(Line(messages::kCheckSchemes, StateText(report.schemes)));
     lines.push_back(Line(messages::kCheckFileTypes, StateText(report.fileTypes),

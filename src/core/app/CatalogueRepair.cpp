@@ -2,6 +2,7 @@
 
 #include "core/app/CatalogueChange.h"
 #include "core/app/Messages.h"
+#include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/base/FileChanges.h"
 #include "core/base/Files.h"
@@ -12,7 +13,9 @@
 #include "core/store/CdList.h"
 #include "core/store/Record.h"
 #include "core/store/SaveCd.h"
+#include "core/store/UnlistedRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,74 +28,109 @@
 namespace kartotex {
 namespace {
 
-// One record the repaired catalogue keeps.
+constexpr const char* kRelistedNameTaken = " (obnoveno)";
+
+// One record the repaired catalogue holds.
 struct KeptRecord {
-    std::size_t entry = 0;            // its index in the list file's order
-    std::optional<std::string> items; // the loaded items rewritten, when its block is damaged
+    std::string nameLine;             // the name as the list file holds it
+    std::uint64_t copiedFrom = 0;     // where its block lies in the data file, when copied
+    std::optional<std::string> items; // its items written anew, when its block was damaged
     std::int64_t length = 0;
     std::int64_t itemCount = 0;
 };
 
 struct RepairPlan {
     std::vector<KeptRecord> kept;
-    std::size_t partial = 0; // kept records whose block was damaged
-    std::size_t dropped = 0;
+    messages::RepairTally tally;
 };
-
-bool BlockLiesWithin(const CdEntry& entry, std::uint64_t dataSize) {
-    return entry.position >= 1 && entry.length >= 0 &&
-           static_cast<std::uint64_t>(entry.position) - 1 <= dataSize &&
-           static_cast<std::uint64_t>(entry.length) <=
-               dataSize - (static_cast<std::uint64_t>(entry.position) - 1);
-}
 
 std::string ItemBytes(const ItemTable& items) {
     std::string bytes;
     for (std::size_t row = 0; row < items.ItemCount(); ++row) {
-        if (!items[row].key().empty()) {
-            WriteCdItem(bytes, items[row]);
-        }
+        WriteCdItem(bytes, items[row]);
     }
     return bytes;
 }
 
-RepairPlan PlanRepair(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
-                      std::uint64_t dataSize, const ProgressCallback& progress) {
-    RepairPlan plan;
+// The loaded items that hang together, in their order.
+Record ItemsThatHangTogether(const Record& loaded) {
+    Record kept;
+    for (std::size_t row = 0; row < loaded.items.ItemCount(); ++row) {
+        kept.AddItemThatHangsTogether(loaded.items[row].ToCdItem());
+    }
+    return kept;
+}
+
+void PlanListedRecords(const CataloguePaths& paths, std::string_view listBytes,
+                       const std::vector<CdEntry>& entries, const ProgressCallback& progress,
+                       RepairPlan& plan) {
+    const std::vector<std::string_view> lines = SplitLines(listBytes);
     const FileTypeTable noTypes; // pictures play no part in what is written back
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (progress) {
             progress(static_cast<int>(100 * i / entries.size()));
         }
         const CdEntry& entry = entries[i];
-        if (!BlockLiesWithin(entry, dataSize)) {
-            ++plan.dropped;
+        Record loaded;
+        KeptRecord kept{std::string(lines[4 * i]), 0, std::nullopt, entry.length, entry.itemCount};
+        if (!LoadCd(paths.dataFile, entry, noTypes, loaded).damaged) {
+            kept.copiedFrom = static_cast<std::uint64_t>(entry.position - 1);
+            plan.kept.push_back(std::move(kept));
+            ++plan.tally.whole;
             continue;
         }
-        KeptRecord kept{i, std::nullopt, entry.length, entry.itemCount};
-        Record record;
-        if (LoadCd(paths.dataFile, entry, noTypes, record).damaged) {
-            kept.items = ItemBytes(record.items);
-            kept.length = static_cast<std::int64_t>(kept.items->size());
-            kept.itemCount = static_cast<std::int64_t>(record.items.LiveItemCount());
-            ++plan.partial;
+        const Record together = ItemsThatHangTogether(loaded);
+        const std::size_t keptItems = together.items.ItemCount();
+        const std::size_t listedItems =
+            entry.itemCount > 0 ? static_cast<std::size_t>(entry.itemCount) : 0;
+        // The items the list gave it or its block held, less those kept.
+        plan.tally.itemsLost += std::max(listedItems, loaded.items.ItemCount()) - keptItems;
+        if (keptItems == 0) {
+            ++plan.tally.dropped;
+            continue;
         }
+        kept.items = ItemBytes(together.items);
+        kept.length = static_cast<std::int64_t>(kept.items->size());
+        kept.itemCount = static_cast<std::int64_t>(keptItems);
         plan.kept.push_back(std::move(kept));
+        ++plan.tally.partial;
     }
-    return plan;
 }
 
-// Nothing is dropped or rewritten, and the blocks already lie end to end with no byte after them.
+// The name a record found outside the listed blocks is listed under: its own, or with
+// kRelistedNameTaken added while another record has it.
+std::string FreeName(std::string name, const std::vector<CdEntry>& named) {
+    while (FindCdEntry(named, name) < named.size()) {
+        name += kRelistedNameTaken;
+    }
+    return name;
+}
+
+void PlanUnlistedRecords(int dataFd, std::uint64_t dataSize, const std::vector<CdEntry>& entries,
+                         RepairPlan& plan) {
+    std::vector<CdEntry> named(entries.begin(), entries.end());
+    for (const UnlistedRecord& found : FindUnlistedRecords(dataFd, dataSize, entries)) {
+        const std::string name = FreeName(found.name, named);
+        named.push_back({name, 0, 0, 0});
+        plan.kept.push_back({EncodeCp1250(name), found.offset, std::nullopt,
+                             static_cast<std::int64_t>(found.length),
+                             static_cast<std::int64_t>(found.itemCount)});
+        ++plan.tally.relisted;
+    }
+}
+
+// What the check would call sound: nothing to drop, rewrite or list again, and the blocks lie end
+// to end from the first byte, inside the data file.
 bool NothingToRepair(const CdListReadResult& list, const RepairPlan& plan, std::uint64_t dataSize) {
-    if (list.state != StoredFileState::Sound || plan.dropped > 0 || plan.partial > 0) {
+    if (list.state != StoredFileState::Sound || plan.tally.partial > 0 || plan.tally.dropped > 0 ||
+        plan.tally.relisted > 0) {
         return false;
     }
     std::uint64_t end = 0;
-    return BlocksLieEndToEnd(list.entries, end) && end == dataSize;
+    return BlocksLieEndToEnd(list.entries, end) && end <= dataSize;
 }
 
-bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const std::vector<CdEntry>& entries,
-                   const RepairPlan& plan) {
+bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const RepairPlan& plan) {
     FileDescriptor copy(
         ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!copy.valid()) {
@@ -102,8 +140,7 @@ bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const std::vector<Cd
         const bool written =
             kept.items
                 ? WriteBytes(copy.get(), *kept.items)
-                : ::lseek(dataFd, static_cast<off_t>(entries[kept.entry].position - 1), SEEK_SET) >=
-                          0 &&
+                : ::lseek(dataFd, static_cast<off_t>(kept.copiedFrom), SEEK_SET) >= 0 &&
                       CopyFileRange(dataFd, copy.get(), static_cast<std::uint64_t>(kept.length));
         if (!written) {
             return false;
@@ -113,15 +150,13 @@ bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const std::vector<Cd
 }
 
 // The kept entries with their names' lines as they were and their numbers as digits alone.
-std::string RepairedList(std::string_view listBytes, const RepairPlan& plan) {
-    const std::vector<std::string_view> lines = SplitLines(listBytes);
+std::string RepairedList(const RepairPlan& plan) {
     std::string out;
     std::int64_t position = 1;
     for (const KeptRecord& kept : plan.kept) {
-        const std::string entryLines[] = {std::string(lines[4 * kept.entry]),
-                                          WholeNumberText(position), WholeNumberText(kept.length),
-                                          WholeNumberText(kept.itemCount)};
-        for (const std::string& line : entryLines) {
+        for (const std::string& line :
+             {kept.nameLine, WholeNumberText(position), WholeNumberText(kept.length),
+              WholeNumberText(kept.itemCount)}) {
             out += line;
             out += kLineEnd;
         }
@@ -130,12 +165,95 @@ std::string RepairedList(std::string_view listBytes, const RepairPlan& plan) {
     return out;
 }
 
-bool BackUpData(const std::filesystem::path& backup, int dataFd, std::uint64_t dataSize) {
-    FileDescriptor out(::open(backup.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    return out.valid() && ::lseek(dataFd, 0, SEEK_SET) >= 0 &&
-           CopyFileRange(dataFd, out.get(), dataSize) && filechanges::Sync(out.get()) == 0 &&
-           out.Close();
-}
+// The backups of one repair: files it made itself, under names no earlier repair used. Until
+// Keep is called they are removed again when this goes away, so a failed repair leaves nothing
+// of its own behind.
+class RepairBackups final {
+  public:
+    RepairBackups(const CataloguePaths& catalogue, bool list, bool data)
+        : catalogue_(catalogue), list_(list), data_(data) {}
+    ~RepairBackups() {
+        if (!kept_) {
+            RemoveMade();
+        }
+    }
+    RepairBackups(const RepairBackups&) = delete;
+    RepairBackups& operator=(const RepairBackups&) = delete;
+
+    // Creates both backups empty, exclusively, under the first number free for both.
+    bool Create() {
+        for (unsigned number = 1; number != 0; ++number) {
+            if ((!list_ ||
+                 CreateNew(RepairBackupOf(catalogue_.listFile, number), listOut_, listMade_)) &&
+                (!data_ ||
+                 CreateNew(RepairBackupOf(catalogue_.dataFile, number), dataOut_, dataMade_))) {
+                return true;
+            }
+            RemoveMade();
+            if (errno != EEXIST) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Writes the list file's bytes and the data file's whole content into the backups and makes
+    // sure they and their names are on disk.
+    bool Write(std::string_view listBytes, int dataFd, std::uint64_t dataSize) {
+        return (!list_ || (WriteBytes(listOut_.get(), listBytes) &&
+                           filechanges::Sync(listOut_.get()) == 0 && listOut_.Close())) &&
+               (!data_ || (::lseek(dataFd, 0, SEEK_SET) >= 0 &&
+                           CopyFileRange(dataFd, dataOut_.get(), dataSize) &&
+                           filechanges::Sync(dataOut_.get()) == 0 && dataOut_.Close())) &&
+               SyncFolderOf(catalogue_.listFile);
+    }
+
+    void Keep() { kept_ = true; }
+
+    // The backups' names as the user finds them, "data/cdlist.idx.1.bak".
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const std::filesystem::path* made : {&listMade_, &dataMade_}) {
+            if (!made->empty()) {
+                names.push_back("data/" + made->filename().string());
+            }
+        }
+        return names;
+    }
+
+  private:
+    static bool CreateNew(const std::filesystem::path& file, FileDescriptor& out,
+                          std::filesystem::path& made) {
+        out = FileDescriptor(
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.valid()) {
+            made = file;
+        }
+        return out.valid();
+    }
+
+    void RemoveMade() {
+        const int error = errno;
+        listOut_ = FileDescriptor();
+        dataOut_ = FileDescriptor();
+        for (std::filesystem::path* made : {&listMade_, &dataMade_}) {
+            if (!made->empty()) {
+                std::remove(made->c_str());
+                made->clear();
+            }
+        }
+        errno = error;
+    }
+
+    const CataloguePaths& catalogue_;
+    const bool list_;
+    const bool data_;
+    FileDescriptor listOut_;
+    FileDescriptor dataOut_;
+    std::filesystem::path listMade_;
+    std::filesystem::path dataMade_;
+    bool kept_ = false;
+};
 
 Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
@@ -149,18 +267,22 @@ Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress
         return Outcome::Failure(messages::kRepairCannotRead);
     }
     const CdListReadResult list = ParseCdList(listContent.bytes);
-    const RepairPlan plan = PlanRepair(paths, list.entries, dataSize, progress);
+    RepairPlan plan;
+    PlanListedRecords(paths, listContent.bytes, list.entries, progress, plan);
+    if (dataRead) {
+        PlanUnlistedRecords(data.get(), dataSize, list.entries, plan);
+    }
     if (NothingToRepair(list, plan, dataSize)) {
         return Outcome::Success(messages::kRepairNothingToDo);
     }
-    // Both copies are complete before any original is touched; the list copy names only blocks
-    // of the new data file, so once that is in place the recovery can always finish the list.
-    const bool prepared =
-        WriteDataCopy(paths, data.get(), list.entries, plan) &&
-        WriteFileSynced(paths.listCopy, RepairedList(listContent.bytes, plan)) &&
-        (!listContent.read() ||
-         WriteFileSynced(RepairBackupOf(catalogue.listFile), listContent.bytes)) &&
-        (!dataRead || BackUpData(RepairBackupOf(catalogue.dataFile), data.get(), dataSize));
+    // The backups are complete and on disk before anything is replaced. The list copy names only
+    // blocks of the new data file, so once that is in place the recovery can always finish the
+    // list.
+    RepairBackups backups(catalogue, listContent.read(), dataRead);
+    const bool prepared = backups.Create() &&
+                          backups.Write(listContent.bytes, data.get(), dataSize) &&
+                          WriteDataCopy(paths, data.get(), plan) &&
+                          WriteFileSynced(paths.listCopy, RepairedList(plan));
     const Replacement dataReplaced =
         prepared ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
     if (dataReplaced == Replacement::NotDone) {
@@ -168,11 +290,12 @@ Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress
         std::remove(paths.listCopy.c_str());
         return Outcome::Failure(messages::kRepairFailed);
     }
+    backups.Keep();
     const Replacement listReplaced = ReplaceFileByCopy(paths.listFile, paths.listCopy);
     if (listReplaced == Replacement::NotDone) {
         return Outcome::Failure(messages::kRepairListPending);
     }
-    const std::string done = messages::RepairDone(plan.kept.size(), plan.partial, plan.dropped);
+    const std::string done = messages::RepairDone(plan.tally, backups.Names());
     if (dataReplaced == Replacement::NotConfirmed || listReplaced == Replacement::NotConfirmed) {
         return Outcome::Success(done + ' ' + messages::kRepairNotConfirmed, Severity::Warning);
     }
@@ -181,9 +304,9 @@ Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress
 
 } // namespace
 
-std::filesystem::path RepairBackupOf(const std::filesystem::path& file) {
+std::filesystem::path RepairBackupOf(const std::filesystem::path& file, unsigned number) {
     std::filesystem::path backup = file;
-    backup += ".bak";
+    backup += '.' + std::to_string(number) + ".bak";
     return backup;
 }
 

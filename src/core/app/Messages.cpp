@@ -25,13 +25,23 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
     return status;
 }
 
-std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped) {
-    std::string text = "Katalog byl opraven. Ponecháno záznamů: " + std::to_string(kept);
-    if (partial > 0) {
-        text += " (z toho bez nečitelných položek: " + std::to_string(partial) + ")";
+std::string RepairDone(const RepairTally& tally, const std::vector<std::string>& backups) {
+    std::string text = "Katalog byl opraven. Celých záznamů: " + std::to_string(tally.whole);
+    if (tally.partial > 0) {
+        text += ", záznamů bez části položek: " + std::to_string(tally.partial);
     }
-    return text + ", vypuštěno záznamů: " + std::to_string(dropped) +
-           ". Původní soubory jsou uloženy jako data/cdlist.idx.bak a data/cddata.idx.bak.";
+    text += ", vypuštěných záznamů: " + std::to_string(tally.dropped) +
+            ", ztracených položek: " + std::to_string(tally.itemsLost);
+    if (tally.relisted > 0) {
+        text += ", záznamů znovu zařazených do seznamu: " + std::to_string(tally.relisted);
+    }
+    text += '.';
+    if (backups.size() == 1) {
+        text += " Původní soubor je uložen jako " + backups.front() + '.';
+    } else if (backups.size() == 2) {
+        text += " Původní soubory jsou uloženy jako " + backups[0] + " a " + backups[1] + '.';
+    }
+    return text;
 }
 
 std::string FoundInRecord(std::string_view name) {

@@ -38,7 +38,8 @@ inline constexpr const char* kFileTypesDamaged =
 inline constexpr const char* kOfferRepair =
     "Seznam záznamů (data/cdlist.idx) je poškozen. Zobrazeny jsou jen záznamy přečtené před "
     "poškozením. Oprava ponechá každý čitelný záznam, vypustí to, co nelze přečíst, a původní "
-    "soubory uloží jako data/cdlist.idx.bak a data/cddata.idx.bak. Opravit katalog nyní?";
+    "soubory uloží jako nové zálohy ve složce data (data/cdlist.idx.1.bak, "
+    "data/cddata.idx.1.bak a další čísla). Opravit katalog nyní?";
 inline constexpr const char* kRepairNothingToDo = "Katalog je v pořádku, není co opravovat.";
 inline constexpr const char* kRepairCannotRead =
     "Soubory katalogu (data/cdlist.idx, data/cddata.idx) nelze přečíst, katalog nelze opravit. "
@@ -141,6 +142,10 @@ inline constexpr const char* kCheckItemsRead = "přečteno položek:";
 inline constexpr const char* kCheckItemsListed = "v seznamu:";
 inline constexpr const char* kCheckTypesRead = "přečteno typů:";
 inline constexpr const char* kCheckBlocksApart = "bloky záznamů neleží těsně za sebou";
+inline constexpr const char* kCheckBlocksOutside = "bloků mimo soubor:";
+inline constexpr const char* kCheckBlockOutside = "blok leží mimo datový soubor";
+inline constexpr const char* kCheckUnlistedRecord = "Záznam mimo seznam";
+inline constexpr const char* kCheckUnlistedFound = "nalezen v datovém souboru";
 inline constexpr const char* kCheckUnusedBytes = "nevyužitých bajtů za posledním záznamem:";
 inline constexpr const char* kCheckAllSound = "Katalog je v pořádku.";
 inline constexpr const char* kCheckSomeDamaged = "Katalog je poškozen.";
@@ -162,9 +167,16 @@ inline constexpr const char* kFindDataUnreadable =
 // The message of a hit of the all-records search.
 std::string FoundInRecord(std::string_view name);
 
-// What a repair did: the records kept (`partial` of them without the items that could not be
-// read) and the records dropped.
-std::string RepairDone(std::size_t kept, std::size_t partial, std::size_t dropped);
+// What a repair did with the records.
+struct RepairTally {
+    std::size_t whole = 0;     // kept as they were
+    std::size_t partial = 0;   // kept without the items that could not be read or placed
+    std::size_t itemsLost = 0; // the items those and the dropped records lost
+    std::size_t dropped = 0;   // of which nothing could be kept
+    std::size_t relisted = 0;  // found outside the listed blocks and listed again
+};
+// The repair's report; `backups` are the names of the backups it made ("data/cdlist.idx.1.bak").
+std::string RepairDone(const RepairTally& tally, const std::vector<std::string>& backups);
 std::string RecordNotFound(std::string_view name);
 // An export file that cannot be created or opened for writing.
 std::string ExportFileFailed(std::string_view path);

@@ -5,8 +5,6 @@
 #include "core/app/RecordName.h"
 #include "core/store/SaveCd.h"
 
-#include <optional>
-
 namespace kartotex {
 namespace {
 
@@ -43,15 +41,11 @@ Outcome SaveResult(SaveOutcome outcome) {
     return Outcome::Failure(messages::kWriteFailed);
 }
 
-// The list that describes the data file now: the complete copy of a save in place that has
-// replaced the data file and not yet the list file, else the list file. Nothing is written.
+// The list that describes the data file now, sorted. Nothing is written.
 CdListReadResult CurrentList(const CataloguePaths& paths) {
-    if (const std::optional<std::string> pending = PendingListCopy(paths)) {
-        CdListReadResult list = ParseCdList(*pending);
-        SortCdList(list.entries);
-        return list;
-    }
-    return ReadCdList(paths.listFile);
+    CdListReadResult list = ReadCurrentCdList(paths);
+    SortCdList(list.entries);
+    return list;
 }
 
 } // namespace

@@ -120,6 +120,13 @@ std::optional<std::string> PendingListCopy(const CataloguePaths& paths) {
     return std::move(copy.bytes);
 }
 
+CdListReadResult ReadCurrentCdList(const CataloguePaths& paths) {
+    if (const std::optional<std::string> pending = PendingListCopy(paths)) {
+        return ParseCdList(*pending);
+    }
+    return ReadCdListInFileOrder(paths.listFile);
+}
+
 ReplacementRecovery FinishInterruptedReplacement(const CatalogueLock& /*held*/,
                                                  const CataloguePaths& paths) {
     const CataloguePaths followed = WithLinksFollowed(paths);

@@ -59,6 +59,11 @@ bool BlocksLieEndToEnd(const std::vector<CdEntry>& entries, std::uint64_t& end);
 // complete (it reads whole and every block it names lies inside the data file). None otherwise.
 std::optional<std::string> PendingListCopy(const CataloguePaths& paths);
 
+// The list that describes the data file now, in the file's order: the complete list copy that
+// PendingListCopy finds, else the list file. What `list`, `show` and the check read; nothing is
+// written.
+CdListReadResult ReadCurrentCdList(const CataloguePaths& paths);
+
 enum class ReplacementRecovery {
     NothingLeft, // no replacement was interrupted
     Finished,    // the new list took its place: the interrupted save is complete

@@ -61,7 +61,7 @@ CdListReadResult ParseCdList(std::string_view bytes) {
     return result;
 }
 
-CdListReadResult ReadCdList(const std::filesystem::path& listFile) {
+CdListReadResult ReadCdListInFileOrder(const std::filesystem::path& listFile) {
     const FileContent content = ReadWholeFile(listFile);
     if (!content.read()) {
         CdListReadResult result;
@@ -69,7 +69,11 @@ CdListReadResult ReadCdList(const std::filesystem::path& listFile) {
                                                                     : StoredFileState::Unreadable;
         return result;
     }
-    CdListReadResult result = ParseCdList(content.bytes);
+    return ParseCdList(content.bytes);
+}
+
+CdListReadResult ReadCdList(const std::filesystem::path& listFile) {
+    CdListReadResult result = ReadCdListInFileOrder(listFile);
     SortCdList(result.entries);
     return result;
 }

@@ -41,6 +41,9 @@ struct CdListReadResult {
 // The entries of a list file's content in the order of the file (not sorted), up to any damage.
 CdListReadResult ParseCdList(std::string_view bytes);
 
+// Reads the list file, its entries in the file's order. A missing file reads as an empty list.
+CdListReadResult ReadCdListInFileOrder(const std::filesystem::path& listFile);
+
 // Reads the list file and sorts it. A missing file reads as an empty list and is not created. A
 // damaged file keeps the entries read before the damage and is never rewritten because of it.
 CdListReadResult ReadCdList(const std::filesystem::path& listFile);

@@ -18,6 +18,10 @@ struct Record {
     bool AddItem(const CdItem& item);
     // The same for an item read from the data file (ItemTable::AppendDecoded).
     bool AddDecodedItem(const DecodedItem& item);
+    // Adds the item only when a load would place it as stated and find it by its key: its key
+    // is new and not empty, and it is top-level or its parent key names a row already added
+    // with the relationship 4 or 0. A record built of such items loads again without damage.
+    bool AddItemThatHangsTogether(const CdItem& item);
 
     void Clear();
 

@@ -1,4 +1,5 @@
 #include "core/app/CatalogueCheck.h"
+#include "core/app/RecordOperations.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/Schemes.h"
 #include "support/CatalogueBuilder.h"
@@ -129,6 +130,19 @@ TEST_F(CatalogueCheck, EachDamageIsReportedWhereItIs) {
          1, "Datový soubor (data/cddata.idx): poškozen, bloky záznamů neleží těsně za sebou"},
         {"data file a pipe", [&] { fifo(files.catalogue.dataFile); }, 1,
          "Datový soubor (data/cddata.idx): nelze přečíst"},
+        {"data file cut short inside the last block",
+         [&] { test::WriteFile(files.catalogue.dataFile, data.substr(0, data.size() - 10)); }, 1,
+         "Datový soubor (data/cddata.idx): poškozen, bloků mimo soubor: 1"},
+        {"the record of a block past the data file's end",
+         [&] { test::WriteFile(files.catalogue.dataFile, data.substr(0, data.size() - 10)); }, 3,
+         "Záznam 'Filmy': poškozen, blok leží mimo datový soubor, přečteno položek: 3, v "
+         "seznamu: 4"},
+        {"a record whose list entry was lost",
+         [&] {
+             test::WriteFile(files.catalogue.dataFile,
+                             data + BlockOf(SampleItemsNamed("Hry", "/hry/")));
+         },
+         4, "Záznam mimo seznam 'Hry': nalezen v datovém souboru, přečteno položek: 4"},
         {"data file missing", [&] { std::filesystem::remove(files.catalogue.dataFile); }, 2,
          "Záznam 'Hudba': poškozen, přečteno položek: 0, v seznamu: 4"},
         {"schemes.idx a pipe", [&] { fifo(files.schemes); }, 4,
@@ -146,6 +160,30 @@ TEST_F(CatalogueCheck, EachDamageIsReportedWhereItIs) {
         ASSERT_GT(lines.size(), c.line) << c.what;
         EXPECT_EQ(lines[c.line], c.text) << c.what;
         EXPECT_EQ(lines.back(), "Katalog je poškozen.") << c.what;
+    }
+}
+
+TEST_F(CatalogueCheck, ReadsTheListThatListingRecordsReads) {
+    // A new name for "Hudba" was written to the list copy and not yet put in place.
+    CatalogueBuilder renamed;
+    renamed.Add("Jazz", SampleItems()).Add("Filmy", SampleItems("/film/"));
+    const struct {
+        const char* what;
+        std::string listCopy;
+        std::string firstName;
+    } cases[] = {
+        {"a complete list copy", renamed.listBytes, "Jazz"},
+        {"a list copy cut off", renamed.listBytes.substr(0, renamed.listBytes.size() - 3), "Hudba"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(files.catalogue.listCopy, c.listCopy);
+        const CatalogueCheckReport report = CheckCatalogue(files);
+        EXPECT_TRUE(report.Sound()) << c.what;
+        ASSERT_EQ(report.records.size(), 2u) << c.what;
+        EXPECT_EQ(report.records[0].name, c.firstName) << c.what;
+        const RecordListRead listed = ReadRecordList(files.catalogue);
+        ASSERT_EQ(listed.entries.size(), 2u) << c.what;
+        EXPECT_EQ(listed.entries[1].name, c.firstName) << c.what; // "Filmy" sorts first
     }
 }
 

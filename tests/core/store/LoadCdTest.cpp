@@ -24,14 +24,6 @@ FileTypeTable MusicTypes() {
     return types;
 }
 
-std::string BlockOf(const std::vector<CdItem>& items) {
-    std::string block;
-    for (const CdItem& item : items) {
-        WriteCdItem(block, item);
-    }
-    return block;
-}
-
 struct Loaded {
     Record record;
     LoadCdResult result;
