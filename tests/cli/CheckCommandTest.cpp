@@ -15,8 +15,8 @@ TEST_F(CheckCommandTest, PrintsTheReportAndSucceedsOnlyWhenAllIsSound) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
     // One line end too many after the list is no damage.
-    Write("data/cdlist.idx", catalogue.listBytes + "\r\n");
-    Write("data/cddata.idx", catalogue.dataBytes);
+    WriteCatalogueFiles(home.path().toStdString(), catalogue.listBytes + "\r\n",
+                        catalogue.dataBytes);
     EXPECT_EQ(Run({"check"}), 0);
     EXPECT_EQ(out, "Seznam záznamů (data/cdlist.idx): v pořádku, přečteno záznamů: 1\n"
                    "Datový soubor (data/cddata.idx): v pořádku\n"

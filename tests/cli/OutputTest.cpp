@@ -5,7 +5,6 @@
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,17 +18,6 @@ namespace {
 
 class OutputTest : public CommandFixture {
   protected:
-    void WriteCatalogue(const CatalogueBuilder& catalogue) {
-        QDir().mkpath(home.path() + "/data");
-        for (const auto& [name, bytes] :
-             {std::pair{QStringLiteral("data/cdlist.idx"), &catalogue.listBytes},
-              std::pair{QStringLiteral("data/cddata.idx"), &catalogue.dataBytes}}) {
-            QFile file(home.path() + "/" + name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes->data(), static_cast<qint64>(bytes->size()));
-        }
-    }
-
     // Runs a command whose standard output is a full disk.
     int RunIntoFullDisk(const QStringList& words) {
         err.clear();
@@ -52,7 +40,7 @@ TEST_F(OutputTest, ControlCharactersInNamesAreEscaped) {
     items[3].displayText = "\x1B]0;owned\x07 C:\\x\r\t\x7F\xC2\x98";
     CatalogueBuilder catalogue;
     catalogue.Add("Zlý\x1B[2J", items);
-    WriteCatalogue(catalogue);
+    catalogue.WriteTo(home.path().toStdString());
 
     EXPECT_EQ(Run({"list"}), 0);
     EXPECT_EQ(out, "\"Zlý\\033[2J\"\n");
@@ -83,7 +71,7 @@ TEST_F(OutputTest, ControlCharactersInNamesAreEscaped) {
 TEST_F(OutputTest, NamesInMessagesArePrintedAsTheOutputPrintsThem) {
     CatalogueBuilder catalogue;
     catalogue.Add("Zlý\x1B[2J", SampleItems()).Add("D:\\Hudba", SampleItems());
-    WriteCatalogue(catalogue);
+    catalogue.WriteTo(home.path().toStdString());
     scantest::ScanTestFolder place;
     place.File("a.txt");
     const struct {
@@ -114,7 +102,7 @@ TEST_F(OutputTest, JsonSizesAreExactDigits) {
     items[3].size = UINT64_MAX;
     CatalogueBuilder catalogue;
     catalogue.Add("Velký", items);
-    WriteCatalogue(catalogue);
+    catalogue.WriteTo(home.path().toStdString());
     EXPECT_EQ(Run({"show", "Velký", "--json"}), 0);
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
@@ -125,7 +113,7 @@ TEST_F(OutputTest, JsonSizesAreExactDigits) {
 TEST_F(OutputTest, OutputThatCannotBeWrittenFailsTheCommand) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
-    WriteCatalogue(catalogue);
+    catalogue.WriteTo(home.path().toStdString());
     for (const QStringList& words :
          {QStringList{"list"}, QStringList{"show", "Hudba"}, QStringList{"show", "Hudba", "--json"},
           QStringList{"--help"}}) {

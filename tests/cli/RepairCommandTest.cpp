@@ -17,8 +17,7 @@ TEST_F(RepairCommandTest, RepairsADamagedCatalogueOnceAndThenFindsNothingToDo) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
     const std::string damaged = catalogue.listBytes + "Další\r\n";
-    Write("data/cdlist.idx", damaged);
-    Write("data/cddata.idx", catalogue.dataBytes);
+    WriteCatalogueFiles(home.path().toStdString(), damaged, catalogue.dataBytes);
 
     EXPECT_EQ(Run({"repair"}), 0);
     EXPECT_EQ(out, "Katalog byl opraven. Celých záznamů: 1, vypuštěných záznamů: 0, ztracených "

@@ -1,9 +1,23 @@
 #include "support/CatalogueBuilder.h"
 
 #include "core/base/Cp1250.h"
+#include "core/store/Catalogue.h"
 #include "core/store/CdItemFormat.h"
+#include "support/TempFolder.h"
 
 namespace kartotex {
+
+void WriteCatalogueFiles(const std::filesystem::path& dataHome, std::string_view list,
+                         std::string_view data) {
+    const CataloguePaths paths = CataloguePathsIn(dataHome);
+    std::filesystem::create_directories(paths.dataFolder);
+    test::WriteFile(paths.listFile, list);
+    test::WriteFile(paths.dataFile, data);
+}
+
+void CatalogueBuilder::WriteTo(const std::filesystem::path& dataHome) const {
+    WriteCatalogueFiles(dataHome, listBytes, dataBytes);
+}
 
 std::string BlockOf(const std::vector<CdItem>& items) {
     std::string block;

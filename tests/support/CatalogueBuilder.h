@@ -5,10 +5,17 @@
 #include "core/store/ItemTable.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartotex {
+
+// Writes the list file and the data file with exactly these bytes into the folder "data" of the
+// data home, creating the folder.
+void WriteCatalogueFiles(const std::filesystem::path& dataHome, std::string_view list,
+                         std::string_view data);
 
 class CatalogueBuilder {
   public:
@@ -18,6 +25,9 @@ class CatalogueBuilder {
     CatalogueBuilder& AddUnlisted(const std::vector<CdItem>& items);
     // Appends raw bytes to the data file: damage, or what lies between blocks.
     CatalogueBuilder& AddDataBytes(const std::string& bytes);
+
+    // Writes both files into the data home (WriteCatalogueFiles).
+    void WriteTo(const std::filesystem::path& dataHome) const;
 
     std::string listBytes;
     std::string dataBytes;

@@ -27,9 +27,7 @@ class CatalogueCheck : public ::testing::Test {
         }
         catalogue = {};
         catalogue.Add("Hudba", SampleItems()).Add("Filmy", SampleItems("/film/"));
-        std::filesystem::create_directories(files.catalogue.dataFolder);
-        test::WriteFile(files.catalogue.listFile, catalogue.listBytes);
-        test::WriteFile(files.catalogue.dataFile, catalogue.dataBytes);
+        catalogue.WriteTo(home.path());
         test::WriteFile(files.schemes, BuiltInSchemesFile());
         ASSERT_TRUE(WriteDefaultFileTypes(files.fileTypes));
     }

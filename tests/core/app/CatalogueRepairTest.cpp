@@ -41,11 +41,6 @@ class CatalogueRepair : public ::testing::Test {
         std::filesystem::create_directories(paths.dataFolder);
     }
 
-    void Write(const std::string& list, const std::string& data) const {
-        test::WriteFile(paths.listFile, list);
-        test::WriteFile(paths.dataFile, data);
-    }
-
     // The repaired catalogue checks sound and holds exactly these records, in this order, with
     // their blocks end to end from the first byte.
     void ExpectRepairedTo(const std::vector<std::pair<std::string, std::size_t>>& records,
@@ -70,7 +65,7 @@ TEST_F(CatalogueRepair, KeepsTheSoundRecordsDropsTheRestAndKeepsTheOriginals) {
     // read, and bytes behind the last block that belong to no record.
     const std::string list = sound.listBytes + "Hry\r\n 999999 \r\n 50 \r\n 3 \r\nDalší\r\n";
     const std::string data = sound.dataBytes + "zbytek";
-    Write(list, data);
+    WriteCatalogueFiles(home.path(), list, data);
 
     const Outcome outcome = RepairCatalogue(paths);
     EXPECT_TRUE(outcome.ok);
@@ -138,8 +133,9 @@ TEST_F(CatalogueRepair, ADamagedBlockIsWrittenAnewFromTheItemsThatHangTogether) 
                                 std::to_string(c.listedCount) + " \r\n";
         CatalogueBuilder listed;
         listed.Add("Hudba", SampleItems());
-        Write(listed.listBytes + hry + damaged.listBytes.substr(listed.listBytes.size()),
-              damaged.dataBytes);
+        WriteCatalogueFiles(
+            home.path(), listed.listBytes + hry + damaged.listBytes.substr(listed.listBytes.size()),
+            damaged.dataBytes);
         ASSERT_FALSE(CheckCatalogue(files).Sound()) << c.what;
 
         const Outcome outcome = RepairCatalogue(paths);
@@ -204,7 +200,7 @@ TEST_F(CatalogueRepair, RecordsWhoseEntryWasLostAreListedAgain) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(paths.dataFolder);
         std::filesystem::create_directories(paths.dataFolder);
-        Write(c.list, c.data);
+        WriteCatalogueFiles(home.path(), c.list, c.data);
         EXPECT_FALSE(CheckCatalogue(files).Sound()) << c.what;
         ASSERT_TRUE(RepairCatalogue(paths).ok) << c.what;
         ExpectRepairedTo(c.records, c.what);
@@ -213,13 +209,13 @@ TEST_F(CatalogueRepair, RecordsWhoseEntryWasLostAreListedAgain) {
 
 TEST_F(CatalogueRepair, EachRepairKeepsItsOwnBackups) {
     const std::string firstList = sound.listBytes + "Další\r\n";
-    Write(firstList, sound.dataBytes);
+    WriteCatalogueFiles(home.path(), firstList, sound.dataBytes);
     ASSERT_TRUE(RepairCatalogue(paths).ok);
     // A backup of the list alone under the next number: the pair takes the one after it.
     test::WriteFile(RepairBackupOf(paths.listFile, 2), "mine");
     const std::string secondList = sound.listBytes + "Jiná\r\n";
     const std::string secondData = sound.dataBytes + "x";
-    Write(secondList, secondData);
+    WriteCatalogueFiles(home.path(), secondList, secondData);
 
     const Outcome outcome = RepairCatalogue(paths);
     EXPECT_EQ(outcome.message, messages::RepairDone({2, 0, 0, 0, 0}, {"data/cdlist.idx.3.bak",
@@ -246,7 +242,7 @@ TEST_F(CatalogueRepair, LeavesACatalogueTheCheckCallsSoundUntouched) {
          sound.dataBytes + "zbytek" + BlockOf(SampleItemsNamed("Hry"))},
     };
     for (const auto& c : cases) {
-        Write(c.list, c.data);
+        WriteCatalogueFiles(home.path(), c.list, c.data);
         ASSERT_TRUE(CheckCatalogue(files).Sound()) << c.what;
         const auto before = FolderContent(paths.dataFolder);
         const Outcome outcome = RepairCatalogue(paths);
@@ -257,7 +253,7 @@ TEST_F(CatalogueRepair, LeavesACatalogueTheCheckCallsSoundUntouched) {
 }
 
 TEST_F(CatalogueRepair, AnUnreadableListIsNotRepaired) {
-    Write(sound.listBytes, sound.dataBytes);
+    WriteCatalogueFiles(home.path(), sound.listBytes, sound.dataBytes);
     std::filesystem::remove(paths.listFile);
     std::filesystem::create_directory(paths.listFile); // a folder in the list file's place
     const Outcome outcome = RepairCatalogue(paths);
@@ -286,9 +282,7 @@ struct DamagedCatalogue {
     }
 
     void WriteTo(const CataloguePaths& paths) const {
-        std::filesystem::create_directories(paths.dataFolder);
-        test::WriteFile(paths.listFile, list);
-        test::WriteFile(paths.dataFile, data);
+        WriteCatalogueFiles(paths.dataFolder.parent_path(), list, data);
         test::WriteFile(RepairBackupOf(paths.listFile, 1), earlierListBackup);
         test::WriteFile(RepairBackupOf(paths.dataFile, 1), earlierDataBackup);
     }

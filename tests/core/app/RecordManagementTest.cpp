@@ -2,6 +2,7 @@
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordOperations.h"
+#include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,6 @@ class RecordManagement : public ::testing::Test {
   protected:
     test::TempFolder home;
     CataloguePaths paths = CataloguePathsIn(home.path());
-
-    void WriteCatalogue(const std::string& list, const std::string& data) {
-        std::filesystem::create_directories(paths.dataFolder);
-        test::WriteFile(paths.listFile, list);
-        test::WriteFile(paths.dataFile, data);
-    }
 
     void ExpectCatalogue(const std::string& list, const std::string& data,
                          const std::string& what) const {
@@ -56,7 +51,7 @@ TEST_F(RecordManagement, ADeleteDropsTheBlockAndLowersTheLaterPositions) {
          std::string(100, 'a') + std::string(200, 'b')},
     };
     for (const auto& c : cases) {
-        WriteCatalogue(kThreeList, kThreeData);
+        WriteCatalogueFiles(home.path(), kThreeList, kThreeData);
         const Outcome deleted = DeleteRecord(paths, c.name);
         EXPECT_TRUE(deleted.ok) << c.name;
         EXPECT_EQ(deleted.message, "") << c.name;
@@ -65,7 +60,7 @@ TEST_F(RecordManagement, ADeleteDropsTheBlockAndLowersTheLaterPositions) {
 }
 
 TEST_F(RecordManagement, DeletingTheOnlyRecordLeavesBothFilesEmpty) {
-    WriteCatalogue("Jedin\xFD\r\n 1 \r\n 4 \r\n 1 \r\n\r\n", "abcd");
+    WriteCatalogueFiles(home.path(), "Jedin\xFD\r\n 1 \r\n 4 \r\n 1 \r\n\r\n", "abcd");
     EXPECT_TRUE(DeleteRecord(paths, "Jediný").ok);
     ExpectCatalogue("", "", "the only record");
     EXPECT_TRUE(ReadRecordList(paths).entries.empty());
@@ -78,14 +73,14 @@ TEST_F(RecordManagement, ARecordIsFoundExactlyFirstThenIgnoringCase) {
         const char* kept;
     } cases[] = {{"hudba", "Hudba"}, {"Hudba", "hudba"}, {"HUDBA", "hudba"}};
     for (const auto& c : cases) {
-        WriteCatalogue(list, "xy");
+        WriteCatalogueFiles(home.path(), list, "xy");
         ASSERT_TRUE(DeleteRecord(paths, c.name).ok) << c.name;
         const RecordListRead left = ReadRecordList(paths);
         ASSERT_EQ(left.entries.size(), 1u) << c.name;
         EXPECT_EQ(left.entries[0].name, c.kept) << c.name;
     }
 
-    WriteCatalogue(list, "xy");
+    WriteCatalogueFiles(home.path(), list, "xy");
     const Outcome unknown = DeleteRecord(paths, "Filmy");
     EXPECT_FALSE(unknown.ok);
     EXPECT_EQ(unknown.message, messages::RecordNotFound("Filmy"));
@@ -109,7 +104,7 @@ TEST_F(RecordManagement, NothingIsWrittenOnAListThatDoesNotDescribeTheDataFileEn
         {"a position that is no whole number", "A\r\n 1.5 \r\n 100 \r\n 3 \r\n"},
     };
     for (const auto& c : cases) {
-        WriteCatalogue(c.list, data);
+        WriteCatalogueFiles(home.path(), c.list, data);
         const Outcome deleted = DeleteRecord(paths, "A");
         EXPECT_FALSE(deleted.ok) << c.what;
         EXPECT_EQ(deleted.message, messages::kChangeCatalogueDamaged) << c.what;
@@ -129,7 +124,7 @@ TEST_F(RecordManagement, ANewNameChangesTheRecordsOwnNameLineOnly) {
     const std::string list = "Hudba\r\n 1 \r\n 100 \r\n 3 \r\n"
                              "HUDBA\r\n101\r\n200\r\n5\r\n"
                              "C\r\n 301 \r\n 300 \r\n 7 \r\n";
-    WriteCatalogue(list, kThreeData);
+    WriteCatalogueFiles(home.path(), list, kThreeData);
     struct stat before {};
     ASSERT_EQ(::stat(paths.dataFile.c_str(), &before), 0);
 
@@ -167,7 +162,7 @@ TEST_F(RecordManagement, ANewNameIsRefusedWithTheFilesUnchanged) {
         {"日本", messages::kNameNotStorable, Severity::Warning},
     };
     for (const auto& c : cases) {
-        WriteCatalogue(kThreeList, kThreeData);
+        WriteCatalogueFiles(home.path(), kThreeList, kThreeData);
         const Outcome renamed = RenameRecord(paths, "A", c.newName);
         EXPECT_FALSE(renamed.ok) << c.newName;
         EXPECT_EQ(renamed.message, c.message) << c.newName;
@@ -179,7 +174,7 @@ TEST_F(RecordManagement, ANewNameIsRefusedWithTheFilesUnchanged) {
 TEST_F(RecordManagement, AListDraftIsNeverTakenButAListCopyAloneIsFinished) {
     // A draft cut off after the first entry reads as a complete list of one record.
     const std::string cutOff = "A\r\n 1 \r\n 100 \r\n 3 \r\n";
-    WriteCatalogue(kThreeList, kThreeData);
+    WriteCatalogueFiles(home.path(), kThreeList, kThreeData);
     test::WriteFile(paths.listDraft, cutOff);
     const Outcome discarded = PrepareCatalogue(paths);
     EXPECT_EQ(discarded.message, messages::kInterruptedSaveDiscarded);

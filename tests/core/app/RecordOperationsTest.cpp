@@ -13,12 +13,6 @@ class RecordOperations : public ::testing::Test {
   protected:
     test::TempFolder home;
     CataloguePaths paths = CataloguePathsIn(home.path());
-
-    void WriteCatalogue(const std::string& list, const std::string& data) {
-        std::filesystem::create_directories(paths.dataFolder);
-        test::WriteFile(paths.listFile, list);
-        test::WriteFile(paths.dataFile, data);
-    }
 };
 
 TEST_F(RecordOperations, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
@@ -42,7 +36,7 @@ TEST_F(RecordOperations, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
          messages::kListDamaged},
     };
     for (const auto& c : cases) {
-        WriteCatalogue(c.list, stored.dataBytes);
+        WriteCatalogueFiles(home.path(), c.list, stored.dataBytes);
         EXPECT_EQ(ReadRecordList(paths).problem, c.problem) << c.what;
         const NameCheck check = CheckNewRecordName(paths, "Nova");
         EXPECT_EQ(check.verdict, NameVerdict::Refused) << c.what;
@@ -62,7 +56,7 @@ TEST_F(RecordOperations, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
 }
 
 TEST_F(RecordOperations, NamesAreCheckedAgainstTheListAsItIsNow) {
-    WriteCatalogue("", "");
+    WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     const struct {
         const char* name;
@@ -88,7 +82,7 @@ TEST_F(RecordOperations, NamesAreCheckedAgainstTheListAsItIsNow) {
 }
 
 TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
-    WriteCatalogue("", "");
+    WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     RecordListRead list = ReadRecordList(paths);
     ASSERT_EQ(list.entries.size(), 1u);
@@ -106,7 +100,7 @@ TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
 }
 
 TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
-    WriteCatalogue("", "");
+    WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     ItemTable moved = TableOf(SampleItems("/jinde/"));
     EXPECT_TRUE(SaveRecordInPlace(paths, "Hudba", moved).ok);
@@ -122,7 +116,7 @@ TEST_F(RecordOperations, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNex
         CatalogueBuilder().Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/"));
     const CatalogueBuilder after =
         CatalogueBuilder().Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/mnohem/delsi/"));
-    WriteCatalogue(before.listBytes, after.dataBytes);
+    WriteCatalogueFiles(home.path(), before.listBytes, after.dataBytes);
     test::WriteFile(paths.listCopy, after.listBytes);
 
     const RecordListRead list = ReadRecordList(paths);
