@@ -13,8 +13,7 @@ TEST_F(DuplicatesCommandTest, PrintsEachGroupWithItsCopiesAcrossRecords) {
     backup[2].size = 5000;
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems()).Add("Záloha", backup);
-    Write("data/cdlist.idx", catalogue.listBytes);
-    Write("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(home.path().toStdString());
 
     EXPECT_EQ(Run({"duplicates"}), 0);
     EXPECT_EQ(out, "904\treadme.txt\n"

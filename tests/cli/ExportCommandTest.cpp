@@ -14,8 +14,7 @@ class ExportCommandTest : public CommandFixture {
     void SetUp() override {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", SampleItems());
-        Write("data/cdlist.idx", catalogue.listBytes);
-        Write("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(home.path().toStdString());
     }
 };
 

@@ -18,8 +18,7 @@ class FindCommandTest : public CommandFixture {
         first[3].comment = "Návod";
         CatalogueBuilder catalogue;
         catalogue.Add("První", first).Add("Windows", SampleItems("D:\\"));
-        Write("data/cdlist.idx", catalogue.listBytes);
-        Write("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(home.path().toStdString());
     }
 };
 

@@ -53,8 +53,7 @@ TEST(WriteTree, ALargeTreeIsPrintedInItsOwnOrder) {
 TEST_F(CommandTest, ListPrintsNamesInTheRecordListsOrder) {
     CatalogueBuilder catalogue;
     catalogue.Add("Žluťoučký", SampleItems()).Add("10", SampleItems()).Add("9", SampleItems());
-    Write("data/cdlist.idx", catalogue.listBytes);
-    Write("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(home.path().toStdString());
     EXPECT_EQ(Run({"list"}), 0);
     EXPECT_EQ(out, "9\n10\nŽluťoučký\n");
     EXPECT_TRUE(err.isEmpty());
@@ -85,8 +84,7 @@ TEST_F(CommandTest, ShowPrintsTheTreeAndTheRowsAsJson) {
     items[2].mp3.Title = "Píseň";
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", items);
-    Write("data/cdlist.idx", catalogue.listBytes);
-    Write("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(home.path().toStdString());
 
     EXPECT_EQ(Run({"show", "hUDBA"}), 0);
     EXPECT_EQ(out, "/cd/\n  A\n    song.mp3\n  readme.txt\n");

@@ -18,8 +18,7 @@ class OptionLikeNamesTest : public CommandFixture {
     void SetUp() override {
         CatalogueBuilder catalogue;
         catalogue.Add("--json", SampleItems()).Add("-x", SampleItems());
-        Write("data/cdlist.idx", catalogue.listBytes);
-        Write("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(home.path().toStdString());
     }
 };
 

@@ -31,8 +31,7 @@ class BrowseTest : public AppFixture {
         items[2].comment = "první\r\ndruhý";
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", items);
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         Form1& form = StartWindow();
         form.show();
         return form;
@@ -191,8 +190,7 @@ TEST_F(BrowseTest, InformationPanelSwitchesFromMenuAndButton) {
 TEST_F(BrowseTest, FolderListModelStaysSoundWhileBrowsing) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems("/cd/")).Add("Video", SampleItems("/dvd/"));
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     settings.Write("Kartotex", "Preference", "Layout", "5");
     window = std::make_unique<Form1>(context);
     FolderListModel* model = window->Browser().List();

@@ -32,8 +32,7 @@ class DuplicatesWindowTest : public AppFixture {
         catalogue.Add("Hudba", SampleItems())
             .Add("Video", {MakeItem(0, "/dvd/", "/dvd/", false, "", "")})
             .Add("Záloha", backup);
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         StartWindow().show();
         window->Actions().mnuDuplicates->trigger();
         auto* found = FindIn<DuplicatesWindow>(window.get(), "DuplicatesWindow");

@@ -66,8 +66,7 @@ class EditTest : public AppFixture {
     Form1& StartOn(const std::vector<CdItem>& items, int viewMode) {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", items);
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", QString::number(viewMode));
         Form1& form = StartWindow();
         form.show();

@@ -18,8 +18,7 @@ class ExportTest : public AppFixture {
     void StartOnRecord(const std::string& name) {
         CatalogueBuilder catalogue;
         catalogue.Add(name, SampleItems());
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         StartWindow().show();
     }
     QAction* ExportEntry() { return window->Actions().mnuExport; }

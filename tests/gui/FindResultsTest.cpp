@@ -98,8 +98,7 @@ class FindResultsTest : public AppFixture {
         CatalogueBuilder catalogue;
         catalogue.Add("Alba", SampleItems("/a/"));
         catalogue.Add("Hudba", SampleItems("/cd/"));
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", "1");
         StartWindow().show();
     }
@@ -160,8 +159,7 @@ TEST_F(FindResultsTest, AHitOfARecordNoLongerStoredIsToldAndLoadsNothing) {
     ASSERT_NE(results, nullptr);
     CatalogueBuilder onlyAlba;
     onlyAlba.Add("Alba", SampleItems("/a/"));
-    WriteFile("data/cdlist.idx", onlyAlba.listBytes);
-    WriteFile("data/cddata.idx", onlyAlba.dataBytes);
+    onlyAlba.WriteTo(DataHomePath());
     window->Catalogue().LoadCdList();
     QSignalSpy loads(&window->Browser(), &RecordBrowser::RecordReplaced);
 

@@ -28,8 +28,7 @@ class FindTest : public AppFixture {
         CatalogueBuilder catalogue;
         catalogue.Add("Alba", SampleItems("/a/"));
         catalogue.Add("Hudba", SampleItems("/cd/"));
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", QString::number(viewMode));
         StartWindow().show();
     }

@@ -298,8 +298,7 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
 TEST_F(Form11Test, ARealScanRunsFromStartToKonecAndLeavesTheRecordUnsaved) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     WriteFile("schemes.idx", "#Hudba\r\nmp3\r\n#Texty\r\ntxt\r\ndoc\r\n");
     place.File("zprava.txt", "12345");
     place.File("obal.jpg", "skipped by the filter");
@@ -364,8 +363,7 @@ TEST_F(Form11Test, ARealScanRunsFromStartToKonecAndLeavesTheRecordUnsaved) {
 TEST_F(Form11Test, AScanGivenUpAtTheReadinessPromptStillEndsOnTheLastPage) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     Open();
     GoTo(3);
     Click("optFolder");

@@ -52,8 +52,7 @@ class IndexWindowTest : public AppFixture {
         for (const auto& [name, items] : records) {
             catalogue.Add(name, items);
         }
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", QStringLiteral("1"));
         StartWindow().show();
         index = FindIn<Form12>(window.get(), "Form12");

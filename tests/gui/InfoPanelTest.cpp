@@ -30,8 +30,7 @@ class InfoPanelTest : public AppFixture {
         hudba[3].comment = "návod";
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", hudba).Add("Video", SampleItems("/dvd/"));
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", QString::number(viewMode));
         StartWindow().show();
     }
@@ -141,8 +140,7 @@ TEST_F(InfoPanelTest, LongNamesAndLocationsAreCutWithAnEllipsis) {
     CatalogueBuilder catalogue;
     catalogue.Add("Dlouhé", {MakeItem(0, place, place, false, "", ""),
                              MakeItem(1, name, place, true, "x 0", "4", 7)});
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     settings.Write("Kartotex", "Preference", "Layout", "5");
     StartWindow().show();
 

@@ -59,8 +59,7 @@ class ItemFilesTest : public AppFixture {
                                 MakeItem(2, "Album", root, false, "x 0", "4"),
                                 MakeItem(3, "track.txt", root + "Album/", true, "x 2", "4"),
                                 MakeItem(4, "gone.txt", root, true, "x 0", "4")});
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", QString::number(viewMode));
         if (!sendTo.isEmpty()) {
             settings.Write("Kartotex", "Global", "TempDir", sendTo);

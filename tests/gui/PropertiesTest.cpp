@@ -36,8 +36,7 @@ class PropertiesTest : public AppFixture {
     void Start() {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", Items());
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", "1");
         StartWindow().show();
     }

@@ -25,8 +25,7 @@ class QuickSearchTest : public AppFixture {
                                      MakeItem(3, "Report.doc", "/cd/", true, "x 0", "4")};
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", items);
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", "5");
         StartWindow().show();
     }

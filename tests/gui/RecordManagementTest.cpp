@@ -33,8 +33,7 @@ class RecordManagementTest : public AppFixture {
         for (const std::string& name : names) {
             catalogue.Add(name, SampleItems("/" + name + "/"));
         }
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         return StartWindow();
     }
     QStringList ComboNames() {

@@ -32,8 +32,7 @@ class SaveTest : public AppFixture {
   protected:
     // Writes the catalogue and starts the window, which loads its first sorted record.
     Form1& StartWith(const CatalogueBuilder& catalogue) {
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         Form1& form = StartWindow();
         form.Saver().SetScanDialog({[this] { return proposedName; }, [this] { return autoSave; },
                                     [this] { ++busyWindowHidden; }});

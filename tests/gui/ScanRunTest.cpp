@@ -62,8 +62,7 @@ class ScanRunTest : public AppFixture {
     Form2& StartOnStoredRecord() {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", SampleItems());
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         StartWindow();
         Form2& dialog = window->NewRecordDialog();
         dialog.show();

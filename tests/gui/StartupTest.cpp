@@ -50,8 +50,7 @@ TEST_F(StartupTest, UnmakeableDataFolderEndsTheProgram) {
 TEST_F(StartupTest, AnInterruptedSaveIsFinishedOrDiscardedAndTheUserIsTold) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     WriteFile("data/cddata.$$$", catalogue.dataBytes + "half a record");
     StartWindow();
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -78,8 +77,7 @@ TEST_F(StartupTest, ListsRecordsSortedAndLoadsTheFirst) {
         .Add("Beta", SampleItems("/b/"))
         .Add("2", SampleItems("/c/"))
         .Add("alfa", SampleItems("/d/"));
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     settings.Write("Kartotex", "Global", "TempDir", "/tmp/out");
 
     Form1& form = StartWindow();

@@ -25,8 +25,7 @@ class ViewMenuTest : public AppFixture {
     Form1& StartOn(const char* layout) {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", SampleItems());
-        WriteFile("data/cdlist.idx", catalogue.listBytes);
-        WriteFile("data/cddata.idx", catalogue.dataBytes);
+        catalogue.WriteTo(DataHomePath());
         settings.Write("Kartotex", "Preference", "Layout", layout);
         Form1& form = StartWindow();
         form.show();
@@ -108,8 +107,7 @@ TEST_F(ViewMenuTest, TheShownViewIsCheckedWhateverChoseIt) {
 TEST_F(ViewMenuTest, TheKeyboardStaysWithTheMainWindowAfterEveryLoad) {
     CatalogueBuilder catalogue;
     catalogue.Add("Alba", SampleItems("/a/")).Add("Hudba", SampleItems("/h/"));
-    WriteFile("data/cdlist.idx", catalogue.listBytes);
-    WriteFile("data/cddata.idx", catalogue.dataBytes);
+    catalogue.WriteTo(DataHomePath());
     Form1& form = StartWindow(); // loads the first record before the window shows
     form.ShowAsConfigured();
     EXPECT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,6 +63,8 @@ class AppFixture : public ::testing::Test {
     std::unique_ptr<Form1> window;
 
     QString DataPath(const QString& name) const { return context.dataHome + name; }
+    // The data home for the writers of tests/support (CatalogueBuilder::WriteTo).
+    std::filesystem::path DataHomePath() const { return folder.path().toStdString(); }
     // Writes raw bytes to a file below the data home, creating its folder.
     void WriteFile(const QString& name, const std::string& bytes) const;
     std::string ReadFile(const QString& name) const;
