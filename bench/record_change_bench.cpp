@@ -3,7 +3,7 @@
 // flushes its copies), timed side by side; renaming a record in a list of 10,000 records, which
 // must leave the data file untouched.
 
-#include "core/app/RecordManagement.h"
+#include "core/app/RecordDeleteRename.h"
 #include "core/base/FileBytes.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"

@@ -1,7 +1,7 @@
 #include "cli/ListCommand.h"
 
 #include "cli/PrintedText.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>

@@ -2,7 +2,7 @@
 
 #include "cli/PrintedText.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "platform/LocalPath.h"
 

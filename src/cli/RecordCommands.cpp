@@ -1,7 +1,7 @@
 #include "cli/RecordCommands.h"
 
 #include "cli/PrintedText.h"
-#include "core/app/RecordManagement.h"
+#include "core/app/RecordDeleteRename.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>

@@ -7,7 +7,7 @@
 #include "core/app/CatalogueStartup.h"
 #include "core/app/DataHomeFiles.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/app/ScanFilters.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanMoment.h"

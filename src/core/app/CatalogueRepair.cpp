@@ -1,6 +1,6 @@
 #include "core/app/CatalogueRepair.h"
 
-#include "core/app/CatalogueChange.h"
+#include "core/app/ChangeCatalogue.h"
 #include "core/app/Messages.h"
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
@@ -138,10 +138,10 @@ bool WriteDataCopy(const CataloguePaths& paths, int dataFd, const RepairPlan& pl
     }
     for (const KeptRecord& kept : plan.kept) {
         const bool written =
-            kept.items
-                ? WriteBytes(copy.get(), *kept.items)
-                : ::lseek(dataFd, static_cast<off_t>(kept.copiedFrom), SEEK_SET) >= 0 &&
-                      CopyFileRange(dataFd, copy.get(), static_cast<std::uint64_t>(kept.length));
+            kept.items ? WriteBytes(copy.get(), *kept.items)
+                       : ::lseek(dataFd, static_cast<off_t>(kept.copiedFrom), SEEK_SET) >= 0 &&
+                             CopyBlockInCountedPieces(dataFd, copy.get(),
+                                                      static_cast<std::uint64_t>(kept.length));
         if (!written) {
             return false;
         }
@@ -203,7 +203,7 @@ class RepairBackups final {
         return (!list_ || (WriteBytes(listOut_.get(), listBytes) &&
                            filechanges::Sync(listOut_.get()) == 0 && listOut_.Close())) &&
                (!data_ || (::lseek(dataFd, 0, SEEK_SET) >= 0 &&
-                           CopyFileRange(dataFd, dataOut_.get(), dataSize) &&
+                           CopyBlockInCountedPieces(dataFd, dataOut_.get(), dataSize) &&
                            filechanges::Sync(dataOut_.get()) == 0 && dataOut_.Close())) &&
                SyncFolderOf(catalogue_.listFile);
     }

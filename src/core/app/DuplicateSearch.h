@@ -3,7 +3,7 @@
 // the duplicates window: every stored record loaded in turn (one at a time in memory) and its
 // files compared with those of all the others.
 
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/duplicates/Duplicates.h"
 
 #include <string>

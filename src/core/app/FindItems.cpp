@@ -1,7 +1,7 @@
 #include "core/app/FindItems.h"
 
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/search/RecordSearch.h"
 

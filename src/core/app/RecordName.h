@@ -1,7 +1,7 @@
 #pragma once
 // The one check of a record's name, for a new record and for a stored record's new name.
 
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 
 #include <cstddef>
 #include <optional>

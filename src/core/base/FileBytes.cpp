@@ -136,7 +136,7 @@ std::optional<std::uint64_t> LetGoOfWrittenBytes(int fd, std::uint64_t from, std
     return last;
 }
 
-bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count) {
+bool CopyBytesWithWriteBack(int sourceFd, int targetFd, std::uint64_t count) {
     // Calls of a few megabytes, each sent on to the disk before the next.
     constexpr std::uint64_t kLargestCall = std::uint64_t{8} << 20;
     while (count > 0) {

@@ -63,7 +63,7 @@ bool KernelCopyUnsupported(int error);
 // the kernel where it can (copy_file_range), else through a large buffer; the copied bytes are
 // sent on to the disk as they come (StartWriteBack), as every caller flushes the copy. False
 // when the source ends first or a read or write fails.
-bool CopyBetweenFiles(int sourceFd, int targetFd, std::uint64_t count);
+bool CopyBytesWithWriteBack(int sourceFd, int targetFd, std::uint64_t count);
 
 // The size of an open regular file; false when it cannot be told or the file is no regular file.
 // (A plain out value rather than an optional: GCC 12 warns wrongly about optionals in optimised

@@ -252,7 +252,7 @@ bool CopyRun::CopyFile(int fromFolder, const char* fromName, const std::string& 
         return Fail(msg::CannotWrite(to, errno));
     }
     int error = 0;
-    const ContentCopy copied = CopyFileContent(source.get(), copy.fd.get(), cancel_, error);
+    const ContentCopy copied = CopyWholeFileCancelable(source.get(), copy.fd.get(), cancel_, error);
     const Times times(status);
     if (copied == ContentCopy::Done && ::futimens(copy.fd.get(), times.values) != 0) {
         error = errno;

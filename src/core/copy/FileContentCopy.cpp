@@ -43,7 +43,7 @@ ContentCopy CopyThroughBuffer(int from, int to, const std::atomic_bool& cancel, 
 
 } // namespace
 
-ContentCopy CopyFileContent(int from, int to, const std::atomic_bool& cancel, int& error) {
+ContentCopy CopyWholeFileCancelable(int from, int to, const std::atomic_bool& cancel, int& error) {
     bool anyCopied = false;
     while (true) {
         if (cancel.load(std::memory_order_relaxed)) {

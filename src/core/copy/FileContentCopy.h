@@ -10,6 +10,6 @@ enum class ContentCopy { Done, Failed, Cancelled };
 
 // Copies from the start of `from` to the end of `to`, looking at `cancel` between pieces. On
 // Failed, `error` holds the errno.
-ContentCopy CopyFileContent(int from, int to, const std::atomic_bool& cancel, int& error);
+ContentCopy CopyWholeFileCancelable(int from, int to, const std::atomic_bool& cancel, int& error);
 
 } // namespace kartotex

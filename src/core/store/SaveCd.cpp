@@ -28,7 +28,8 @@ namespace {
 
 constexpr std::size_t kLargestPiece = 64000;
 
-// The most bytes one transfer of CopyFileRange moves, so that the progress keeps up with it.
+// The most bytes one transfer of CopyBlockInCountedPieces moves, so that the progress keeps up with
+// it.
 constexpr std::uint64_t kLargestTransfer = 128 * kLargestPiece;
 
 // Passes a percentage on only when it changed, so a million rows make at most 101 calls.
@@ -113,7 +114,7 @@ std::optional<std::uint64_t> WriteItemsReusing(int fd, const ItemTable& items,
         } else {
             ok = flush() &&
                  ::lseek(reused.fd, static_cast<off_t>(reused.offset + runOffset), SEEK_SET) >= 0 &&
-                 CopyBetweenFiles(reused.fd, fd, runLength);
+                 CopyBytesWithWriteBack(reused.fd, fd, runLength);
             written += runLength;
         }
         runLength = 0;
@@ -177,8 +178,8 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     if (items.storedBlock() && items.storedBlock() == BlockInFile(data, offset, length)) {
         reused = ReusedBlock{data.get(), offset};
     }
-    const bool headCopied = CopyFileRange(data.get(), copy.get(), offset,
-                                          [&](std::uint64_t copied) { report(copied, newTotal); });
+    const bool headCopied = CopyBlockInCountedPieces(
+        data.get(), copy.get(), offset, [&](std::uint64_t copied) { report(copied, newTotal); });
     const std::optional<std::uint64_t> written = !headCopied ? std::nullopt
                                                  : reused
                                                      ? WriteItemsReusing(copy.get(), items, *reused)
@@ -188,10 +189,11 @@ std::optional<std::uint64_t> WriteDataCopy(const CataloguePaths& paths, const It
     }
     const std::uint64_t rest = offset + length;
     const std::uint64_t restStart = rest + 1;
-    const bool restCopied =
-        ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
-        CopyFileRange(data.get(), copy.get(), dataSize - rest,
-                      [&](std::uint64_t copied) { report(restStart + copied + 1, newTotal + 2); });
+    const bool restCopied = ::lseek(data.get(), static_cast<off_t>(rest), SEEK_SET) >= 0 &&
+                            CopyBlockInCountedPieces(
+                                data.get(), copy.get(), dataSize - rest, [&](std::uint64_t copied) {
+                                    report(restStart + copied + 1, newTotal + 2);
+                                });
     if (!restCopied || filechanges::Sync(copy.get()) != 0) {
         return std::nullopt;
     }
@@ -235,8 +237,8 @@ std::string RewrittenList(const std::vector<std::string_view>& lines,
 
 } // namespace
 
-bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
-                   const std::function<void(std::uint64_t copied)>& beforePiece) {
+bool CopyBlockInCountedPieces(int sourceFd, int targetFd, std::uint64_t count,
+                              const std::function<void(std::uint64_t copied)>& beforePiece) {
     // The pieces are told to the progress as they come; their bytes move in large transfers.
     std::uint64_t remaining = count;
     std::uint64_t copied = 0;
@@ -262,7 +264,7 @@ bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
         remaining -= piece;
         pending += piece;
         if (pending >= kLargestTransfer || remaining == 0) {
-            if (!CopyBetweenFiles(sourceFd, targetFd, pending)) {
+            if (!CopyBytesWithWriteBack(sourceFd, targetFd, pending)) {
                 return false;
             }
             pending = 0;

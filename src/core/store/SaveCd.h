@@ -50,7 +50,7 @@ SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
 // 32,000, 1,000 and then single bytes: `beforePiece` is told the bytes copied so far before each
 // piece. The bytes move inside the kernel in transfers of many pieces. False on a read or write
 // failure, or when the source ends first.
-bool CopyFileRange(int sourceFd, int targetFd, std::uint64_t count,
-                   const std::function<void(std::uint64_t copied)>& beforePiece = {});
+bool CopyBlockInCountedPieces(int sourceFd, int targetFd, std::uint64_t count,
+                              const std::function<void(std::uint64_t copied)>& beforePiece = {});
 
 } // namespace kartotex

@@ -2,7 +2,7 @@
 
 #include "core/app/CatalogueRepair.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/browse/FormatSize.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/shared/AppContext.h"

@@ -1,6 +1,6 @@
 #include "gui/store/RecordManagementController.h"
 
-#include "core/app/RecordManagement.h"
+#include "core/app/RecordDeleteRename.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"

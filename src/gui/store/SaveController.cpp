@@ -1,7 +1,7 @@
 #include "gui/store/SaveController.h"
 
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"

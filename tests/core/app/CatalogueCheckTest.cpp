@@ -1,5 +1,5 @@
 #include "core/app/CatalogueCheck.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/Schemes.h"
 #include "support/CatalogueBuilder.h"

@@ -3,7 +3,7 @@
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CatalogueLock.h"
 #include "support/CatalogueBuilder.h"

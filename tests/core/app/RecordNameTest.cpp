@@ -1,6 +1,6 @@
 #include "core/app/Messages.h"
-#include "core/app/RecordManagement.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordDeleteRename.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"

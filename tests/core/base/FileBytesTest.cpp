@@ -57,7 +57,7 @@ TEST(LetGoOfWrittenBytes, TakesWholeLargePagesAndKeepsTheBytes) {
 
 // The kernel refuses to copy into a file open for appending (EBADF); the bytes go through a
 // buffer instead, all of them, after what the file held.
-TEST(CopyBetweenFiles, CopiesIntoAFileOpenForAppending) {
+TEST(CopyBytesWithWriteBack, CopiesIntoAFileOpenForAppending) {
     const test::TempFolder folder;
     const std::string bytes(3 * kMiB + 5, 'k');
     test::WriteFile(folder / "source", bytes);
@@ -66,7 +66,7 @@ TEST(CopyBetweenFiles, CopiesIntoAFileOpenForAppending) {
     const FileDescriptor target(
         ::open((folder / "target").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     ASSERT_TRUE(source.valid() && target.valid());
-    EXPECT_TRUE(CopyBetweenFiles(source.get(), target.get(), bytes.size()));
+    EXPECT_TRUE(CopyBytesWithWriteBack(source.get(), target.get(), bytes.size()));
     EXPECT_EQ(test::FileBytes(folder / "target"), "start:" + bytes);
 }
 

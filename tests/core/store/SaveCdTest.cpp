@@ -533,7 +533,7 @@ TEST_F(SavedCatalogue, AFileSizeLimitEndsInTheRollback) {
     ExpectUnchanged();
 }
 
-TEST(CopyFileRange, CopiesInPiecesFromTheCurrentPositions) {
+TEST(CopyBlockInCountedPieces, CopiesInPiecesFromTheCurrentPositions) {
     test::TempFolder folder;
     std::string source(70000, '\0');
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -549,9 +549,10 @@ TEST(CopyFileRange, CopiesInPiecesFromTheCurrentPositions) {
         ASSERT_TRUE(out.valid());
         ASSERT_EQ(::lseek(in.get(), 4000, SEEK_SET), 4000);
         ASSERT_EQ(::write(out.get(), "head", 4), 4);
-        EXPECT_TRUE(CopyFileRange(in.get(), out.get(), 65500,
-                                  [&](std::uint64_t copied) { pieces.push_back(copied); }));
-        EXPECT_FALSE(CopyFileRange(in.get(), out.get(), 1000)); // only 500 bytes are left
+        EXPECT_TRUE(CopyBlockInCountedPieces(
+            in.get(), out.get(), 65500, [&](std::uint64_t copied) { pieces.push_back(copied); }));
+        EXPECT_FALSE(
+            CopyBlockInCountedPieces(in.get(), out.get(), 1000)); // only 500 bytes are left
     }
     EXPECT_EQ(test::FileBytes(folder.path() / "target").substr(0, 65504),
               "head" + source.substr(4000, 65500));

@@ -1,9 +1,9 @@
-#include "core/app/RecordManagement.h"
+#include "core/app/RecordDeleteRename.h"
 
-#include "core/app/CatalogueChange.h"
+#include "core/app/ChangeCatalogue.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordName.h"
-#include "core/store/StoredRecordChange.h"
+#include "core/store/DeleteOrRenameStoredCd.h"
 
 namespace kartotex {
 namespace {

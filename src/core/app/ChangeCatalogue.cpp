@@ -1,4 +1,4 @@
-#include "core/app/CatalogueChange.h"
+#include "core/app/ChangeCatalogue.h"
 
 #include "core/app/Messages.h"
 #include "core/app/WorkFailure.h"

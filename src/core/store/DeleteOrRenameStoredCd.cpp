@@ -1,4 +1,4 @@
-#include "core/store/StoredRecordChange.h"
+#include "core/store/DeleteOrRenameStoredCd.h"
 
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
@@ -91,10 +91,10 @@ bool WriteDataWithout(const CataloguePaths& paths, const ListToChange& target) {
     FileDescriptor copy(
         ::open(paths.dataCopy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     return copy.valid() && ::lseek(target.data.get(), 0, SEEK_SET) == 0 &&
-           CopyBetweenFiles(target.data.get(), copy.get(), offset) &&
+           CopyBytesWithWriteBack(target.data.get(), copy.get(), offset) &&
            (!blockFollows ||
             (::lseek(target.data.get(), static_cast<off_t>(next), SEEK_SET) >= 0 &&
-             CopyBetweenFiles(target.data.get(), copy.get(), target.dataSize - next))) &&
+             CopyBytesWithWriteBack(target.data.get(), copy.get(), target.dataSize - next))) &&
            filechanges::Sync(copy.get()) == 0 && copy.Close();
 }
 

@@ -1,7 +1,7 @@
-#include "core/app/RecordManagement.h"
+#include "core/app/RecordDeleteRename.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "support/CatalogueBuilder.h"
 #include "support/TempFolder.h"
 
@@ -21,7 +21,7 @@ const std::string kThreeList = kEntryA + kEntriesBC;
 const std::string kThreeData =
     std::string(100, 'a') + std::string(200, 'b') + std::string(300, 'c') + "zz";
 
-class RecordManagement : public ::testing::Test {
+class RecordDeleteRename : public ::testing::Test {
   protected:
     test::TempFolder home;
     CataloguePaths paths = CataloguePathsIn(home.path());
@@ -36,7 +36,7 @@ class RecordManagement : public ::testing::Test {
     }
 };
 
-TEST_F(RecordManagement, ADeleteDropsTheBlockAndLowersTheLaterPositions) {
+TEST_F(RecordDeleteRename, ADeleteDropsTheBlockAndLowersTheLaterPositions) {
     const struct {
         const char* name;
         std::string list;
@@ -59,14 +59,14 @@ TEST_F(RecordManagement, ADeleteDropsTheBlockAndLowersTheLaterPositions) {
     }
 }
 
-TEST_F(RecordManagement, DeletingTheOnlyRecordLeavesBothFilesEmpty) {
+TEST_F(RecordDeleteRename, DeletingTheOnlyRecordLeavesBothFilesEmpty) {
     WriteCatalogueFiles(home.path(), "Jedin\xFD\r\n 1 \r\n 4 \r\n 1 \r\n\r\n", "abcd");
     EXPECT_TRUE(DeleteRecord(paths, "Jediný").ok);
     ExpectCatalogue("", "", "the only record");
     EXPECT_TRUE(ReadRecordList(paths).entries.empty());
 }
 
-TEST_F(RecordManagement, ARecordIsFoundExactlyFirstThenIgnoringCase) {
+TEST_F(RecordDeleteRename, ARecordIsFoundExactlyFirstThenIgnoringCase) {
     const std::string list = "Hudba\r\n 1 \r\n 1 \r\n 1 \r\nhudba\r\n 2 \r\n 1 \r\n 1 \r\n";
     const struct {
         const char* name;
@@ -89,7 +89,7 @@ TEST_F(RecordManagement, ARecordIsFoundExactlyFirstThenIgnoringCase) {
     ExpectCatalogue(list, "xy", "an unknown name");
 }
 
-TEST_F(RecordManagement, NothingIsWrittenOnAListThatDoesNotDescribeTheDataFileEndToEnd) {
+TEST_F(RecordDeleteRename, NothingIsWrittenOnAListThatDoesNotDescribeTheDataFileEndToEnd) {
     const std::string data = kThreeData;
     const struct {
         const char* what;
@@ -119,7 +119,7 @@ TEST_F(RecordManagement, NothingIsWrittenOnAListThatDoesNotDescribeTheDataFileEn
     EXPECT_EQ(DeleteRecord(paths, "A").message, messages::kChangeCatalogueDamaged);
 }
 
-TEST_F(RecordManagement, ANewNameChangesTheRecordsOwnNameLineOnly) {
+TEST_F(RecordDeleteRename, ANewNameChangesTheRecordsOwnNameLineOnly) {
     // Two names equal ignoring case: only the one asked for exactly changes.
     const std::string list = "Hudba\r\n 1 \r\n 100 \r\n 3 \r\n"
                              "HUDBA\r\n101\r\n200\r\n5\r\n"
@@ -147,7 +147,7 @@ TEST_F(RecordManagement, ANewNameChangesTheRecordsOwnNameLineOnly) {
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 }
 
-TEST_F(RecordManagement, ANewNameIsRefusedWithTheFilesUnchanged) {
+TEST_F(RecordDeleteRename, ANewNameIsRefusedWithTheFilesUnchanged) {
     const struct {
         const char* newName;
         const char* message;
@@ -171,7 +171,7 @@ TEST_F(RecordManagement, ANewNameIsRefusedWithTheFilesUnchanged) {
     }
 }
 
-TEST_F(RecordManagement, AListDraftIsNeverTakenButAListCopyAloneIsFinished) {
+TEST_F(RecordDeleteRename, AListDraftIsNeverTakenButAListCopyAloneIsFinished) {
     // A draft cut off after the first entry reads as a complete list of one record.
     const std::string cutOff = "A\r\n 1 \r\n 100 \r\n 3 \r\n";
     WriteCatalogueFiles(home.path(), kThreeList, kThreeData);

@@ -1,4 +1,4 @@
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/app/Messages.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
@@ -9,13 +9,13 @@
 namespace kartotex {
 namespace {
 
-class RecordOperations : public ::testing::Test {
+class RecordLoadSave : public ::testing::Test {
   protected:
     test::TempFolder home;
     CataloguePaths paths = CataloguePathsIn(home.path());
 };
 
-TEST_F(RecordOperations, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
+TEST_F(RecordLoadSave, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
     const RecordListRead list = ReadRecordList(paths);
     EXPECT_TRUE(list.entries.empty());
     EXPECT_EQ(list.state, StoredFileState::Missing);
@@ -24,7 +24,7 @@ TEST_F(RecordOperations, AnEmptyDataHomeIsAnEmptyCatalogueAndStaysEmpty) {
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
-TEST_F(RecordOperations, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
+TEST_F(RecordLoadSave, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
     const CatalogueBuilder stored = CatalogueBuilder().Add("Stará", SampleItems());
     const struct {
         const char* what;
@@ -55,7 +55,7 @@ TEST_F(RecordOperations, AListThatCannotBeTrustedIsToldAndTakesNoNewRecord) {
     EXPECT_EQ(CheckNewRecordName(paths, "Nova").verdict, NameVerdict::Refused);
 }
 
-TEST_F(RecordOperations, NamesAreCheckedAgainstTheListAsItIsNow) {
+TEST_F(RecordLoadSave, NamesAreCheckedAgainstTheListAsItIsNow) {
     WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     const struct {
@@ -81,7 +81,7 @@ TEST_F(RecordOperations, NamesAreCheckedAgainstTheListAsItIsNow) {
     EXPECT_EQ(test::FileBytes(paths.listFile), before);
 }
 
-TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
+TEST_F(RecordLoadSave, AStoredRecordLoadsBackAndADamagedOneWarns) {
     WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     RecordListRead list = ReadRecordList(paths);
@@ -99,7 +99,7 @@ TEST_F(RecordOperations, AStoredRecordLoadsBackAndADamagedOneWarns) {
     EXPECT_EQ(cut.severity, Severity::Warning);
 }
 
-TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
+TEST_F(RecordLoadSave, SavingInPlaceNeedsTheRecordInTheList) {
     WriteCatalogueFiles(home.path(), "", "");
     ASSERT_TRUE(StoreRecordAs(paths, "Hudba", TableOf(SampleItems())).ok);
     ItemTable moved = TableOf(SampleItems("/jinde/"));
@@ -110,7 +110,7 @@ TEST_F(RecordOperations, SavingInPlaceNeedsTheRecordInTheList) {
     EXPECT_EQ(missing.message, messages::kNotStored);
 }
 
-TEST_F(RecordOperations, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNextSave) {
+TEST_F(RecordLoadSave, ASaveLeftHalfwayIsReadAsFinishedAndFinishedBeforeTheNextSave) {
     // The data file was replaced with B's block grown; the list file is still the old one.
     const CatalogueBuilder before =
         CatalogueBuilder().Add("A", SampleItems("/a/")).Add("B", SampleItems("/b/"));

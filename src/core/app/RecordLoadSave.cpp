@@ -1,6 +1,6 @@
-#include "core/app/RecordOperations.h"
+#include "core/app/RecordLoadSave.h"
 
-#include "core/app/CatalogueChange.h"
+#include "core/app/ChangeCatalogue.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordName.h"
 #include "core/store/SaveCd.h"
