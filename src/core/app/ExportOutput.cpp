@@ -91,10 +91,11 @@ Outcome CheckExportOutput(const KeptFiles& kept, const fs::path& output) {
     struct stat status {};
     const bool exists = ::stat(output.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        return Outcome::Failure(messages::ExportIntoSpecialFile(output.string()));
+        return Outcome::Failure(messages::ExportIntoSpecialFile(output.string()),
+                                Severity::Warning);
     }
     if (IsKeptFile(kept, output, exists ? &status : nullptr)) {
-        return Outcome::Failure(messages::ExportOntoKeptFile(output.string()));
+        return Outcome::Failure(messages::ExportOntoKeptFile(output.string()), Severity::Warning);
     }
     return Outcome::Success();
 }
@@ -107,7 +108,7 @@ Outcome ExportRecordIntoFile(const KeptFiles& kept, const Record& record,
         return allowed;
     }
     if (!ExportRecordToFile(record, recordName, format, output)) {
-        return Outcome::Failure(messages::ExportFileFailed(output.string()));
+        return Outcome::Failure(messages::ExportFileFailed(output.string()), Severity::Warning);
     }
     return Outcome::Success();
 }

@@ -63,12 +63,8 @@ void ExportController::ExportCommand() {
     const ExportFormat format = ExportFormatForFile(LocalBytes(answer.path), chosenKind);
     const KeptFiles kept{context_.Files(), SettingsFolder()};
     const std::filesystem::path file = LocalPath(answer.path);
-    const auto tell = [this](const Outcome& outcome) {
-        context_.prompt.Message(window_, {QString::fromStdString(outcome.message),
-                                          QStringLiteral("Chyba"), QMessageBox::Warning});
-    };
     if (const Outcome allowed = CheckExportOutput(kept, file); !allowed.ok) {
-        tell(allowed);
+        ShowOutcome(context_.prompt, window_, allowed);
         return;
     }
 
@@ -83,7 +79,7 @@ void ExportController::ExportCommand() {
         return;
     }
     if (!written.ok) {
-        tell(written);
+        ShowOutcome(context_.prompt, window_, written);
         return;
     }
     emit StatusChanged(QStringLiteral("Záznam byl exportován do souboru ") + answer.path);
