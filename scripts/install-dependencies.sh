@@ -6,11 +6,11 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
-    qt6-translations-l10n libgl-dev)
+    qt6-translations-l10n libgl-dev libblkid-dev)
 case "${1:-}" in
 --run) ;;
 "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
-        appstream groff-base lintian desktop-file-utils locales) ;;
+        appstream groff-base lintian desktop-file-utils locales dosfstools genisoimage e2fsprogs) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2
