@@ -69,6 +69,7 @@ std::optional<Mount> ParseMountInfoLine(std::string_view line) {
 
 std::optional<Mount> FindMountHolding(std::string_view mountInfo, std::string_view realPath) {
     std::optional<Mount> holding;
+    // Lines end with LF alone: a carriage return in a mount point is written as it is.
     std::size_t start = 0;
     while (start < mountInfo.size()) {
         const std::size_t end = std::min(mountInfo.find('\n', start), mountInfo.size());

@@ -58,6 +58,7 @@ TEST(MountTable, FindsTheLongestMountPointHoldingAPath) {
         "26 21 8:33 / /media/x rw - ext4 /dev/sdc1 rw\n"
         "27 26 8:49 / /media/x rw - btrfs /dev/sdd1 rw\n" // stacked: the later one is seen
         "28 21 8:50 / /mnt/a\\040b rw - ext4 /dev/sde1 rw\n"
+        "29 21 8:51 / /mnt/c\rd rw - ext4 /dev/sdf1 rw\n" // a carriage return is not escaped
         "not a mount line\n";
     const struct {
         const char* path;
@@ -74,6 +75,7 @@ TEST(MountTable, FindsTheLongestMountPointHoldingAPath) {
         {"/media/x/music", "/dev/sdd1"},
         {"/mnt/a b/c", "/dev/sde1"},
         {"/mnt/a", "/dev/sda2"},
+        {"/mnt/c\rd/x", "/dev/sdf1"},
     };
     for (const auto& c : cases) {
         const std::optional<Mount> mount = FindMountHolding(mountInfo, c.path);
