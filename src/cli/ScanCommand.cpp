@@ -107,7 +107,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     // Pictures are neither printed nor stored, so the file type table is not read.
     const FileTypeTable noTypes;
     const ScanMoment moment = CurrentScanMoment();
-    const ScanResult scanned = RunScanCore(place, options, noTypes, moment.date, moment.time);
+    const ScanResult scanned = RunScanCore(place, options, noTypes, moment);
     BufferedOutput output(out);
     WriteTree(scanned.record, output);
     output.Flush();

@@ -12,7 +12,9 @@ ScanMoment CurrentScanMoment() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    return ScanMomentAt(local);
+    ScanMoment moment = ScanMomentAt(local);
+    moment.secondsSinceEpoch = now;
+    return moment;
 }
 
 } // namespace kartotex

@@ -4,6 +4,7 @@
 #include "core/base/DirectoryStream.h"
 #include "core/base/Files.h"
 #include "core/edit/DeleteItem.h"
+#include "core/medium/MediumReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,9 +77,8 @@ bool PruneEmptyFolders(Record& record, const std::vector<std::string>& emptyFold
 } // namespace
 
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
-                       const FileTypeTable& fileTypes, std::string_view dateText,
-                       std::string_view timeText, const std::atomic_bool* cancel,
-                       const FolderCallback& onFolder,
+                       const FileTypeTable& fileTypes, const ScanMoment& moment,
+                       const std::atomic_bool* cancel, const FolderCallback& onFolder,
                        const PruneProgressCallback& onPruneProgress) {
     ScanResult result;
     Record& record = result.record;
@@ -88,7 +88,7 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     root.displayText = options.name.empty() ? placeText : options.name;
     root.image = root.selectedImage = kRecordRootImage;
     root.actualName = root.location = placeText;
-    root.comment = options.info ? ScanInformationText(options, dateText, timeText) : "-";
+    root.comment = options.info ? ScanInformationText(options, moment.date, moment.time) : "-";
     record.AddItem(std::move(root));
 
     const WalkOptions walk{options.filter, options.mp3, options.notSub, options.ignoreEmpty};
@@ -98,6 +98,7 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
         return result;
     }
     record.items.SetSize(0, walked.totalSize);
+    result.medium = ReadMediumIdentity(place, moment.secondsSinceEpoch);
     result.changedNames = walked.changedNames;
     result.unreadableFolders = walked.unreadableFolders;
 

@@ -4,7 +4,9 @@
 // caller puts in place of the loaded one only when the run completed.
 
 #include "core/filetypes/FileTypeTable.h"
+#include "core/medium/MediumIdentity.h"
 #include "core/scan/ScanFolder.h"
+#include "core/scan/ScanMoment.h"
 #include "core/store/Record.h"
 
 #include <atomic>
@@ -42,14 +44,16 @@ struct ScanResult {
     Record record;                     // complete only when the run completed
     std::size_t changedNames = 0;      // as the walk counted them
     std::size_t unreadableFolders = 0; // as the walk counted them
+    MediumIdentity medium;             // of the volume holding the place; read once the walk ends
 };
 
 // Scans `place` (the bytes of its path, "/" as separator) into a new record: row 0 is the root ("x
 // 0"), the walk adds the rest, and with `ignoreEmpty` the folders without a file below them are
-// removed again. `cancel` is read during the walk and the pruning.
+// removed again. `moment` is the scan's, for the root's comment and the medium. `cancel` is read
+// during the walk and the pruning.
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
-                       const FileTypeTable& fileTypes, std::string_view dateText,
-                       std::string_view timeText, const std::atomic_bool* cancel = nullptr,
+                       const FileTypeTable& fileTypes, const ScanMoment& moment,
+                       const std::atomic_bool* cancel = nullptr,
                        const FolderCallback& onFolder = {},
                        const PruneProgressCallback& onPruneProgress = {});
 

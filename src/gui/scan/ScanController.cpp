@@ -99,8 +99,8 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     ScanResult result;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const Outcome ran = RunInBackground([&] {
-        result = RunScanCore(place, request.options, fileTypes, moment.date, moment.time, &cancel_,
-                             onFolder, onPruneProgress);
+        result = RunScanCore(place, request.options, fileTypes, moment, &cancel_, onFolder,
+                             onPruneProgress);
     });
 
     if (pruningShown) {
@@ -110,7 +110,9 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     if (!ran.ok) {
         // Told, then taken as a cancelled walk: the record shown before stays.
         ShowOutcome(context_.prompt, window_, ran);
-        return ScanResult{ScanOutcome::Cancelled, Record{}, 0, 0};
+        ScanResult cancelled;
+        cancelled.outcome = ScanOutcome::Cancelled;
+        return cancelled;
     }
     return result;
 }

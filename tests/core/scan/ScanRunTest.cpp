@@ -1,5 +1,6 @@
 #include "core/scan/ScanRun.h"
 #include "core/edit/DeleteItem.h"
+#include "core/medium/MediumReader.h"
 
 #include "ScanTestFolder.h"
 
@@ -27,8 +28,8 @@ ScanOptions Options(std::vector<std::string> filter) {
 
 ScanResult Scan(const std::string& place, const ScanOptions& options,
                 const PruneProgressCallback& onPruneProgress = {}) {
-    return RunScanCore(place, options, FileTypes(), "13.12.2026", "09:05:01", nullptr, {},
-                       onPruneProgress);
+    return RunScanCore(place, options, FileTypes(), {"13.12.2026", "09:05:01", 1796547901}, nullptr,
+                       {}, onPruneProgress);
 }
 
 // Display texts of the live rows below the root.
@@ -68,6 +69,21 @@ TEST(ScanRunTest, RootRowOfTheNewRecord) {
         // is pruned; either way the live count matches the tree.
         EXPECT_EQ(result.record.items.LiveItemCount(), result.record.tree.NodeCount());
     }
+}
+
+// The volume holding the place is read with the scan, stamped with the scan's moment.
+TEST(ScanRunTest, ReadsTheMediumOfThePlaceAtTheScanMoment) {
+    ScanTestFolder place;
+    place.File("a.txt", "12345");
+    const ScanResult result = Scan(place.Path(), Options({"txt"}));
+    ASSERT_EQ(result.outcome, ScanOutcome::Completed);
+    const MediumIdentity expected = ReadMediumIdentity(place.Path(), 1796547901);
+    EXPECT_EQ(result.medium.scanMoment, 1796547901);
+    EXPECT_FALSE(result.medium.mountPoint.empty());
+    EXPECT_EQ(result.medium.mountPoint, expected.mountPoint);
+    EXPECT_EQ(result.medium.device, expected.device);
+    EXPECT_EQ(result.medium.uuid, expected.uuid);
+    EXPECT_TRUE(result.medium.totalBytes.has_value());
 }
 
 TEST(ScanRunTest, ScanInformationTextIsExact) {
@@ -184,7 +200,7 @@ TEST(ScanRunTest, CancelledRunSaysSo) {
     place.File("a/b.txt");
     std::atomic_bool cancel = true;
     const ScanResult result =
-        RunScanCore(place.Path(), Options({"*"}), FileTypes(), "d", "t", &cancel);
+        RunScanCore(place.Path(), Options({"*"}), FileTypes(), {"d", "t"}, &cancel);
     EXPECT_EQ(result.outcome, ScanOutcome::Cancelled);
 }
 
@@ -193,7 +209,7 @@ TEST(ScanRunTest, CancelDuringPruningStopsItAndSaysSo) {
     LayOutPruning(place);
     std::atomic_bool cancel = false;
     int reports = 0;
-    const ScanResult result = RunScanCore(place.Path(), Options({"txt"}), FileTypes(), "d", "t",
+    const ScanResult result = RunScanCore(place.Path(), Options({"txt"}), FileTypes(), {"d", "t"},
                                           &cancel, {}, [&](double) {
                                               ++reports;
                                               cancel = true; // the user presses Zrušit at once
