@@ -1,6 +1,7 @@
 // Starts the main window, or runs a command from the terminal without a window.
 
 #include "cli/CommandLine.h"
+#include "gui/app/Application.h"
 #include "gui/app/Form1.h"
 #include "gui/info/HelpCommands.h"
 #include "gui/shared/AppContext.h"
@@ -10,7 +11,6 @@
 #include "platform/LocalPath.h"
 #include "platform/SettingsStore.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -34,12 +34,14 @@ int main(int argc, char** argv) {
     }
 
     kartotex::ChooseCzechDates();
-    QApplication app(argc, argv);
+    // The prompt outlives the application, which tells out of memory through it.
+    kartotex::QtPrompt prompt;
+    kartotex::Application app(argc, argv);
+    app.TellFailuresThrough(&prompt);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     QApplication::setApplicationVersion(QStringLiteral(KARTOTEX_VERSION));
     const kartotex::CzechLanguage czech;
 
-    kartotex::QtPrompt prompt;
     kartotex::IniSettingsStore settings;
     kartotex::AppContext context{
         prompt, settings,

@@ -1,6 +1,8 @@
-// One main for the window and command-line tests: a QApplication on the offscreen platform.
+// One main for the window and command-line tests: the program's application on the offscreen
+// platform.
 
-#include <QApplication>
+#include "gui/app/Application.h"
+
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    kartotex::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
