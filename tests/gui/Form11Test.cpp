@@ -1,5 +1,5 @@
-// The new-record wizard: its pages and buttons, its refusals, every choice copied into the hidden
-// new-record dialog, the summary, and a real scan from start to "Konec".
+// The new-record wizard: its pages and buttons, its refusals, the summary, real scans with every
+// choice of its pages, and the save of the record it leaves.
 
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
@@ -27,8 +27,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace kartotex {
@@ -47,13 +49,9 @@ class Form11Test : public AppFixture {
         if (wizard.isNull()) {
             throw std::runtime_error("no wizard");
         }
-        dialog = window->findChild<Form2*>();
         return *wizard;
     }
     template <typename T> T* Control(const char* name) { return FindIn<T>(wizard.data(), name); }
-    template <typename T> T* DialogControl(const char* name) {
-        return FindIn<T>(dialog.data(), name);
-    }
     void Click(const char* name) { Control<QAbstractButton>(name)->click(); }
     void Next() { Click("cmdDalsi"); }
     // Presses "Další" until `step` shows; fails when a page refuses.
@@ -85,12 +83,36 @@ class Form11Test : public AppFixture {
         return shown;
     }
     QString Summary() { return Control<QPlainTextEdit>("txtSouhrn")->toPlainText(); }
+    // Chooses the folder `place` on step 3, goes on to the summary and presses "Start".
+    void ScanThePlace() {
+        Click("optFolder");
+        Control<QLineEdit>("txtCesta")->setText(QString::fromStdString(place.Path()));
+        GoTo(7);
+        Next();
+    }
+    // Presses "Konec" and lets the wizard go.
+    void End() {
+        Next();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The names of the items of the record in memory below its root, sorted.
+    QStringList KeptItems() {
+        const ItemTable& items = window->CurrentRecord().items;
+        QStringList names;
+        for (std::size_t row = 1; row < items.ItemCount(); ++row) {
+            if (!items[row].isDeleted()) {
+                names << QString::fromStdString(std::string(items[row].displayText()));
+            }
+        }
+        names.sort();
+        return names;
+    }
+    std::string RootComment() { return std::string(window->CurrentRecord().items[0].comment()); }
 
     QPointer<Form11> wizard;
-    QPointer<Form2> dialog;
 };
 
-TEST_F(Form11Test, OpensOnItsFirstPageWithTheHiddenDialogPrepared) {
+TEST_F(Form11Test, OpensOnItsFirstPage) {
     Form11& opened = Open();
     wizard->show();
     EXPECT_TRUE(opened.isVisible());
@@ -119,19 +141,6 @@ TEST_F(Form11Test, OpensOnItsFirstPageWithTheHiddenDialogPrepared) {
     EXPECT_EQ(Control<QComboBox>("cmbSchemeList")->count(), 6);
     EXPECT_EQ(Entries(Control<QListWidget>("lstScheme")),
               (QStringList{"mp3", "exe", "rar", "zip", "arj", "ace", "001"}));
-
-    // The new-record dialog is loaded hidden and holds the wizard's first choices.
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->RecordName(), "Nový záznam");
-    using Switch = Form2::ScanSwitch;
-    for (Switch which : {Switch::Info, Switch::Mp3, Switch::Ignore, Switch::NotSub,
-                         Switch::AutoSave, Switch::ScanAgain}) {
-        EXPECT_FALSE(dialog->SwitchChecked(which)) << static_cast<int>(which);
-    }
-    EXPECT_TRUE(DialogControl<QRadioButton>("Option1")->isChecked());
-    EXPECT_EQ(dialog->Request().volumeRoot, Control<QComboBox>("Drive1")->currentData().toString());
-    EXPECT_EQ(DialogControl<QComboBox>("cmbSchemeList")->currentIndex(), 0);
 
     // The toolbar button shows the same wizard.
     window->Actions().optionButtons.wizard->trigger();
@@ -215,43 +224,67 @@ TEST_F(Form11Test, StepFourRefusesAFilterWithoutEntries) {
     EXPECT_EQ(wizard->WizardStep(), 5);
 }
 
-TEST_F(Form11Test, EveryChoiceIsCopiedIntoTheDialogAtOnce) {
-    Open();
-    using Switch = Form2::ScanSwitch;
+TEST_F(Form11Test, TheScanTakesEveryChoiceOfThePages) {
+    WriteFile("schemes.idx", "#Texty\r\ntxt\r\n#Dokumenty\r\ntxt\r\ndoc\r\n");
+    place.File("a.txt", "12345");
+    place.File("b.doc");
+    place.File("sub/c.txt");
+    place.Folder("sub/prazdna");
+    const std::string title = "        +++ Kořen stromu +++\r\n";
     const struct {
         const char* what;
         std::function<void()> choose;
-        std::function<bool()> copied;
+        std::function<void()> check;
     } cases[] = {
-        {"name", [&] { Control<QLineEdit>("txtName")->setText("Kazeta 7"); },
-         [&] { return dialog->RecordName() == "Kazeta 7"; }},
-        {"folder option", [&] { Click("optFolder"); },
-         [&] { return DialogControl<QRadioButton>("Option2")->isChecked(); }},
-        {"path", [&] { Control<QLineEdit>("txtCesta")->setText("/srv/archiv/hudba"); },
-         [&] { return dialog->Request().place == "/srv/archiv/hudba"; }},
-        {"disk option", [&] { Click("optDisk"); },
-         [&] { return DialogControl<QRadioButton>("Option1")->isChecked(); }},
-        {"drive", [&] { Control<QComboBox>("Drive1")->setCurrentIndex(2); },
-         [&] { return dialog->Request().volumeRoot == "/srv/archiv"; }},
-        {"filter", [&] { Control<QComboBox>("cmbSchemeList")->setCurrentIndex(1); },
+        {"the first choices", [] {},
          [&] {
-             return DialogControl<QComboBox>("cmbSchemeList")->currentIndex() == 1 &&
-                    Entries(DialogControl<QListWidget>("lstScheme")) == QStringList{"doc", "txt"};
+             EXPECT_EQ(window->CurrentRecord().items[0].displayText(), "Nový záznam");
+             EXPECT_EQ(RootComment(), "-");
+             EXPECT_EQ(KeptItems(), (QStringList{"a.txt", "c.txt", "prazdna", "sub"}));
          }},
-        {"mp3", [&] { Click("Check2"); }, [&] { return dialog->SwitchChecked(Switch::Mp3); }},
-        {"ignore", [&] { Click("Check1"); }, [&] { return dialog->SwitchChecked(Switch::Ignore); }},
-        {"info", [&] { Click("Check4"); }, [&] { return dialog->SwitchChecked(Switch::Info); }},
+        {"name", [&] { Control<QLineEdit>("txtName")->setText("Kazeta 7"); },
+         [&] { EXPECT_EQ(window->CurrentRecord().items[0].displayText(), "Kazeta 7"); }},
+        {"no name", [&] { Control<QLineEdit>("txtName")->clear(); },
+         [&] { EXPECT_EQ(window->CurrentRecord().items[0].displayText(), place.Path()); }},
+        {"second filter", [&] { Control<QComboBox>("cmbSchemeList")->setCurrentIndex(1); },
+         [&] {
+             EXPECT_EQ(KeptItems(), (QStringList{"a.txt", "b.doc", "c.txt", "prazdna", "sub"}));
+         }},
+        {"empty folders ignored", [&] { Click("Check1"); },
+         [&] {
+             EXPECT_EQ(KeptItems(), (QStringList{"a.txt", "c.txt", "sub"}));
+         }},
         {"no sub-folders", [&] { Click("Check3"); },
-         [&] { return dialog->SwitchChecked(Switch::NotSub); }},
-        {"mp3 off", [&] { Click("Check2"); }, [&] { return !dialog->SwitchChecked(Switch::Mp3); }},
+         [&] {
+             EXPECT_EQ(KeptItems(), (QStringList{"a.txt", "sub"}));
+         }},
+        {"scan information without tags", [&] { Click("Check4"); },
+         [&] {
+             EXPECT_TRUE(RootComment().starts_with(title)) << RootComment();
+             EXPECT_NE(RootComment().find("*Bez mp3 informací\r\n"), std::string::npos);
+         }},
+        {"scan information with tags",
+         [&] {
+             Click("Check4");
+             Click("Check2");
+         },
+         [&] {
+             EXPECT_TRUE(RootComment().starts_with(title)) << RootComment();
+             EXPECT_EQ(RootComment().find("*Bez mp3 informací"), std::string::npos);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(c.copied());
+        Open();
         c.choose();
-        EXPECT_TRUE(c.copied());
+        ScanThePlace();
+        ASSERT_EQ(wizard->WizardStep(), 9);
+        c.check();
+        EXPECT_TRUE(window->Catalogue().CurrentCd().name.empty()); // not saved
+        End();
     }
-    EXPECT_EQ(Entries(Control<QListWidget>("lstScheme")), (QStringList{"doc", "txt"}));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_TRUE(prompt.inputs.isEmpty());
 }
 
 TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
@@ -304,6 +337,9 @@ TEST_F(Form11Test, ARealScanRunsFromStartToKonecAndLeavesTheRecordUnsaved) {
     place.File("obal.jpg", "skipped by the filter");
     place.File("texty/smlouva.doc", "123");
     place.Folder("prazdna");
+    StartWindow();
+    QPointer<Form2> dialog = &window->NewRecordDialog();
+    FindIn<QLineEdit>(dialog.data(), "txtName")->setText("Stará");
     Open();
     Control<QLineEdit>("txtName")->setText("Dokumenty 2026");
     GoTo(3);
@@ -357,7 +393,7 @@ TEST_F(Form11Test, ARealScanRunsFromStartToKonecAndLeavesTheRecordUnsaved) {
     EXPECT_TRUE(wizard.isNull());
     EXPECT_TRUE(dialog.isNull());
     // The next "Nový" loads the dialog afresh.
-    EXPECT_EQ(window->NewRecordDialog().RecordName(), "");
+    EXPECT_EQ(FindIn<QLineEdit>(&window->NewRecordDialog(), "txtName")->text(), "");
 }
 
 TEST_F(Form11Test, AScanGivenUpAtTheReadinessPromptStillEndsOnTheLastPage) {
@@ -384,6 +420,7 @@ TEST_F(Form11Test, ZrusitAndEscapeEndTheWizardWithoutScanningWhileTheyCan) {
              [&] { Click("cmdStorno"); },
              [&] { QTest::keyClick(wizard.data(), Qt::Key_Escape); }}) {
         Open();
+        const QPointer<Form2> dialog = &window->NewRecordDialog();
         GoTo(7);
         QSignalSpy started(&window->Scanner(), &ScanController::ScanStarted);
         leave();
@@ -483,40 +520,64 @@ TEST_F(Form11Test, ZrusitPastTheFirstPageAsksBeforeThrowingTheChoicesAway) {
     EXPECT_TRUE(wizard->IsUnloaded());
 }
 
-// A folder scan from the dialog leaves it loaded with the folder chosen; the wizard that keeps
-// the whole disk scans the disk it shows.
-TEST_F(Form11Test, TheWizardOverridesWhatTheDialogWasLeftWith) {
+// A folder scan from the dialog, saved at once, leaves the dialog loaded with its folder, its name
+// and its automatic save; the wizard that keeps the whole disk scans the disk it shows, and saves
+// nothing.
+TEST_F(Form11Test, TheWizardScansItsOwnChoicesNotWhatTheDialogWasLeftWith) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    catalogue.WriteTo(DataHomePath());
+    place.File("a.mp3");
     StartWindow();
-    Form2& previous = window->NewRecordDialog();
-    FindIn<QAbstractButton>(&previous, "Option2")->click();
-    FindIn<QLineEdit>(&previous, "txtCesta")->setText("/srv/archiv/stare");
-    FindIn<QAbstractButton>(&previous, "chkAutoSave")->click();
+    Form2& dialog = window->NewRecordDialog();
+    dialog.show();
+    FindIn<QAbstractButton>(&dialog, "Option2")->click();
+    FindIn<QLineEdit>(&dialog, "txtCesta")->setText(QString::fromStdString(place.Path()));
+    FindIn<QLineEdit>(&dialog, "txtName")->setText("Zaloha");
+    FindIn<QAbstractButton>(&dialog, "chkAutoSave")->click();
+    FindIn<QAbstractButton>(&dialog, "Command1")->click();
+    const std::string list = ReadFile("data/cdlist.idx");
+    ASSERT_NE(list.find("Zaloha\r\n"), std::string::npos);
+
     Open();
-    EXPECT_EQ(dialog.data(), &previous); // the loaded dialog is used
-    EXPECT_TRUE(DialogControl<QRadioButton>("Option1")->isChecked());
-    EXPECT_EQ(dialog->Request().place, "/media/test/CD/");
-    EXPECT_FALSE(dialog->AutoSaveChecked());
-    EXPECT_EQ(dialog->RecordName(), "Nový záznam");
+    GoTo(7);
+    prompt.messageAnswers << QMessageBox::Cancel;
+    Next(); // Start: /media/test/CD is not there
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, "Zařízení není připraveno...");
+    EXPECT_EQ(wizard->WizardStep(), 9);
+    EXPECT_TRUE(prompt.inputs.isEmpty());
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), list);
+    EXPECT_EQ(window->Catalogue().CurrentCd().name, "Hudba");
+    // The dialog still holds what it was left with.
+    const ScanRequest kept = dialog.Request();
+    EXPECT_EQ(kept.place, QString::fromStdString(place.Path()));
+    EXPECT_EQ(kept.options.name, "Zaloha");
+    EXPECT_TRUE(kept.saveAfterScan);
 }
 
-// Should the dialog be closed while the wizard runs, the next choice loads it again with every
-// choice made so far.
-TEST_F(Form11Test, ADialogLoadedAgainLearnsEveryChoice) {
+// The record the wizard leaves is saved with "Uložit" under the name of its second page, also
+// once the wizard has ended and the new-record dialog has come and gone.
+TEST_F(Form11Test, UlozitSuggestsTheWizardsNameOnceItHasEnded) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    catalogue.WriteTo(DataHomePath());
+    place.File("a.mp3");
     Open();
     Control<QLineEdit>("txtName")->setText("Kazeta");
-    Click("Check3");
-    Control<QComboBox>("cmbSchemeList")->setCurrentIndex(3);
-    dialog->close();
+    ScanThePlace();
+    End();
+    window->Actions().mnuNew->trigger();
+    FindIn<QAbstractButton>(&window->NewRecordDialog(), "Command2")->click(); // "Zrušit"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(dialog.isNull());
-    Click("Check2");
-    dialog = window->findChild<Form2*>();
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_EQ(dialog->RecordName(), "Kazeta");
-    EXPECT_TRUE(dialog->SwitchChecked(Form2::ScanSwitch::NotSub));
-    EXPECT_TRUE(dialog->SwitchChecked(Form2::ScanSwitch::Mp3));
-    EXPECT_FALSE(dialog->SwitchChecked(Form2::ScanSwitch::Ignore));
-    EXPECT_EQ(DialogControl<QComboBox>("cmbSchemeList")->currentIndex(), 3);
+
+    prompt.inputAnswers << "Kazeta";
+    window->Actions().mnuSave->trigger();
+    ASSERT_EQ(prompt.inputs.size(), 1);
+    EXPECT_EQ(prompt.inputs[0].prompt, "Jméno CD: ");
+    EXPECT_EQ(prompt.inputs[0].defaultText, "Kazeta");
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_NE(ReadFile("data/cdlist.idx").find("\r\nKazeta\r\n"), std::string::npos);
 }
 
 TEST_F(Form11Test, AnUnreadableFilterFileIsReportedAndEndsTheWizard) {

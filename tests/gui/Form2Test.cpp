@@ -91,7 +91,7 @@ TEST_F(Form2Test, NewCommandAndToolbarButtonShowTheOneDialogWithoutBlocking) {
     window->Actions().recordButtons.newRecord->trigger();
     EXPECT_EQ(&window->NewRecordDialog(), &dialog);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.RecordName(), "Kept"); // shown again, not loaded again
+    EXPECT_EQ(Control<QLineEdit>("txtName")->text(), "Kept"); // shown again, not loaded again
 }
 
 TEST_F(Form2Test, SwitchesComeFromTheSettingsWhenRemembered) {
@@ -105,7 +105,7 @@ TEST_F(Form2Test, SwitchesComeFromTheSettingsWhenRemembered) {
     EXPECT_FALSE(Checked("chkMp3") || Checked("chkInfo") || Checked("chkIgnore"));
     EXPECT_TRUE(Checked("chkNotSub") && Checked("chkAutoSave") && Checked("chkScanAgain"));
     EXPECT_TRUE(Control<QCheckBox>("chkScanAgain")->isEnabled()); // as a click would
-    EXPECT_TRUE(Dialog().AutoSaveChecked());
+    EXPECT_TRUE(Dialog().Request().saveAfterScan);
 }
 
 TEST_F(Form2Test, WithoutRememberingTheSwitchesKeepTheirInitialStateAndStartStoresNothing) {

@@ -33,13 +33,11 @@ class SaveTest : public AppFixture {
     // Writes the catalogue and starts the window, which loads its first sorted record.
     Form1& StartWith(const CatalogueBuilder& catalogue) {
         catalogue.WriteTo(DataHomePath());
-        Form1& form = StartWindow();
-        form.Saver().SetScanDialog({[this] { return proposedName; }, [this] { return autoSave; },
-                                    [this] { ++busyWindowHidden; }});
-        return form;
+        return StartWindow();
     }
-    // Puts the items into memory as a scan leaves them: shown, and not yet stored.
-    void ScanInto(const std::vector<CdItem>& items) {
+    // Puts the items into memory as a scan with these choices leaves them: shown, and not yet
+    // stored.
+    void ScanInto(const std::vector<CdItem>& items, const ScannedRecordChoices& choices = {}) {
         Record& record = window->CurrentRecord();
         window->Browser().BeginRebuild();
         record.Clear();
@@ -49,6 +47,7 @@ class SaveTest : public AppFixture {
         window->Browser().EndRebuild();
         window->Catalogue().ForgetCurrentCd();
         window->Browser().ShowFolderRoot();
+        window->Saver().RecordScanned(choices);
     }
     void Save() { window->Actions().mnuSave->trigger(); }
     // Watches the status messages of the saves that follow.
@@ -63,10 +62,6 @@ class SaveTest : public AppFixture {
         }
         return names;
     }
-
-    QString proposedName;
-    bool autoSave = false;
-    int busyWindowHidden = 0;
 };
 
 TEST_F(SaveTest, NothingToSaveWithoutNodes) {
@@ -153,8 +148,7 @@ TEST_F(SaveTest, NameInUseInAnotherLetterCaseIsAskedAgain) {
     catalogue.Add("Hudba", SampleItems());
     StartWith(catalogue);
     const std::vector<CdItem> scanned = SampleItems("/new/");
-    ScanInto(scanned);
-    proposedName = "Návrh";
+    ScanInto(scanned, {"Návrh"});
     prompt.inputAnswers << "HUDBA"
                         << "Nová";
     int asked = 0;
@@ -190,7 +184,6 @@ TEST_F(SaveTest, CancellingAfterTheDuplicateLeavesNoWindowAndWritesNothing) {
 
     EXPECT_EQ(prompt.inputs.size(), 2);
     EXPECT_FALSE(window->Progress().isVisible());
-    EXPECT_EQ(busyWindowHidden, 1);
     EXPECT_EQ(ReadFile("data/cdlist.idx"), catalogue.listBytes);
     EXPECT_EQ(ReadFile("data/cddata.idx"), catalogue.dataBytes);
     // The scanned record stays in memory, still to be named.
@@ -198,14 +191,12 @@ TEST_F(SaveTest, CancellingAfterTheDuplicateLeavesNoWindowAndWritesNothing) {
     EXPECT_EQ(window->Catalogue().CurrentCd().name, "");
 }
 
-TEST_F(SaveTest, AutomaticSaveAfterAScanTakesTheDialogsName) {
+TEST_F(SaveTest, AutomaticSaveAfterAScanTakesTheScansName) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
     StartWith(catalogue);
-    autoSave = true;
 
-    ScanInto(SampleItems("/a/"));
-    proposedName = "";
+    ScanInto(SampleItems("/a/"), {"", true});
     window->Saver().SaveCd(true);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0].text,
@@ -216,13 +207,12 @@ TEST_F(SaveTest, AutomaticSaveAfterAScanTakesTheDialogsName) {
     EXPECT_TRUE(prompt.inputs.isEmpty());
     EXPECT_EQ(ReadFile("data/cdlist.idx"), catalogue.listBytes);
 
-    proposedName = "Jazz";
+    window->Saver().RecordScanned({"Jazz", true});
     window->Saver().SaveCd(true);
     EXPECT_TRUE(prompt.inputs.isEmpty());
     EXPECT_EQ(RecordNames(), (QStringList{"Hudba", "Jazz"}));
 
-    ScanInto(SampleItems("/b/"));
-    proposedName = "hudba";
+    ScanInto(SampleItems("/b/"), {"hudba", true});
     prompt.inputAnswers << "Jiná";
     window->Saver().SaveCd(true);
     ASSERT_EQ(prompt.inputs.size(), 1);
@@ -238,9 +228,7 @@ TEST_F(SaveTest, SaveCommandWithAutomaticSavingOnAsksForTheNameFirst) {
     CatalogueBuilder catalogue;
     catalogue.Add("Hudba", SampleItems());
     StartWith(catalogue);
-    autoSave = true;
-    proposedName = "Hudba";
-    ScanInto(SampleItems("/a/"));
+    ScanInto(SampleItems("/a/"), {"Hudba", true});
     prompt.inputAnswers << "Hudba"
                         << "";
     Save();

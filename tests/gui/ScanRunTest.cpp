@@ -7,9 +7,11 @@
 #include "gui/scan/Form3.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/Form8.h"
+#include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <string>
 
 namespace kartotex {
 namespace {
@@ -117,7 +121,7 @@ TEST_F(ScanRunTest, FolderScanReplacesTheLoadedRecord) {
     EXPECT_EQ(window->Browser().Navigation().CurrentFolderPath(), place.Path() + "/");
     EXPECT_EQ(progress.shown, 0); // nothing to prune
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.RecordName(), "Nový"); // hidden with its contents
+    EXPECT_EQ(Control<QLineEdit>("txtName")->text(), "Nový"); // hidden with its contents
     auto* busy = window->findChild<Form3*>();
     ASSERT_NE(busy, nullptr);
     EXPECT_FALSE(busy->isVisible());
@@ -253,44 +257,90 @@ TEST_F(ScanRunTest, AutoSaveStoresTheScanUnderTheDialogsName) {
     EXPECT_EQ(records->count(), 2);
     EXPECT_EQ(records->currentIndex(), 0); // the list was read again and its first record loaded
     EXPECT_TRUE(dialog.isVisible());       // ready for the next medium, with the same name
-    EXPECT_EQ(dialog.RecordName(), "Zaloha");
+    EXPECT_EQ(Control<QLineEdit>("txtName")->text(), "Zaloha");
 }
 
-// The dialog on its own, with a save callback that counts.
 TEST_F(ScanRunTest, AutoSaveFollowsACompletedScanOnly) {
     place.File("a.mp3");
-    StartOnStoredRecord();
-    int saves = 0;
-    Form2 dialog(
-        context, window->Scanner(), [&] { ++saves; }, window.get());
-    const auto button = [&dialog](const char* name) {
-        return FindIn<QAbstractButton>(&dialog, name);
-    };
-    auto* path = FindIn<QLineEdit>(&dialog, "txtCesta");
-    dialog.show();
-    button("Option2")->click();
-    path->setText(QString::fromStdString(place.Path()) + "/missing");
-    FindIn<QLineEdit>(&dialog, "txtName")->setText("Auto");
-    button("chkAutoSave")->click();
-    button("chkScanAgain")->click();
-    const auto start = [&] { button("Command1")->click(); };
+    Form2& dialog = StartOnStoredRecord();
+    const std::string list = ReadFile("data/cdlist.idx");
+    Control<QLineEdit>("txtCesta")->setText(QString::fromStdString(place.Path()) + "/missing");
+    Control<QLineEdit>("txtName")->setText("Auto");
+    Control<QAbstractButton>("chkAutoSave")->click();
+    Control<QAbstractButton>("chkScanAgain")->click();
 
     prompt.messageAnswers.enqueue(QMessageBox::Cancel);
-    start();
-    EXPECT_EQ(saves, 0);
+    Start();
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), list);
     EXPECT_FALSE(dialog.isVisible());
 
     dialog.show();
-    path->setText(QString::fromStdString(place.Path()));
-    start();
-    EXPECT_EQ(saves, 1);
+    Control<QLineEdit>("txtCesta")->setText(QString::fromStdString(place.Path()));
+    Start();
+    EXPECT_NE(ReadFile("data/cdlist.idx").find("\r\nAuto\r\n"), std::string::npos);
     EXPECT_TRUE(dialog.isVisible()); // ready for the next medium
-    EXPECT_EQ(dialog.RecordName(), "Auto");
 
-    button("chkScanAgain")->click();
-    start();
-    EXPECT_EQ(saves, 2);
+    // The next medium's name is in use now: asked for again, then stored.
+    Control<QAbstractButton>("chkScanAgain")->click();
+    prompt.inputAnswers << "Auto 2";
+    Start();
+    ASSERT_EQ(prompt.inputs.size(), 1);
+    EXPECT_EQ(prompt.inputs[0].prompt,
+              "CD Vámi zadaného jména již existuje. Vložte prosím nové jméno");
+    EXPECT_NE(ReadFile("data/cdlist.idx").find("\r\nAuto 2\r\n"), std::string::npos);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ScanRunTest, AnAutoSaveGivenUpLeavesTheScannedRecordAndNoWindowAbove) {
+    place.File("a.mp3");
+    StartOnStoredRecord();
+    const std::string list = ReadFile("data/cdlist.idx");
+    Control<QLineEdit>("txtName")->setText("hudba"); // in use, in another letter case
+    Control<QAbstractButton>("chkAutoSave")->click();
+    prompt.inputAnswers << "";
+
+    Start();
+
+    ASSERT_EQ(prompt.inputs.size(), 1);
+    EXPECT_EQ(prompt.inputs[0].prompt,
+              "CD Vámi zadaného jména již existuje. Vložte prosím nové jméno");
+    EXPECT_EQ(prompt.inputs[0].defaultText, "");
+    EXPECT_EQ(ReadFile("data/cdlist.idx"), list);
+    EXPECT_FALSE(Find<Form3>("Form3")->isVisible());
+    EXPECT_FALSE(window->Progress().isVisible());
+    EXPECT_TRUE(window->Catalogue().CurrentCd().name.empty());
+    EXPECT_EQ(window->CurrentRecord().items[0].displayText(), "hudba");
+
+    // "Uložit" offers the scan's name and, the name being in use, asks as the automatic save
+    // did.
+    prompt.inputAnswers << "hudba"
+                        << "Hudba 2";
+    window->Actions().mnuSave->trigger();
+    ASSERT_EQ(prompt.inputs.size(), 3);
+    EXPECT_EQ(prompt.inputs[1].prompt, "Jméno CD: ");
+    EXPECT_EQ(prompt.inputs[1].defaultText, "hudba");
+    EXPECT_EQ(prompt.inputs[2].prompt,
+              "CD Vámi zadaného jména již existuje. Vložte prosím nové jméno");
+    EXPECT_NE(ReadFile("data/cdlist.idx").find("\r\nHudba 2\r\n"), std::string::npos);
+}
+
+// The name a scan gave the record is the one "Uložit" offers, whatever the dialog holds later.
+TEST_F(ScanRunTest, UlozitOffersTheNameTheScanGaveTheRecord) {
+    place.File("a.mp3");
+    StartOnStoredRecord();
+    Control<QLineEdit>("txtName")->setText("Nový");
+    Start();
+    window->NewRecordDialog().show();
+    Control<QLineEdit>("txtName")->setText("Jiný"); // typed for a scan not started
+    Control<QAbstractButton>("Command2")->click();  // "Zrušit" unloads the dialog
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    prompt.inputAnswers << "";
+    window->Actions().mnuSave->trigger();
+    ASSERT_EQ(prompt.inputs.size(), 1);
+    EXPECT_EQ(prompt.inputs[0].prompt, "Jméno CD: ");
+    EXPECT_EQ(prompt.inputs[0].defaultText, "Nový");
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 } // namespace

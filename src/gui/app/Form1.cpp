@@ -497,16 +497,12 @@ void Form1::ConnectScanCommands() {
     for (QAction* wizard : {actions_.mnuWizard, actions_.optionButtons.wizard}) {
         connect(wizard, &QAction::triggered, this, &Form1::ShowWizard);
     }
-    // The save reads the name and the switch of the new-record dialog, loading it when needed.
-    saver_->SetScanDialog({[this] { return NewRecordDialog().RecordName(); },
-                           [this] { return NewRecordDialog().AutoSaveChecked(); },
-                           [this] { Scanner().HideBusyWindow(); }});
 }
 
 ScanController& Form1::Scanner() {
     if (scanner_ == nullptr) {
-        scanner_ = new ScanController(context_, fileTypes_, *browser_, *catalogue_, cmbCdList_,
-                                      *Form8_, this);
+        scanner_ = new ScanController(context_, fileTypes_, *browser_, *catalogue_, *saver_,
+                                      cmbCdList_, *Form8_, this);
         connect(scanner_, &ScanController::StatusChanged, this, &Form1::ShowStatus);
         connect(scanner_, &ScanController::SummaryChanged, this, &Form1::ShowSummary);
     }
@@ -515,8 +511,7 @@ ScanController& Form1::Scanner() {
 
 Form2& Form1::NewRecordDialog() {
     if (Form2_.isNull() || Form2_->IsUnloaded()) {
-        Form2_ = new Form2(
-            context_, Scanner(), [this] { saver_->SaveCd(true); }, this);
+        Form2_ = new Form2(context_, Scanner(), this);
     }
     return *Form2_;
 }
@@ -540,11 +535,17 @@ void Form1::ShowFileTypesEditor() {
 
 void Form1::ShowWizard() {
     if (Form11_.isNull() || Form11_->IsUnloaded()) {
-        Form11_ = new Form11(
-            context_, Scanner(), [this]() -> Form2& { return NewRecordDialog(); }, this);
+        Form11_ = new Form11(context_, Scanner(), this);
         if (Form11_->IsUnloaded()) {
             return; // its filters could not be read
         }
+        // A wizard's end also ends the new-record dialog, so the next "Nový" starts from the
+        // stored switches.
+        connect(Form11_, &Form11::Ended, this, [this] {
+            if (!Form2_.isNull()) {
+                Form2_->Unload();
+            }
+        });
     }
     Form11_->show();
     Form11_->raise();

@@ -3,7 +3,6 @@
 #include "core/app/Messages.h"
 #include "core/scan/Schemes.h"
 #include "gui/scan/DriveList.h"
-#include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/NamedWidgets.h"
@@ -27,7 +26,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -51,11 +52,9 @@ QString NextCaption() {
 
 } // namespace
 
-Form11::Form11(AppContext& context, ScanController& scanner,
-               std::function<Form2&()> newRecordDialog, QWidget* parent)
+Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      context_(context), scanner_(scanner), newRecordDialog_(std::move(newRecordDialog)),
-      pages_(Named(new QStackedWidget(this), "Pages")),
+      context_(context), scanner_(scanner), pages_(Named(new QStackedWidget(this), "Pages")),
       txtName_(Named(new QLineEdit(QStringLiteral("Nový záznam"), this), "txtName",
                      "Zde napište jméno záznamu")),
       optDisk_(Named(new QRadioButton(QStringLiteral("Celý disk"), this), "optDisk",
@@ -312,26 +311,8 @@ void Form11::ConnectControls() {
     connect(cmdZpet_, &QPushButton::clicked, this, &Form11::Back);
     connect(cmdStorno_, &QPushButton::clicked, this, &Form11::Cancel);
     connect(cmdNalistuj_, &QPushButton::clicked, this, &Form11::ChooseFolder);
-    connect(optDisk_, &QRadioButton::toggled, this, [this](bool disk) {
-        ApplyPlaceOption();
-        Dialog().SetVolumePlace(disk);
-    });
+    connect(optDisk_, &QRadioButton::toggled, this, &Form11::ApplyPlaceOption);
     connect(cmbSchemeList_, &QComboBox::currentIndexChanged, this, &Form11::ShowScheme);
-
-    // Every choice goes into the new-record dialog as it is made.
-    connect(txtName_, &QLineEdit::textChanged, this,
-            [this](const QString& name) { Dialog().SetRecordName(name); });
-    connect(Drive1_, &QComboBox::currentIndexChanged, this,
-            [this] { Dialog().SetVolume(Drive1_->currentData().toString()); });
-    connect(txtCesta_, &QLineEdit::textChanged, this,
-            [this](const QString& folder) { Dialog().SetFolder(folder); });
-    using Switch = Form2::ScanSwitch;
-    for (const auto& [box, which] :
-         {std::pair{Check2_, Switch::Mp3}, std::pair{Check1_, Switch::Ignore},
-          std::pair{Check4_, Switch::Info}, std::pair{Check3_, Switch::NotSub}}) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, which](bool checked) { Dialog().SetSwitch(which, checked); });
-    }
 }
 
 void Form11::Loading() {
@@ -349,38 +330,10 @@ void Form11::Loading() {
     }
     FillDriveList(Drive1_, context_.mountedVolumes());
     wizardStep_ = 1;
-    // The dialog, loaded or not, starts from the wizard's first choices: its name, the whole
-    // volume shown first, the first filter and every switch off.
-    Dialog();
     ShowScheme(cmbSchemeList_->currentIndex());
     if (!unloaded_) {
         ShowPage();
     }
-}
-
-Form2& Form11::Dialog() {
-    if (dialog_.isNull() || dialog_->IsUnloaded()) {
-        dialog_ = &newRecordDialog_();
-        MirrorEverything();
-    }
-    return *dialog_;
-}
-
-void Form11::MirrorEverything() {
-    Form2& dialog = *dialog_;
-    using Switch = Form2::ScanSwitch;
-    dialog.SetRecordName(txtName_->text());
-    dialog.SetVolumePlace(optDisk_->isChecked());
-    dialog.SetVolume(Drive1_->currentData().toString());
-    dialog.SetFolder(txtCesta_->text());
-    dialog.SetScheme(cmbSchemeList_->currentIndex());
-    dialog.SetSwitch(Switch::Mp3, Check2_->isChecked());
-    dialog.SetSwitch(Switch::Ignore, Check1_->isChecked());
-    dialog.SetSwitch(Switch::Info, Check4_->isChecked());
-    dialog.SetSwitch(Switch::NotSub, Check3_->isChecked());
-    // The wizard never saves: the record is left for "Uložit".
-    dialog.SetSwitch(Switch::AutoSave, false);
-    dialog.SetSwitch(Switch::ScanAgain, false);
 }
 
 void Form11::ShowScheme(int index) {
@@ -396,7 +349,6 @@ void Form11::ShowScheme(int index) {
             lstScheme_->addItem(QString::fromStdString(entry));
         }
     }
-    Dialog().SetScheme(index);
 }
 
 void Form11::FiltersFailed(int errorNumber) {
@@ -487,7 +439,7 @@ void Form11::RunScan() {
     for (QPushButton* button : {cmdZpet_, cmdStorno_, cmdDalsi_}) {
         button->setEnabled(false);
     }
-    scanner_.RunScan(Dialog().Request());
+    scanner_.RunScan(Request());
     // The last page follows whatever the outcome, a scan given up included.
     scanner_.ClearScanAborted();
     wizardStep_ = kLastStep;
@@ -499,9 +451,25 @@ void Form11::RunScan() {
     cmdDalsi_->setFocus();
 }
 
-QString Form11::Summary() {
-    const Form2& dialog = Dialog();
-    using Switch = Form2::ScanSwitch;
+ScanRequest Form11::Request() const {
+    ScanRequest request = optDisk_->isChecked() ? VolumeScan(Drive1_->currentData().toString())
+                                                : FolderScan(txtCesta_->text());
+    std::vector<std::string> entries;
+    for (int row = 0; row < lstScheme_->count(); ++row) {
+        entries.push_back(lstScheme_->item(row)->text().toStdString());
+    }
+    // The page lists the filter in file order; the scan takes it in the order the new-record
+    // dialog lists it, which the root's comment shows.
+    request.options.filter = SortedSchemeEntries(std::move(entries));
+    request.options.info = Check4_->isChecked();
+    request.options.mp3 = Check2_->isChecked();
+    request.options.notSub = Check3_->isChecked();
+    request.options.ignoreEmpty = Check1_->isChecked();
+    request.options.name = txtName_->text().toStdString();
+    return request;
+}
+
+QString Form11::Summary() const {
     const QString name = txtName_->text();
     QString text = QStringLiteral("Jméno\n") +
                    (name.isEmpty() ? QStringLiteral("Nebylo definováno") : name) +
@@ -514,16 +482,15 @@ QString Form11::Summary() {
         text += lstScheme_->item(row)->text() + QStringLiteral("; ");
     }
     text += QStringLiteral("\n\n");
-    if (dialog.SwitchChecked(Switch::Ignore)) {
+    if (Check1_->isChecked()) {
         text += QStringLiteral("Prázdné adresáře budou ignorovány\n");
     }
-    if (dialog.SwitchChecked(Switch::NotSub)) {
+    if (Check3_->isChecked()) {
         text += QStringLiteral("Podadresáře se nebudou prohledávat\n");
     }
-    text += dialog.SwitchChecked(Switch::Mp3)
-                ? QStringLiteral("Informace o mp3 budou ukládány\n")
-                : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
-    if (dialog.SwitchChecked(Switch::Info)) {
+    text += Check2_->isChecked() ? QStringLiteral("Informace o mp3 budou ukládány\n")
+                                 : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
+    if (Check4_->isChecked()) {
         text += QStringLiteral("Do komentáře bude přidán výpis nastavení");
     }
     return text;
@@ -546,11 +513,9 @@ void Form11::Unload() {
         return;
     }
     unloaded_ = true;
-    if (!dialog_.isNull()) {
-        dialog_->Unload();
-    }
     hide();
     deleteLater();
+    emit Ended();
 }
 
 void Form11::reject() {

@@ -1,13 +1,11 @@
 #pragma once
 // The new-record wizard: the choices of the new-record dialog one page at a time, a summary, the
-// scan and a closing page. It keeps no options of its own: every choice is copied at once into
-// the new-record dialog, which it keeps loaded and hidden, and the scan reads them from there.
-// The scanned record is left unsaved in memory.
+// scan of what its own controls chose and a closing page. The scanned record is left unsaved in
+// memory, for "Uložit".
+
+#include "gui/scan/ScanRequest.h"
 
 #include <QDialog>
-#include <QPointer>
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +19,6 @@ class QStackedWidget;
 namespace kartotex {
 
 struct AppContext;
-class Form2;
 class ScanController;
 
 class Form11 final : public QDialog {
@@ -29,18 +26,20 @@ class Form11 final : public QDialog {
     Q_DISABLE_COPY_MOVE(Form11)
 
   public:
-    // Loads the wizard hidden on its first step. `newRecordDialog` gives the new-record dialog,
-    // loading it hidden when it is not loaded.
-    Form11(AppContext& context, ScanController& scanner, std::function<Form2&()> newRecordDialog,
-           QWidget* parent = nullptr);
+    // Loads the wizard hidden on its first step.
+    Form11(AppContext& context, ScanController& scanner, QWidget* parent = nullptr);
 
     // 1 to 9; step s shows the page Page(s - 1).
     int WizardStep() const { return wizardStep_; }
 
     // Unloaded by its buttons or by a filter file it cannot read; deleted soon after.
     bool IsUnloaded() const { return unloaded_; }
-    // Closes the wizard and unloads the new-record dialog with it.
+    // Closes the wizard.
     void Unload();
+
+  signals:
+    // The wizard was closed by its buttons or by the main window.
+    void Ended();
 
   public slots:
     // "Zrušit": past the first page, asks before throwing the choices away.
@@ -64,22 +63,18 @@ class Form11 final : public QDialog {
     void Next();
     void Back();
     void RunScan();
+    // The scan the pages choose; the wizard never saves, so the record is left for "Uložit".
+    ScanRequest Request() const;
     void ChooseFolder();
     void ApplyPlaceOption();
-    // Shows the entries of the filter at `index` in file order, and selects it in the dialog.
+    // Shows the entries of the filter at `index` in file order.
     void ShowScheme(int index);
-    QString Summary();
+    QString Summary() const;
     // "Chyba programu... ( N)"; the wizard then closes.
     void FiltersFailed(int errorNumber);
 
-    // The new-record dialog; one loaded afresh learns every choice made so far.
-    Form2& Dialog();
-    void MirrorEverything();
-
     AppContext& context_;
     ScanController& scanner_;
-    std::function<Form2&()> newRecordDialog_;
-    QPointer<Form2> dialog_;
     int wizardStep_ = 1;
     bool unloaded_ = false;
 

@@ -3,10 +3,10 @@
 #include "core/app/Messages.h"
 #include "core/scan/Schemes.h"
 #include "gui/scan/DriveList.h"
+#include "gui/scan/ScanController.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
-#include "platform/Volumes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
+#include <cstddef>
 
 namespace kartotex {
 namespace {
@@ -51,10 +51,8 @@ bool IsCheckedValue(const QString& value) {
 
 } // namespace
 
-Form2::Form2(AppContext& context, ScanController& scanner, std::function<void()> saveScannedRecord,
-             QWidget* parent)
+Form2::Form2(AppContext& context, ScanController& scanner, QWidget* parent)
     : QDialog(parent), context_(context), scanner_(scanner),
-      saveScannedRecord_(std::move(saveScannedRecord)),
       Option1_(Named(new QRadioButton(QStringLiteral("Jednotka"), this), "Option1",
                      "Bude prohledán vybraný disk")),
       drvJednotka_(Named(new QComboBox(this), "drvJednotka")),
@@ -237,24 +235,9 @@ void Form2::ChoosePath() {
         context_.prompt.ChooseFolder(this, QStringLiteral("Vyberte složku určenou pro scan")));
 }
 
-QString Form2::RecordName() const {
-    return txtName_->text();
-}
-
-bool Form2::AutoSaveChecked() const {
-    return chkAutoSave_->isChecked();
-}
-
 ScanRequest Form2::Request() const {
-    ScanRequest request;
-    if (Option1_->isChecked()) {
-        request.volumeRoot = drvJednotka_->currentData().toString();
-        if (!request.volumeRoot.isEmpty()) {
-            request.place = VolumePlace(request.volumeRoot);
-        }
-    } else {
-        request.place = txtCesta_->text();
-    }
+    ScanRequest request = Option1_->isChecked() ? VolumeScan(drvJednotka_->currentData().toString())
+                                                : FolderScan(txtCesta_->text());
     for (int row = 0; row < lstScheme_->count(); ++row) {
         request.options.filter.push_back(lstScheme_->item(row)->text().toStdString());
     }
@@ -263,45 +246,8 @@ ScanRequest Form2::Request() const {
     request.options.notSub = chkNotSub_->isChecked();
     request.options.ignoreEmpty = chkIgnore_->isChecked();
     request.options.name = txtName_->text().toStdString();
+    request.saveAfterScan = chkAutoSave_->isChecked();
     return request;
-}
-
-void Form2::SetRecordName(const QString& name) {
-    txtName_->setText(name);
-}
-
-void Form2::SetVolumePlace(bool volume) {
-    (volume ? Option1_ : Option2_)->setChecked(true);
-}
-
-void Form2::SetVolume(const QString& mountPoint) {
-    int found = drvJednotka_->findData(mountPoint);
-    if (found < 0) { // mounted since the list was filled
-        FillDriveList(drvJednotka_, context_.mountedVolumes());
-        found = drvJednotka_->findData(mountPoint);
-    }
-    drvJednotka_->setCurrentIndex(found);
-}
-
-void Form2::SetFolder(const QString& folder) {
-    txtCesta_->setText(folder);
-}
-
-void Form2::SetScheme(int index) {
-    cmbSchemeList_->setCurrentIndex(index);
-}
-
-QCheckBox* Form2::SwitchBox(ScanSwitch which) const {
-    const std::array boxes{chkInfo_, chkMp3_, chkIgnore_, chkNotSub_, chkAutoSave_, chkScanAgain_};
-    return boxes.at(static_cast<std::size_t>(which));
-}
-
-void Form2::SetSwitch(ScanSwitch which, bool checked) {
-    SwitchBox(which)->setChecked(checked);
-}
-
-bool Form2::SwitchChecked(ScanSwitch which) const {
-    return SwitchBox(which)->isChecked();
 }
 
 void Form2::Start() {
@@ -332,9 +278,6 @@ void Form2::Start() {
         scanner_.ClearScanAborted();
         hide();
         return;
-    }
-    if (chkAutoSave_->isChecked() && saveScannedRecord_) {
-        saveScannedRecord_();
     }
     if (!(chkAutoSave_->isChecked() && chkScanAgain_->isChecked())) {
         hide();

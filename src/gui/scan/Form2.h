@@ -1,15 +1,12 @@
 #pragma once
 // The new-record dialog: what to scan (a volume or a folder), the filter with its extensions,
-// the record's name and the scan switches, and Start. It holds the options of every scan, also
-// of the wizard's, which keeps it loaded and hidden.
+// the record's name and the scan switches, and Start, which hands its choices to the scan run.
 
-#include "gui/scan/ScanController.h"
+#include "gui/scan/ScanRequest.h"
 
 #include <QDialog>
 
-#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -25,35 +22,18 @@ class QToolButton;
 namespace kartotex {
 
 struct AppContext;
+class ScanController;
 
 class Form2 final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form2)
 
   public:
-    // Loads the dialog hidden. `saveScannedRecord` stores the scanned record under the name of
-    // txtName without asking (the save after a scan).
-    Form2(AppContext& context, ScanController& scanner, std::function<void()> saveScannedRecord,
-          QWidget* parent = nullptr);
+    // Loads the dialog hidden. Start runs the scan, and the save after it, through `scanner`.
+    Form2(AppContext& context, ScanController& scanner, QWidget* parent = nullptr);
 
-    QString RecordName() const;
-    bool AutoSaveChecked() const;
-    // The place and the options the controls choose.
+    // The scan the controls choose, as Start hands it to the scan run.
     ScanRequest Request() const;
-
-    // The wizard's choices, copied into the controls as the wizard makes them.
-    // chkInfo, chkMp3, chkIgnore, chkNotSub, chkAutoSave, chkScanAgain
-    enum class ScanSwitch { Info, Mp3, Ignore, NotSub, AutoSave, ScanAgain };
-    void SetRecordName(const QString& name);
-    // Option1 (a volume) or Option2 (a folder).
-    void SetVolumePlace(bool volume);
-    // Selects the volume of that mount point in drvJednotka.
-    void SetVolume(const QString& mountPoint);
-    void SetFolder(const QString& folder);
-    // Selects the filter at that position, which shows its entries.
-    void SetScheme(int index);
-    void SetSwitch(ScanSwitch which, bool checked);
-    bool SwitchChecked(ScanSwitch which) const;
 
     // Closed by Cancel, by its close box, by a failing filter operation or by the end of the
     // wizard; deleted soon after.
@@ -84,7 +64,6 @@ class Form2 final : public QDialog {
     void Start();
     void Cancel();
     void StoreSwitches();
-    QCheckBox* SwitchBox(ScanSwitch which) const;
     std::vector<Switch> Switches() const;
 
     // The filter operations on schemes.idx.
@@ -100,7 +79,6 @@ class Form2 final : public QDialog {
 
     AppContext& context_;
     ScanController& scanner_;
-    std::function<void()> saveScannedRecord_;
     bool unloaded_ = false;
 
     QRadioButton* Option1_;

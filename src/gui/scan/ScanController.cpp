@@ -9,6 +9,7 @@
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/SaveController.h"
 #include "platform/LocalPath.h"
 #include "platform/Volumes.h"
 
@@ -18,9 +19,11 @@ namespace kartotex {
 
 ScanController::ScanController(AppContext& context, const FileTypeTable& fileTypes,
                                RecordBrowser& browser, CatalogueController& catalogue,
-                               QComboBox* cmbCdList, Form8& progress, QWidget* window)
+                               SaveController& saver, QComboBox* cmbCdList, Form8& progress,
+                               QWidget* window)
     : QObject(window), context_(context), fileTypes_(fileTypes), browser_(browser),
-      catalogue_(catalogue), cmbCdList_(cmbCdList), progress_(progress), window_(window) {}
+      catalogue_(catalogue), saver_(saver), cmbCdList_(cmbCdList), progress_(progress),
+      window_(window) {}
 
 ScanController::~ScanController() = default;
 
@@ -36,7 +39,10 @@ void ScanController::RunScan(const ScanRequest& request) {
         emit StatusChanged(QString::fromUtf8(messages::kStatusScanCancelled));
         return;
     }
-    ShowNewRecord(std::move(result));
+    ShowNewRecord(std::move(result), request);
+    if (request.saveAfterScan) {
+        saver_.SaveCd(true);
+    }
 }
 
 bool ScanController::WaitUntilReady(const ScanRequest& request) {
@@ -117,13 +123,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     return result;
 }
 
-void ScanController::HideBusyWindow() {
-    if (Form3_ != nullptr) {
-        Form3_->hide();
-    }
-}
-
-void ScanController::ShowNewRecord(ScanResult&& result) {
+void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& request) {
     const QString summary = RecordSummary(result.record);
     browser_.ReplaceRecord(std::move(result.record));
     {
@@ -131,6 +131,7 @@ void ScanController::ShowNewRecord(ScanResult&& result) {
         cmbCdList_->setCurrentIndex(-1);
     }
     catalogue_.ForgetCurrentCd();
+    saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan});
     emit SummaryChanged(summary);
     emit StatusChanged(QString::fromStdString(
         messages::ScanCompleted(result.changedNames, result.unreadableFolders)));

@@ -1,11 +1,11 @@
 #pragma once
 // The scan run of the main window: the readiness test of the chosen place, the walk on a worker
-// thread while the busy window shows the folder being walked, and the new record in place of the
-// loaded one once the walk completed. A cancelled or refused run leaves the loaded record as it
-// was.
+// thread while the busy window shows the folder being walked, the new record in place of the
+// loaded one once the walk completed, and its save when the request asks for one. A cancelled or
+// refused run leaves the loaded record as it was.
 
 #include "core/filetypes/FileTypeTable.h"
-#include "core/scan/ScanRun.h"
+#include "gui/scan/ScanRequest.h"
 
 #include <QObject>
 #include <QString>
@@ -21,13 +21,7 @@ class CatalogueController;
 class Form3;
 class Form8;
 class RecordBrowser;
-
-// What to scan and how, as the new-record dialog (or the wizard through it) chose it.
-struct ScanRequest {
-    QString place;      // a folder, or a volume's mount point followed by "/"
-    QString volumeRoot; // the chosen volume's mount point; empty for a folder scan
-    ScanOptions options;
-};
+class SaveController;
 
 class ScanController final : public QObject {
     Q_OBJECT
@@ -35,19 +29,17 @@ class ScanController final : public QObject {
 
   public:
     ScanController(AppContext& context, const FileTypeTable& fileTypes, RecordBrowser& browser,
-                   CatalogueController& catalogue, QComboBox* cmbCdList, Form8& progress,
-                   QWidget* window);
+                   CatalogueController& catalogue, SaveController& saver, QComboBox* cmbCdList,
+                   Form8& progress, QWidget* window);
     ~ScanController() override;
 
-    // Returns when the run has ended: completed, or given up (ScanAborted).
+    // Returns when the run has ended: completed (and saved, when the request asks for it), or
+    // given up (ScanAborted).
     void RunScan(const ScanRequest& request);
 
     // Set when the user gave up at the readiness prompt or cancelled the walk.
     bool ScanAborted() const { return scanAborted_; }
     void ClearScanAborted() { scanAborted_ = false; }
-
-    // For a save that gives up while the busy window is shown.
-    void HideBusyWindow();
 
   signals:
     // The busy window is shown and the walk is about to begin.
@@ -58,12 +50,13 @@ class ScanController final : public QObject {
   private:
     bool WaitUntilReady(const ScanRequest& request);
     ScanResult WalkOnWorker(const ScanRequest& request);
-    void ShowNewRecord(ScanResult&& result);
+    void ShowNewRecord(ScanResult&& result, const ScanRequest& request);
 
     AppContext& context_;
     const FileTypeTable& fileTypes_;
     RecordBrowser& browser_;
     CatalogueController& catalogue_;
+    SaveController& saver_;
     QComboBox* cmbCdList_;
     Form8& progress_;
     QWidget* window_;

@@ -41,19 +41,17 @@ void SaveController::SaveCd(bool afterScan) {
 }
 
 void SaveController::SaveScannedRecord(bool afterScan) {
-    const bool autoSave = scanDialog_.autoSaveChecked && scanDialog_.autoSaveChecked();
-    const auto proposal = [this] {
-        return scanDialog_.proposedName ? scanDialog_.proposedName() : QString();
-    };
+    const bool autoSave = scanned_.saveAfterScan;
+    const QString proposal = scanned_.name;
     QString name;
     if (afterScan && autoSave) {
-        name = proposal();
+        name = proposal;
         if (name.isEmpty()) {
             context_.prompt.Message(window_, {QString::fromUtf8(messages::kAutoSaveFailed)});
             return;
         }
     } else {
-        name = context_.prompt.Input(window_, kNamePrompt, kSaveTitle, proposal());
+        name = context_.prompt.Input(window_, kNamePrompt, kSaveTitle, proposal);
         if (name.isEmpty()) {
             EndWithoutSaving();
             return;
@@ -75,7 +73,7 @@ void SaveController::SaveScannedRecord(bool afterScan) {
         } else {
             context_.prompt.Message(window_, {QString::fromStdString(check.message),
                                               QStringLiteral("Chyba"), QMessageBox::Information});
-            name = context_.prompt.Input(window_, kNamePrompt, kSaveTitle, proposal());
+            name = context_.prompt.Input(window_, kNamePrompt, kSaveTitle, proposal);
         }
         if (name.isEmpty()) {
             EndWithoutSaving();
@@ -100,9 +98,6 @@ void SaveController::SaveLoadedRecord() {
 }
 
 void SaveController::EndWithoutSaving() {
-    if (scanDialog_.hideBusyWindow) {
-        scanDialog_.hideBusyWindow();
-    }
     progress_.End();
 }
 

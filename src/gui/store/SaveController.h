@@ -20,11 +20,10 @@ class CatalogueController;
 class Form8;
 class MainActions;
 
-// What the save reads from the scan's windows.
-struct ScanDialogLink {
-    std::function<QString()> proposedName; // the new-record dialog's name field
-    std::function<bool()> autoSaveChecked; // its "save after the scan" switch
-    std::function<void()> hideBusyWindow;  // hides the scan's busy window when the save gives up
+// What the user chose for a scanned record before its scan.
+struct ScannedRecordChoices {
+    QString name;               // suggested when the record is saved
+    bool saveAfterScan = false; // its scan's window stores it as soon as the scan completes
 };
 
 class SaveController final : public QObject {
@@ -35,11 +34,12 @@ class SaveController final : public QObject {
     SaveController(AppContext& context, const Record& record, CatalogueController& catalogue,
                    MainActions& actions, Form8& progress, QWidget* window);
 
-    void SetScanDialog(ScanDialogLink link) { scanDialog_ = std::move(link); }
+    // The record in memory was just scanned with these choices; they stay until the next scan.
+    void RecordScanned(ScannedRecordChoices choices) { scanned_ = std::move(choices); }
 
-    // Stores a scanned record (its name asked for, or taken from the new-record dialog when
-    // `afterScan` and automatic saving are on) or writes a loaded one back in place; a completed
-    // save reloads the record list.
+    // Stores a scanned record (its name asked for, or the name chosen for the scan when
+    // `afterScan` and the scan's save after it are on) or writes a loaded one back in place; a
+    // completed save reloads the record list.
     void SaveCd(bool afterScan);
 
   signals:
@@ -60,7 +60,7 @@ class SaveController final : public QObject {
     CatalogueController& catalogue_;
     Form8& progress_;
     QWidget* window_;
-    ScanDialogLink scanDialog_;
+    ScannedRecordChoices scanned_;
 };
 
 } // namespace kartotex
