@@ -11,7 +11,9 @@ namespace {
 
 std::atomic<Interceptor> interceptor{nullptr};
 
-bool Allowed(Call call) {
+} // namespace
+
+bool Permitted(Call call) {
     const Interceptor current = interceptor.load(std::memory_order_relaxed);
     if (current == nullptr || current(call)) {
         return true;
@@ -20,27 +22,26 @@ bool Allowed(Call call) {
     return false;
 }
 
-} // namespace
-
 void SetInterceptor(Interceptor replacement) {
     interceptor.store(replacement, std::memory_order_relaxed);
 }
 
 ssize_t Write(int fd, const void* bytes, std::size_t count) {
-    return Allowed(Call::Write) ? ::write(fd, bytes, count) : -1;
+    return Permitted(Call::Write) ? ::write(fd, bytes, count) : -1;
 }
 
 ssize_t CopyRange(int sourceFd, int targetFd, std::size_t count) {
-    return Allowed(Call::Write) ? ::copy_file_range(sourceFd, nullptr, targetFd, nullptr, count, 0)
-                                : -1;
+    return Permitted(Call::Write)
+               ? ::copy_file_range(sourceFd, nullptr, targetFd, nullptr, count, 0)
+               : -1;
 }
 
 int Sync(int fd) {
-    return Allowed(Call::Sync) ? ::fsync(fd) : -1;
+    return Permitted(Call::Sync) ? ::fsync(fd) : -1;
 }
 
 int SyncRange(int fd, off_t offset, off_t count) {
-    return Allowed(Call::Sync)
+    return Permitted(Call::Sync)
                ? ::sync_file_range(fd, offset, count,
                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                        SYNC_FILE_RANGE_WAIT_AFTER)
@@ -48,11 +49,11 @@ int SyncRange(int fd, off_t offset, off_t count) {
 }
 
 int Rename(const char* from, const char* to) {
-    return Allowed(Call::Rename) ? std::rename(from, to) : -1;
+    return Permitted(Call::Rename) ? std::rename(from, to) : -1;
 }
 
 int Truncate(int fd, off_t length) {
-    return Allowed(Call::Truncate) ? ::ftruncate(fd, length) : -1;
+    return Permitted(Call::Truncate) ? ::ftruncate(fd, length) : -1;
 }
 
 } // namespace kartotex::filechanges

@@ -15,6 +15,10 @@ enum class Call { Write, Sync, Rename, Truncate };
 using Interceptor = bool (*)(Call call);
 void SetInterceptor(Interceptor interceptor);
 
+// Asks about a call that a library makes itself (the companion database's file layer): false,
+// with errno EIO, when the call is to fail.
+bool Permitted(Call call);
+
 ssize_t Write(int fd, const void* bytes, std::size_t count);
 // Up to `count` bytes from the source's position to the target's, inside the kernel
 // (copy_file_range); a Write to the interceptor.

@@ -45,6 +45,7 @@ CataloguePaths CataloguePathsIn(const std::filesystem::path& dataHome) {
     paths.dataCopy = TemporaryCopyOf(paths.dataFile);
     paths.listDraft = DraftOf(paths.listCopy);
     paths.lockFile = paths.dataFolder / "kartotex.lock";
+    paths.companion = paths.dataFolder / "kartotex.db";
     return paths;
 }
 

@@ -26,6 +26,8 @@ struct CataloguePaths {
     // list copy that stands alone is always complete.
     std::filesystem::path listDraft;
     std::filesystem::path lockFile; // data/kartotex.lock, held by whoever writes the catalogue
+    // data/kartotex.db: the companion database of what the two files cannot hold of a record
+    std::filesystem::path companion;
     // How long a writer waits for another one to finish before it gives up.
     std::chrono::milliseconds lockWait{5000};
 };

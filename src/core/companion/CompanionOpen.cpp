@@ -1,0 +1,98 @@
+#include "core/companion/CompanionOpen.h"
+
+#include "core/companion/CompanionSchema.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace kartotex {
+namespace {
+
+int BusyWait(const CataloguePaths& paths) {
+    return static_cast<int>(paths.lockWait.count());
+}
+
+OpenedCompanion Unusable(std::unique_ptr<SqliteDatabase> db, CompanionState state) {
+    return {std::move(db), state, false};
+}
+
+// What the last failure of `db` says; a failed write of a usable database is `failed`.
+OpenedCompanion Failed(std::unique_ptr<SqliteDatabase> db) {
+    const CompanionState state = StateOfFailure(db->error());
+    return {std::move(db), state, state == CompanionState::Unreadable};
+}
+
+} // namespace
+
+CompanionState StateOfFailure(int error) {
+    switch (error) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return CompanionState::Damaged;
+    case SQLITE_READONLY:
+        return CompanionState::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return CompanionState::Locked;
+    default:
+        return CompanionState::Unreadable;
+    }
+}
+
+bool CompanionExists(const CataloguePaths& paths) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(paths.companion, error));
+}
+
+OpenedCompanion OpenCompanionToRead(const CataloguePaths& paths) {
+    if (!CompanionExists(paths)) {
+        return {};
+    }
+    auto db = std::make_unique<SqliteDatabase>(paths.companion, SqliteDatabase::Access::ReadOnly,
+                                               BusyWait(paths));
+    const int version = db->valid() ? SchemaVersionOf(*db) : -1;
+    if (version < 0) {
+        const CompanionState state = StateOfFailure(db->error());
+        return Unusable(std::move(db), state);
+    }
+    if (version > CompanionSchemaVersion()) {
+        return Unusable(std::move(db), CompanionState::Damaged);
+    }
+    // A database without tables yet holds no extras.
+    return {std::move(db), version == 0 ? CompanionState::Missing : CompanionState::Sound, false};
+}
+
+OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create) {
+    if (!create && !CompanionExists(paths)) {
+        return {};
+    }
+    auto db = std::make_unique<SqliteDatabase>(paths.companion,
+                                               create ? SqliteDatabase::Access::Create
+                                                      : SqliteDatabase::Access::ReadWrite,
+                                               BusyWait(paths));
+    if (!db->valid()) {
+        const CompanionState state = StateOfFailure(db->error());
+        return Unusable(std::move(db), state);
+    }
+    if (db->readOnly()) {
+        return Unusable(std::move(db), CompanionState::ReadOnly);
+    }
+    // WAL is kept in the file; FULL flushes the log at every commit, so a change is on disk once
+    // its transaction is.
+    if (!db->Run("PRAGMA journal_mode = WAL") || !db->Run("PRAGMA synchronous = FULL")) {
+        return Failed(std::move(db));
+    }
+    switch (UpgradeSchema(*db)) {
+    case SchemaState::Current:
+        return {std::move(db), CompanionState::Sound, false};
+    case SchemaState::Unknown:
+        return Unusable(std::move(db), CompanionState::Damaged);
+    case SchemaState::Failed:
+        break;
+    }
+    return Failed(std::move(db));
+}
+
+} // namespace kartotex

@@ -1,0 +1,29 @@
+#pragma once
+// Opening the companion database for a reader or a writer, and what a failure says of it.
+
+#include "core/companion/CompanionStore.h"
+#include "core/companion/SqliteDatabase.h"
+
+#include <memory>
+
+namespace kartotex {
+
+struct OpenedCompanion {
+    std::unique_ptr<SqliteDatabase> db; // usable when `state` is Sound
+    CompanionState state = CompanionState::Missing;
+    bool failed = false; // a write on a usable database failed (making a new one's tables)
+};
+
+// The state a failed call's SQLite result code tells.
+CompanionState StateOfFailure(int error);
+
+bool CompanionExists(const CataloguePaths& paths);
+
+// Read-only; Missing when there is none, Damaged when a newer program made it.
+OpenedCompanion OpenCompanionToRead(const CataloguePaths& paths);
+
+// For writing, in write-ahead-log mode with every commit flushed, its tables brought up to date;
+// created when `create` is set and there is none.
+OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create);
+
+} // namespace kartotex

@@ -1,0 +1,312 @@
+#include "core/companion/CompanionStore.h"
+
+#include "core/base/Files.h"
+#include "core/companion/BlockFingerprint.h"
+#include "core/companion/CompanionOpen.h"
+#include "core/companion/ExtrasColumns.h"
+
+#include <algorithm>
+
+namespace kartotex {
+namespace {
+
+enum RowState : std::int64_t { kInEffect = 0, kPending = 1, kLeaving = 2 };
+
+std::int64_t Stored(std::uint64_t hash) {
+    return static_cast<std::int64_t>(hash);
+}
+
+// The list as it now describes the data file, and the fingerprints of its records' blocks.
+class ListedBlocks final {
+  public:
+    explicit ListedBlocks(const CataloguePaths& paths)
+        : list_(ReadCurrentCdList(paths)), data_(OpenRegularFile(paths.dataFile)) {
+        sized_ = RegularFileSize(data_, dataSize_);
+    }
+
+    bool readable() const { return list_.state != StoredFileState::Unreadable; }
+
+    // The fingerprint of the first record named exactly `name`.
+    std::optional<BlockFingerprint> FingerprintOf(const std::string& name) const {
+        const auto entry = std::find_if(list_.entries.begin(), list_.entries.end(),
+                                        [&](const CdEntry& e) { return e.name == name; });
+        return entry == list_.entries.end() ? std::nullopt : Of(*entry);
+    }
+
+    // Whether a record named exactly `name` has that fingerprint.
+    bool Holds(const std::string& name, const BlockFingerprint& fingerprint) const {
+        return std::any_of(list_.entries.begin(), list_.entries.end(), [&](const CdEntry& e) {
+            return e.name == name && Of(e) == fingerprint;
+        });
+    }
+
+    std::optional<BlockFingerprint> Of(const CdEntry& entry) const {
+        return sized_ ? kartotex::FingerprintOf(data_.get(), dataSize_, entry) : std::nullopt;
+    }
+
+  private:
+    CdListReadResult list_;
+    FileDescriptor data_;
+    std::uint64_t dataSize_ = 0;
+    bool sized_ = false;
+};
+
+std::optional<BlockFingerprint> FingerprintIn(const CataloguePaths& paths, const CdEntry& entry) {
+    const FileDescriptor data = OpenRegularFile(paths.dataFile);
+    std::uint64_t size = 0;
+    return RegularFileSize(data, size) ? FingerprintOf(data.get(), size, entry) : std::nullopt;
+}
+
+std::optional<BlockFingerprint> FingerprintColumns(const SqliteStatement& row, int first) {
+    const std::optional<std::int64_t> length = row.OptionalInteger(first);
+    const std::optional<std::int64_t> count = row.OptionalInteger(first + 1);
+    const std::optional<std::int64_t> hash = row.OptionalInteger(first + 2);
+    if (!length || !count || !hash) {
+        return std::nullopt;
+    }
+    return BlockFingerprint{*length, *count, static_cast<std::uint64_t>(*hash)};
+}
+
+void BindFingerprint(SqliteStatement& statement, int first,
+                     const std::optional<BlockFingerprint>& fingerprint) {
+    statement.Bind(first, fingerprint ? std::optional(fingerprint->length) : std::nullopt)
+        .Bind(first + 1, fingerprint ? std::optional(fingerprint->itemCount) : std::nullopt)
+        .Bind(first + 2, fingerprint ? std::optional(Stored(fingerprint->hash)) : std::nullopt);
+}
+
+const char* const kFindInEffect =
+    "SELECT id FROM record_extras WHERE state IN (0, 2) AND name = ?1 AND block_length = ?2 "
+    "AND item_count = ?3 AND block_hash = ?4 ORDER BY id DESC LIMIT 1";
+
+// The row in effect for the record named `name` with that fingerprint.
+std::optional<std::int64_t> RowOf(SqliteDatabase& db, const std::string& name,
+                                  const BlockFingerprint& fingerprint) {
+    SqliteStatement find = db.Prepare(kFindInEffect);
+    find.Bind(1, name);
+    BindFingerprint(find, 2, fingerprint);
+    return find.NextRow() ? std::optional(find.Integer(0)) : std::nullopt;
+}
+
+std::optional<RecordExtras> ExtrasOfRow(SqliteDatabase& db, std::int64_t id) {
+    const std::string query = "SELECT " + ExtrasColumnList() + " FROM record_extras WHERE id = ?1";
+    SqliteStatement read = db.Prepare(query.c_str());
+    read.Bind(1, id);
+    return read.NextRow() ? std::optional(ExtrasFrom(read, 0)) : std::nullopt;
+}
+
+bool SetState(SqliteDatabase& db, std::int64_t id, RowState state) {
+    SqliteStatement update = db.Prepare("UPDATE record_extras SET state = ?1 WHERE id = ?2");
+    return update.Bind(1, std::int64_t{state}).Bind(2, id).Done();
+}
+
+bool DeleteRow(SqliteDatabase& db, std::int64_t id) {
+    SqliteStatement remove = db.Prepare("DELETE FROM record_extras WHERE id = ?1");
+    return remove.Bind(1, id).Done();
+}
+
+bool AnyPending(SqliteDatabase& db, bool& pending) {
+    SqliteStatement any = db.Prepare("SELECT 1 FROM record_extras WHERE state <> 0 LIMIT 1");
+    pending = any.NextRow();
+    return !any.failed();
+}
+
+bool InsertPending(SqliteDatabase& db, const std::string& name, const RecordExtras& extras,
+                   std::optional<std::int64_t> replaces,
+                   const std::optional<BlockFingerprint>& replaced, bool blockKept) {
+    const std::string statement = "INSERT INTO record_extras(state, name, replaces, "
+                                  "replaced_length, replaced_count, replaced_hash, block_kept, " +
+                                  ExtrasColumnList() + ") VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, " +
+                                  ExtrasPlaceholders(7) + ")";
+    SqliteStatement insert = db.Prepare(statement.c_str());
+    insert.Bind(1, name).Bind(2, replaces);
+    BindFingerprint(insert, 3, replaced);
+    insert.Bind(6, std::int64_t{blockKept ? 1 : 0});
+    BindExtras(insert, 7, extras);
+    return insert.Done();
+}
+
+bool WriteChange(SqliteDatabase& db, const CataloguePaths& paths, const ExtrasChange& change) {
+    std::optional<BlockFingerprint> before;
+    std::optional<std::int64_t> replaced;
+    if (change.before) {
+        before = FingerprintIn(paths, *change.before);
+        replaced = before ? RowOf(db, change.before->name, *before) : std::nullopt;
+    }
+    if (replaced && !SetState(db, *replaced, kLeaving)) {
+        return false;
+    }
+    if (!change.nameAfter) {
+        return true;
+    }
+    std::optional<RecordExtras> extras = change.extras;
+    if (!extras && replaced) {
+        extras = ExtrasOfRow(db, *replaced);
+    }
+    if (!extras) {
+        return true;
+    }
+    // A new name keeps the block: the new state is the one the list names with that block.
+    const bool renamed = change.before && change.before->name != *change.nameAfter;
+    return InsertPending(db, *change.nameAfter, *extras, replaced, before, renamed);
+}
+
+struct PendingRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::optional<std::int64_t> replaces;
+    std::optional<BlockFingerprint> replaced;
+    bool blockKept = false;
+};
+
+struct LeavingRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::optional<BlockFingerprint> fingerprint;
+};
+
+bool ReadPending(SqliteDatabase& db, std::vector<PendingRow>& rows) {
+    SqliteStatement read =
+        db.Prepare("SELECT id, name, replaces, replaced_length, replaced_count, replaced_hash, "
+                   "block_kept FROM record_extras WHERE state = 1");
+    while (read.NextRow()) {
+        rows.push_back({read.Integer(0), read.Text(1), read.OptionalInteger(2),
+                        FingerprintColumns(read, 3), read.Integer(6) != 0});
+    }
+    return !read.failed();
+}
+
+bool ReadLeaving(SqliteDatabase& db, std::vector<LeavingRow>& rows) {
+    SqliteStatement read = db.Prepare(
+        "SELECT id, name, block_length, item_count, block_hash FROM record_extras WHERE state = 2");
+    while (read.NextRow()) {
+        rows.push_back({read.Integer(0), read.Text(1), FingerprintColumns(read, 2)});
+    }
+    return !read.failed();
+}
+
+// The new state took effect when the list names the record: a new one at all, a renamed one
+// with the block it had, a replaced one with another block.
+bool TookEffect(const PendingRow& row, const std::optional<BlockFingerprint>& now) {
+    if (!now || !row.replaced) {
+        return now.has_value();
+    }
+    return row.blockKept == (*now == *row.replaced);
+}
+
+bool Settle(SqliteDatabase& db, const ListedBlocks& listed, const PendingRow& row) {
+    const std::optional<BlockFingerprint> now = listed.FingerprintOf(row.name);
+    if (TookEffect(row, now)) {
+        SqliteStatement confirm = db.Prepare(
+            "UPDATE record_extras SET state = 0, block_length = ?1, item_count = ?2, "
+            "block_hash = ?3, replaces = NULL, replaced_length = NULL, replaced_count = NULL, "
+            "replaced_hash = NULL, block_kept = NULL WHERE id = ?4");
+        BindFingerprint(confirm, 1, now);
+        return confirm.Bind(4, row.id).Done() && (!row.replaces || DeleteRow(db, *row.replaces));
+    }
+    return DeleteRow(db, row.id) && (!row.replaces || SetState(db, *row.replaces, kInEffect));
+}
+
+// A row taken away by a change with no new state (a deletion) stays while its record does.
+bool Settle(SqliteDatabase& db, const ListedBlocks& listed, const LeavingRow& row) {
+    const bool listedStill = row.fingerprint && listed.Holds(row.name, *row.fingerprint);
+    return listedStill ? SetState(db, row.id, kInEffect) : DeleteRow(db, row.id);
+}
+
+CompanionWrite Finished(const OpenedCompanion& opened, bool done) {
+    if (done) {
+        return {CompanionState::Sound, false};
+    }
+    const CompanionState state = StateOfFailure(opened.db->error());
+    return {state, state == CompanionState::Unreadable};
+}
+
+} // namespace
+
+std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const CdEntry& entry) {
+    OpenedCompanion opened = OpenCompanionToRead(paths);
+    if (opened.state != CompanionState::Sound) {
+        return std::nullopt;
+    }
+    const std::optional<BlockFingerprint> fingerprint = FingerprintIn(paths, entry);
+    const std::optional<std::int64_t> row =
+        fingerprint ? RowOf(*opened.db, entry.name, *fingerprint) : std::nullopt;
+    return row ? ExtrasOfRow(*opened.db, *row) : std::nullopt;
+}
+
+CompanionWrite WritePendingExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths,
+                                  const std::vector<ExtrasChange>& changes) {
+    const bool bringsExtras = std::any_of(changes.begin(), changes.end(),
+                                          [](const auto& c) { return c.nameAfter && c.extras; });
+    OpenedCompanion opened = OpenCompanionToWrite(paths, bringsExtras);
+    if (opened.state != CompanionState::Sound) {
+        return {opened.state, opened.failed};
+    }
+    SqliteDatabase& db = *opened.db;
+    SqliteTransaction transaction(db);
+    bool pending = false;
+    if (!transaction.begun() || !AnyPending(db, pending)) {
+        return Finished(opened, false);
+    }
+    if (pending) {
+        return {CompanionState::Sound, true}; // an earlier change is still to be settled
+    }
+    for (const ExtrasChange& change : changes) {
+        if (!WriteChange(db, paths, change)) {
+            return Finished(opened, false);
+        }
+    }
+    return Finished(opened, transaction.Commit());
+}
+
+CompanionWrite SettlePendingExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths) {
+    OpenedCompanion opened = OpenCompanionToWrite(paths, false);
+    if (opened.state != CompanionState::Sound) {
+        return {opened.state, opened.failed};
+    }
+    SqliteDatabase& db = *opened.db;
+    SqliteTransaction transaction(db);
+    std::vector<PendingRow> pending;
+    std::vector<LeavingRow> leaving;
+    if (!transaction.begun() || !ReadPending(db, pending)) {
+        return Finished(opened, false);
+    }
+    bool anyLeft = !pending.empty();
+    if (!anyLeft && !AnyPending(db, anyLeft)) {
+        return Finished(opened, false);
+    }
+    if (!anyLeft) {
+        return {CompanionState::Sound, false};
+    }
+    const ListedBlocks listed(paths);
+    if (!listed.readable()) {
+        return {CompanionState::Sound, false}; // settled once the list can be read
+    }
+    for (const PendingRow& row : pending) {
+        if (!Settle(db, listed, row)) {
+            return Finished(opened, false);
+        }
+    }
+    if (!ReadLeaving(db, leaving)) {
+        return Finished(opened, false);
+    }
+    for (const LeavingRow& row : leaving) {
+        if (!Settle(db, listed, row)) {
+            return Finished(opened, false);
+        }
+    }
+    return Finished(opened, transaction.Commit());
+}
+
+CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths) {
+    const CompanionWrite settled = SettlePendingExtras(lock, paths);
+    if (settled.state != CompanionState::Sound) {
+        return settled.state;
+    }
+    // A failed checkpoint loses nothing: the log stays and is read with the database.
+    SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadWrite,
+                      static_cast<int>(paths.lockWait.count()));
+    (void)db.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+    return CompanionState::Sound;
+}
+
+} // namespace kartotex

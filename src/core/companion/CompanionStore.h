@@ -1,0 +1,66 @@
+#pragma once
+// The companion database (data/kartotex.db, SQLite): the extras of the records, each row tied to
+// a record of the list by the record's name and its block's fingerprint. A change of the
+// catalogue first writes the extras of its new state as pending, then changes the catalogue
+// files, then settles the pending rows against the list as it now is: a row whose record took
+// the new state is confirmed, every other is dropped and the row it was to replace kept. So a
+// crash or a failure at any step leaves a record with its own extras or with none. A missing
+// database means no extras; one that cannot be used never stops the catalogue.
+
+#include "core/companion/RecordExtras.h"
+#include "core/store/Catalogue.h"
+#include "core/store/CatalogueLock.h"
+#include "core/store/CdList.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+
+enum class CompanionState {
+    Missing,    // there is none: no record has extras
+    Sound,      // opened, and (for a writer) written
+    Damaged,    // not an SQLite database, damaged inside, or made by a newer program
+    ReadOnly,   // it cannot be written
+    Locked,     // another program keeps it locked
+    Unreadable, // it cannot be opened, or a read or a write of it failed
+};
+
+// The extras of a record as the list describes it now; none when it has none or the database
+// is missing or cannot be read.
+std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const CdEntry& entry);
+
+// What a change of the catalogue does to one record's extras.
+struct ExtrasChange {
+    // The record as the list names it before the change; none for a new record.
+    std::optional<CdEntry> before;
+    // Its name after the change; none when the change deletes it.
+    std::optional<std::string> nameAfter;
+    // Its extras after the change; none keeps those it has.
+    std::optional<RecordExtras> extras;
+};
+
+struct CompanionWrite {
+    CompanionState state = CompanionState::Missing;
+    // A write was begun on a usable database and did not complete.
+    bool failed = false;
+};
+
+// Writes the extras of the changes' new state as pending rows, and marks the rows they replace.
+// Creates the database only when a change brings extras. Writes nothing while rows of an earlier
+// change are still pending (its settling failed): they are settled first.
+CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths,
+                                  const std::vector<ExtrasChange>& changes);
+
+// Settles every pending row against the list as it now is (the complete list copy an
+// interrupted replacement left counts as the list): after a change, and after the recovery of
+// one. Nothing is settled while the list file cannot be read.
+CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths);
+
+// At start-up: settles what an interrupted change left pending, moves the write-ahead log into
+// the database, and tells whether the database can be used. Creates nothing.
+CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths);
+
+} // namespace kartotex
