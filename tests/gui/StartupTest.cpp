@@ -61,6 +61,19 @@ TEST_F(StartupTest, AnInterruptedSaveIsFinishedOrDiscardedAndTheUserIsTold) {
     EXPECT_EQ(Find<QComboBox>("cmbCdList")->count(), 1);
 }
 
+TEST_F(StartupTest, ACompanionDatabaseThatCannotBeUsedIsToldOnceAndTheRecordsLoad) {
+    CatalogueBuilder catalogue;
+    catalogue.Add("Hudba", SampleItems());
+    catalogue.WriteTo(DataHomePath());
+    WriteFile("data/kartotex.db", "Toto není databáze.");
+    Form1& form = StartWindow();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, QString::fromUtf8(messages::kCompanionDamaged));
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(form.CurrentRecord().items.ItemCount(), 4u);
+    EXPECT_EQ(ReadFile("data/kartotex.db"), "Toto není databáze.");
+}
+
 TEST_F(StartupTest, ACatalogueFileThatCannotBeMadeIsToldAndTheWindowStillOpens) {
     QDir().mkpath(DataPath("data/cdlist.idx"));
     Form1& form = StartWindow();

@@ -1,5 +1,6 @@
 #include "core/app/CatalogueStartup.h"
 
+#include "core/app/CompanionSteps.h"
 #include "core/app/Messages.h"
 #include "core/store/CatalogueLock.h"
 
@@ -33,6 +34,8 @@ Outcome PrepareCatalogue(const CataloguePaths& paths) {
     const CatalogueLock lock(paths);
     const ReplacementRecovery recovery =
         lock.held() ? FinishInterruptedReplacement(lock, paths) : ReplacementRecovery::NothingLeft;
+    const CompanionState companion =
+        lock.held() ? PrepareCompanion(lock, paths) : CompanionState::Sound;
     Outcome outcome;
     const auto tell = [&outcome](const char* text, Severity severity) {
         outcome.message += outcome.message.empty() ? "" : "\n\n";
@@ -45,6 +48,9 @@ Outcome PrepareCatalogue(const CataloguePaths& paths) {
     }
     if (creation == DataFilesCreation::FilesFailed) {
         tell(messages::kDataFilesFailed, Severity::Error);
+    }
+    if (const char* text = CompanionProblem(companion)) {
+        tell(text, Severity::Warning);
     }
     return outcome;
 }

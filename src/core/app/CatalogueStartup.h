@@ -7,9 +7,10 @@
 namespace kartotex {
 
 // Creates the folder "data" and its two files where they are missing, then, under the
-// catalogue lock, finishes or discards a save that a crash interrupted. Fails only when the folder
-// cannot be made (the program cannot go on); every other problem, and a finished or discarded save,
-// comes back as a successful outcome with a text to tell the user once.
+// catalogue lock, finishes or discards a save that a crash interrupted and settles the extras it
+// left pending. Fails only when the folder cannot be made (the program cannot go on); every other
+// problem (a companion database that cannot be used among them), and a finished or discarded
+// save, comes back as a successful outcome with a text to tell the user once.
 Outcome PrepareCatalogue(const CataloguePaths& paths);
 
 } // namespace kartotex

@@ -2,6 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/WorkFailure.h"
+#include "core/companion/CompanionStore.h"
 
 namespace kartotex {
 
@@ -19,6 +20,8 @@ Outcome ChangeCatalogue(const CataloguePaths& paths,
     if (FinishInterruptedReplacement(lock, paths) == ReplacementRecovery::Failed) {
         return Outcome::Failure(messages::kInterruptedSaveStuck);
     }
+    // Extras an interrupted change left pending follow the catalogue it left.
+    (void)SettlePendingExtras(lock, paths);
     try {
         return change(lock);
     } catch (...) {
@@ -26,6 +29,7 @@ Outcome ChangeCatalogue(const CataloguePaths& paths,
         // is held, as they would be after a crash.
         const Outcome failed = FailureOf(std::current_exception());
         (void)FinishInterruptedReplacement(lock, paths);
+        (void)SettlePendingExtras(lock, paths);
         return failed;
     }
 }

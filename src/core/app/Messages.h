@@ -34,6 +34,24 @@ inline constexpr const char* kRecordDamaged =
 inline constexpr const char* kFileTypesDamaged =
     "Soubor typů souborů (Asociace.idx) je poškozen. Načteny byly jen jeho nepoškozené řádky.";
 
+// The companion database of the records' extras (the medium, the scan choices).
+inline constexpr const char* kCompanionDamaged =
+    "Soubor doplňujících údajů záznamů (data/kartotex.db) je poškozen nebo ho vytvořila novější "
+    "verze programu. Katalog pracuje dál bez údajů o médiích; oprava katalogu soubor odloží "
+    "stranou a založí nový.";
+inline constexpr const char* kCompanionReadOnly =
+    "Soubor doplňujících údajů záznamů (data/kartotex.db) je jen pro čtení. Údaje o médiích lze "
+    "číst, ale nové se do něj neuloží.";
+inline constexpr const char* kCompanionLocked =
+    "Soubor doplňujících údajů záznamů (data/kartotex.db) drží uzamčený jiný program. Katalog "
+    "pracuje dál, údaje o médiích se však nyní neuloží.";
+inline constexpr const char* kCompanionUnreadable =
+    "Soubor doplňujících údajů záznamů (data/kartotex.db) nelze otevřít. Katalog pracuje dál bez "
+    "údajů o médiích.";
+inline constexpr const char* kExtrasNotWritten =
+    "Katalog byl změněn, ale doplňující údaje záznamu (data/kartotex.db) se nepodařilo zapsat; "
+    "záznam může zůstat bez údajů o médiu.";
+
 // Repairing the catalogue.
 inline constexpr const char* kOfferRepair =
     "Seznam záznamů (data/cdlist.idx) je poškozen. Zobrazeny jsou jen záznamy přečtené před "

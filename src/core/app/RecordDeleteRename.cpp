@@ -1,6 +1,7 @@
 #include "core/app/RecordDeleteRename.h"
 
 #include "core/app/ChangeCatalogue.h"
+#include "core/app/CompanionSteps.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordName.h"
 #include "core/store/DeleteOrRenameStoredCd.h"
@@ -37,21 +38,33 @@ Outcome ChangeResult(RecordChangeOutcome outcome, const std::string& name, const
 
 Outcome DeleteRecord(const CataloguePaths& paths, const std::string& name) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
-        return ChangeResult(DeleteStoredCd(lock, paths, name), name, messages::kDeleteFailed);
+        std::vector<ExtrasChange> changes;
+        if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
+            changes.push_back({entry, std::nullopt, std::nullopt});
+        }
+        return ChangeWithExtras(lock, paths, changes, [&] {
+            return ChangeResult(DeleteStoredCd(lock, paths, name), name, messages::kDeleteFailed);
+        });
     });
 }
 
 Outcome RenameRecord(const CataloguePaths& paths, const std::string& name,
                      const std::string& newName) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
-        NameCheck check;
-        const RecordChangeOutcome outcome =
-            RenameStoredCd(lock, paths, name, newName,
-                           [&](const std::vector<CdEntry>& entries, std::size_t renamed) {
-                               check = CheckRecordName(newName, entries, renamed);
-                               return check.verdict == NameVerdict::Free;
-                           });
-        return ChangeResult(outcome, name, messages::kRenameFailed, check);
+        std::vector<ExtrasChange> changes;
+        if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
+            changes.push_back({entry, newName, std::nullopt});
+        }
+        return ChangeWithExtras(lock, paths, changes, [&] {
+            NameCheck check;
+            const RecordChangeOutcome outcome =
+                RenameStoredCd(lock, paths, name, newName,
+                               [&](const std::vector<CdEntry>& entries, std::size_t renamed) {
+                                   check = CheckRecordName(newName, entries, renamed);
+                                   return check.verdict == NameVerdict::Free;
+                               });
+            return ChangeResult(outcome, name, messages::kRenameFailed, check);
+        });
     });
 }
 

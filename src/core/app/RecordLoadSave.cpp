@@ -1,6 +1,7 @@
 #include "core/app/RecordLoadSave.h"
 
 #include "core/app/ChangeCatalogue.h"
+#include "core/app/CompanionSteps.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordName.h"
 #include "core/store/SaveCd.h"
@@ -64,7 +65,7 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
 }
 
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
-                      const ProgressCallback& progress) {
+                      const ProgressCallback& progress, const std::optional<RecordExtras>& extras) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
         // Checked again under the lock: another writer may have taken the name meanwhile.
         const NameCheck check = CheckNewRecordName(paths, name);
@@ -73,15 +74,32 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
                                                        ? Severity::Information
                                                        : Severity::Error);
         }
-        return SaveResult(StoreNewRecord(lock, paths, name, items, progress));
+        std::vector<ExtrasChange> changes;
+        if (extras) {
+            changes.push_back({std::nullopt, name, extras});
+        }
+        return ChangeWithExtras(lock, paths, changes, [&] {
+            return SaveResult(StoreNewRecord(lock, paths, name, items, progress));
+        });
     });
 }
 
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
-                          const ItemTable& items, const ProgressCallback& progress) {
+                          const ItemTable& items, const ProgressCallback& progress,
+                          const std::optional<RecordExtras>& extras) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
-        return SaveResult(SaveInPlace(lock, paths, name, items, progress));
+        std::vector<ExtrasChange> changes;
+        if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
+            changes.push_back({entry, entry->name, extras});
+        }
+        return ChangeWithExtras(lock, paths, changes, [&] {
+            return SaveResult(SaveInPlace(lock, paths, name, items, progress));
+        });
     });
+}
+
+std::optional<RecordExtras> ReadExtrasOf(const CataloguePaths& paths, const CdEntry& entry) {
+    return ReadRecordExtras(paths, entry);
 }
 
 Outcome LoadRecord(const CataloguePaths& paths, const CdEntry& entry,

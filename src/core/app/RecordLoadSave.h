@@ -4,11 +4,13 @@
 // rule and its refusal exist once.
 
 #include "core/app/Outcome.h"
+#include "core/companion/RecordExtras.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 #include "core/store/LoadCd.h"
 #include "core/store/Record.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +44,22 @@ struct NameCheck {
 // never be listed.
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name);
 
-// Stores the record as a new one named `name`, the name checked again first.
+// Stores the record as a new one named `name`, the name checked again first, with its extras
+// (when given) in the companion database.
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
-                      const ProgressCallback& progress = {});
+                      const ProgressCallback& progress = {},
+                      const std::optional<RecordExtras>& extras = std::nullopt);
 
 // Writes the loaded record named `name` back in place of its stored block. The rows are only
-// read: a save may run on a worker while the window shows them.
+// read: a save may run on a worker while the window shows them. `extras` replace the record's
+// extras; without them it keeps those it has.
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
-                          const ItemTable& items, const ProgressCallback& progress = {});
+                          const ItemTable& items, const ProgressCallback& progress = {},
+                          const std::optional<RecordExtras>& extras = std::nullopt);
+
+// The extras of a listed record (from ReadRecordList); none when it has none, or the companion
+// database is missing or cannot be read.
+std::optional<RecordExtras> ReadExtrasOf(const CataloguePaths& paths, const CdEntry& entry);
 
 // Loads the stored record of `entry` into `record`. Damaged data loads its sound part and
 // succeeds with a warning.

@@ -1,11 +1,14 @@
 // Every writer of the catalogue, ended or failed at each call that changes a file: after the
 // recovery the catalogue is the one before the change or the one after it, never a mix, and
-// what the writer reported is what it left.
+// what the writer reported is what it left. With a companion database, each record has the
+// extras of its own state or none, never those of another record or state.
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
 #include "core/app/RecordDeleteRename.h"
 #include "core/app/RecordLoadSave.h"
+#include "core/companion/CompanionStore.h"
+#include "core/companion/SqliteDatabase.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
 #include "support/FileChangeFaults.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kartotex {
 namespace {
@@ -25,13 +29,26 @@ struct CatalogueState {
     std::string data;
 };
 
+// Record name -> the label of its medium.
+using ExtrasByName = std::map<std::string, std::string>;
+
 struct Scenario {
     const char* what;
     CatalogueState before;
     std::function<Outcome(const CataloguePaths&)> change;
     // An append cut off leaves unused bytes behind the last listed block, which no reader sees.
     bool appends;
+    // With a companion database: the extras of the records after the change (before it, every
+    // record has its own name as its label). Empty: no database.
+    ExtrasByName extrasAfter = {};
 };
+
+RecordExtras Labelled(const std::string& label) {
+    RecordExtras extras;
+    extras.medium.label = label;
+    extras.medium.uuid = "uuid-" + label;
+    return extras;
+}
 
 // A root and `files` files with a long comment each, so that the block spans several pieces.
 std::vector<CdItem> ManyItems(std::size_t files, const std::string& comment) {
@@ -80,6 +97,30 @@ std::vector<Scenario> Scenarios() {
          [](const CataloguePaths& paths) { return DeleteRecord(paths, "C"); }, false},
         {"a record given a new name", Catalogue(),
          [](const CataloguePaths& paths) { return RenameRecord(paths, "B", "Nové jméno"); }, false},
+        {"a new record with extras", Catalogue(),
+         [](const CataloguePaths& paths) {
+             return StoreRecordAs(paths, "Nový", TableOf(ManyItems(900, std::string(70, 'n'))), {},
+                                  Labelled("Nový"));
+         },
+         true, ExtrasByName{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"Nový", "Nový"}}},
+        {"a record with extras saved in place with new ones", Catalogue(unused),
+         [](const CataloguePaths& paths) {
+             ItemTable table = TableOf(SampleItems("/jinde/"));
+             return SaveRecordInPlace(paths, "B", table, {}, Labelled("B2"));
+         },
+         false, ExtrasByName{{"A", "A"}, {"B", "B2"}, {"C", "C"}}},
+        {"a record with extras saved in place keeping them", Catalogue(),
+         [](const CataloguePaths& paths) {
+             ItemTable table = TableOf(ManyItems(650, std::string(90, 'z')));
+             return SaveRecordInPlace(paths, "A", table);
+         },
+         false, ExtrasByName{{"A", "A"}, {"B", "B"}, {"C", "C"}}},
+        {"a record with extras deleted", Catalogue(),
+         [](const CataloguePaths& paths) { return DeleteRecord(paths, "A"); }, false,
+         ExtrasByName{{"B", "B"}, {"C", "C"}}},
+        {"a record with extras given a new name", Catalogue(),
+         [](const CataloguePaths& paths) { return RenameRecord(paths, "B", "Nové jméno"); }, false,
+         ExtrasByName{{"A", "A"}, {"Nové jméno", "B"}, {"C", "C"}}},
     };
 }
 
@@ -103,6 +144,35 @@ void Write(const CataloguePaths& paths, const CatalogueState& state) {
     test::WriteFile(paths.dataFile, state.data);
 }
 
+// Gives every listed record the extras labelled with its name, through the store's own steps.
+void GiveEveryRecordExtras(const CataloguePaths& paths) {
+    std::vector<ExtrasChange> changes;
+    for (const CdEntry& entry : ReadRecordList(paths).entries) {
+        changes.push_back({std::nullopt, entry.name, Labelled(entry.name)});
+    }
+    const CatalogueLock lock(paths);
+    ASSERT_EQ(WritePendingExtras(lock, paths, changes).state, CompanionState::Sound);
+    ASSERT_EQ(SettlePendingExtras(lock, paths).state, CompanionState::Sound);
+    ASSERT_EQ(PrepareCompanion(lock, paths), CompanionState::Sound);
+}
+
+ExtrasByName ExtrasOfListed(const CataloguePaths& paths) {
+    ExtrasByName extras;
+    for (const CdEntry& entry : ReadRecordList(paths).entries) {
+        const std::optional<RecordExtras> read = ReadExtrasOf(paths, entry);
+        extras[entry.name] = read ? read->medium.label : "";
+    }
+    return extras;
+}
+
+// The rows in effect and those still pending.
+std::pair<std::int64_t, std::int64_t> CompanionRows(const CataloguePaths& paths) {
+    SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadOnly, 0);
+    SqliteStatement count = db.Prepare("SELECT sum(state = 0), sum(state <> 0) FROM record_extras");
+    return count.NextRow() ? std::pair(count.Integer(0), count.Integer(1))
+                           : std::pair<std::int64_t, std::int64_t>(-1, -1);
+}
+
 CatalogueState Read(const CataloguePaths& paths) {
     return {test::FileBytes(paths.listFile), test::FileBytes(paths.dataFile)};
 }
@@ -121,8 +191,55 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
         test::TempFolder scratch;
         const CataloguePaths paths = CataloguePathsIn(scratch.path());
         Write(paths, GetParam().before);
-        ASSERT_TRUE(GetParam().change(paths).ok);
+        if (WithExtras()) {
+            GiveEveryRecordExtras(paths);
+            companion_ = test::FileBytes(paths.companion);
+        }
+        const Outcome outcome = GetParam().change(paths);
+        ASSERT_TRUE(outcome.ok);
+        ASSERT_EQ(outcome.message, "");
         after_ = Read(paths);
+        if (WithExtras()) {
+            ASSERT_EQ(ExtrasOfListed(paths), GetParam().extrasAfter);
+        }
+    }
+
+    bool WithExtras() const { return !GetParam().extrasAfter.empty(); }
+
+    // The catalogue before the change, with its companion database.
+    void WriteBefore(const CataloguePaths& paths) const {
+        Write(paths, GetParam().before);
+        if (WithExtras()) {
+            test::WriteFile(paths.companion, companion_);
+        }
+    }
+
+    // Every record has the extras of the state the catalogue is in, or none; a change that
+    // completed left them all, and the recovery left nothing pending. `orphansAllowed` when a
+    // failed step of the companion was told: the row of a deleted record may stay behind.
+    void ExpectOwnExtras(const CataloguePaths& paths, const std::string& trial, bool completed,
+                         bool orphansAllowed) const {
+        if (!WithExtras()) {
+            return;
+        }
+        const bool isNew = Read(paths).list == after_.list;
+        const ExtrasByName now = ExtrasOfListed(paths);
+        std::int64_t withExtras = 0;
+        for (const auto& [name, label] : now) {
+            const auto expected = isNew ? GetParam().extrasAfter.find(name) : now.find(name);
+            const std::string own =
+                isNew ? (expected == GetParam().extrasAfter.end() ? std::string("?")
+                                                                  : expected->second)
+                      : name;
+            EXPECT_TRUE(label == own || (label.empty() && !completed))
+                << trial << ": " << name << " has '" << label << "'";
+            withExtras += label.empty() ? 0 : 1;
+        }
+        const auto [inEffect, pending] = CompanionRows(paths);
+        EXPECT_EQ(pending, 0) << trial;
+        if (!orphansAllowed) {
+            EXPECT_EQ(inEffect, withExtras) << trial;
+        }
     }
 
     // Old or new, byte for byte; after an append, unused bytes may follow the old blocks.
@@ -153,6 +270,7 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
     }
 
     CatalogueState after_;
+    std::string companion_;
 };
 
 constexpr std::size_t kMostCalls = 200;
@@ -165,14 +283,17 @@ TEST_P(CatalogueCrash, DyingAtAnyCallLeavesTheOldOrTheNewCatalogue) {
         const std::string trial = std::string(s.what) + ", died at call " + std::to_string(call);
         test::TempFolder home;
         const CataloguePaths paths = CataloguePathsIn(home.path());
-        Write(paths, s.before);
+        WriteBefore(paths);
         const int status = test::RunInChild([&] {
             FileChangeFaults::Arm(call, FileChangeFaults::Fault::Die);
             return s.change(paths).ok ? 0 : 1;
         });
         ASSERT_TRUE(status == 0 || status == FileChangeFaults::kDiedAtCall) << trial;
-        ASSERT_TRUE(PrepareCatalogue(paths).ok) << trial;
+        const Outcome prepared = PrepareCatalogue(paths);
+        ASSERT_TRUE(prepared.ok) << trial;
+        EXPECT_EQ(prepared.message.find("kartotex.db"), std::string::npos) << trial;
         ExpectOldOrNew(paths, trial);
+        ExpectOwnExtras(paths, trial, status == 0, false);
         if (status == 0) {
             EXPECT_EQ(Read(paths).list, after_.list) << trial;
             break;
@@ -190,7 +311,7 @@ TEST_P(CatalogueCrash, AFailingCallIsReportedAsWhatItLeft) {
             std::string(s.what) + ", call " + std::to_string(call) + " failed";
         test::TempFolder home;
         const CataloguePaths paths = CataloguePathsIn(home.path());
-        Write(paths, s.before);
+        WriteBefore(paths);
         FileChangeFaults::Arm(call, FileChangeFaults::Fault::Fail);
         const Outcome outcome = s.change(paths);
         const bool reached = FileChangeFaults::Reached();
@@ -213,6 +334,10 @@ TEST_P(CatalogueCrash, AFailingCallIsReportedAsWhatItLeft) {
             ExpectEveryRecordReadable(paths, trial);
         } else if (outcome.ok || outcome.message == messages::kSaveNotConfirmed) {
             EXPECT_TRUE(isNew) << trial;
+            if (outcome.ok && outcome.message.find(messages::kExtrasNotWritten) == 0) {
+                // The change is complete; only the companion missed a step.
+                EXPECT_EQ(outcome.severity, Severity::Warning) << trial;
+            }
         } else if (nothingWritten) {
             EXPECT_TRUE(Describes(now, s.before)) << trial;
             EXPECT_FALSE(std::filesystem::exists(paths.dataCopy)) << trial;
@@ -225,6 +350,8 @@ TEST_P(CatalogueCrash, AFailingCallIsReportedAsWhatItLeft) {
         EXPECT_EQ(outcome.ok && outcome.message.empty(), !reached) << trial;
         ASSERT_TRUE(PrepareCatalogue(paths).ok) << trial;
         ExpectOldOrNew(paths, trial);
+        ExpectOwnExtras(paths, trial, !reached,
+                        outcome.message.find(messages::kExtrasNotWritten) != std::string::npos);
         if (pending) {
             EXPECT_EQ(Read(paths).list, after_.list) << trial;
         }

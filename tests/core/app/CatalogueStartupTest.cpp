@@ -49,6 +49,15 @@ TEST(PrepareCatalogue, EveryFailureAndRecoveryIsTold) {
              test::WriteFile(p.listCopy, "A\r\n1\r\n6\r\n1\r\n");
          },
          true, messages::kInterruptedSaveFinished},
+        {"the companion database is no database",
+         [](const CataloguePaths& p) {
+             std::filesystem::create_directories(p.dataFolder);
+             test::WriteFile(p.companion, "Toto není databáze.");
+         },
+         true, messages::kCompanionDamaged},
+        {"a folder stands where the companion database should",
+         [](const CataloguePaths& p) { std::filesystem::create_directories(p.companion); }, true,
+         messages::kCompanionUnreadable},
     };
     for (const auto& c : cases) {
         test::TempFolder home;

@@ -1,0 +1,28 @@
+#pragma once
+// The companion database's part in a change of the catalogue: the extras of the new state
+// written as pending before the catalogue files change, and settled after, under the same lock.
+
+#include "core/app/Outcome.h"
+#include "core/companion/CompanionStore.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+
+// Runs `change` between the two companion steps. A change that succeeds while a step of the
+// companion failed succeeds with a warning; a companion that cannot be used at all (damaged,
+// read-only, locked) is told at start-up instead, and its changes go on without extras.
+Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
+                         const std::vector<ExtrasChange>& changes,
+                         const std::function<Outcome()>& change);
+
+// The entry a change of the record named `name` rewrites, as the list is now.
+std::optional<CdEntry> EntryToChange(const CataloguePaths& paths, const std::string& name);
+
+// What to tell of a companion in that state at start-up; null for none.
+const char* CompanionProblem(CompanionState state);
+
+} // namespace kartotex
