@@ -11,6 +11,7 @@
 #include "cli/RepairCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/UpdateCommand.h"
 #include "core/app/WorkFailure.h"
 #include "platform/DataHome.h"
 
@@ -49,6 +50,13 @@ QString UsageText() {
         "                                            prohledá složku, vypíše strom nového "
         "záznamu,\n"
         "                                            s --save ho uloží pod jménem JMÉNO\n"
+        "  kartotex [--home DIR] update JMÉNO CESTA [--dry-run] [--force] [--filter FILTR]\n"
+        "                        [--no-mp3] [--keep-empty] [--no-sub]\n"
+        "                                            prohledá médium znovu, ponechá komentáře "
+        "a\n"
+        "                                            přejmenování položek, vypíše změny (+ - ~ "
+        ">)\n"
+        "                                            a záznam uloží (s --dry-run jen vypíše)\n"
         "  kartotex [--home DIR] find TEXT [--record JMÉNO] [--whole] [--no-comments]\n"
         "                        [--mp3 all|title|artist|album|comment] [--json]\n"
         "                                            najde položky ve všech záznamech (nebo v "
@@ -130,6 +138,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("scan")) {
         if (const std::optional<ScanArguments> scan = ParseScanArguments(rest)) {
             return ScanCommand(dataHome, *scan, out, err);
+        }
+    }
+    if (name == QStringLiteral("update")) {
+        if (const std::optional<UpdateArguments> update = ParseUpdateArguments(rest)) {
+            return UpdateCommand(dataHome, *update, out, err);
         }
     }
     err << UsageText();

@@ -25,7 +25,8 @@ NamedRecord::NamedRecord(const QString& dataHome, const QString& name, QTextStre
         return;
     }
     found_ = true;
-    storedName_ = list.entries[found].name;
+    entry_ = list.entries[found];
+    storedName_ = entry_.name;
     // Pictures play no part in the output, so the file type table is not read.
     const FileTypeTable noTypes;
     loadProblem_ = LoadRecord(paths, list.entries[found], noTypes, record_).message;

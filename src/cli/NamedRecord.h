@@ -1,6 +1,7 @@
 #pragma once
 // Loading the stored record a command names, as `show` and `export` do.
 
+#include "core/store/CdList.h"
 #include "core/store/Record.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ class NamedRecord final {
     const Record& record() const { return record_; }
     // The record's name as stored.
     const std::string& StoredName() const { return storedName_; }
+    // Its entry of the record list.
+    const CdEntry& Entry() const { return entry_; }
     // Prints what went wrong on the load; returns the command's status (0 or 1).
     int PrintLoadProblems() const;
 
@@ -26,6 +29,7 @@ class NamedRecord final {
     QTextStream& err_;
     Record record_;
     std::string storedName_;
+    CdEntry entry_;
     std::string loadProblem_;
     bool found_ = false;
     bool listDamaged_ = false;

@@ -14,7 +14,6 @@
 #include "core/scan/ScanRun.h"
 #include "platform/LocalPath.h"
 
-#include <QDir>
 #include <QTextStream>
 
 #include <filesystem>
@@ -90,8 +89,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
         return 1;
     }
     // The record keeps where its files are, so a relative place is made absolute.
-    const std::string place =
-        LocalPath(QDir::cleanPath(QDir(arguments.place).absolutePath())).string();
+    const std::string place = AbsolutePlace(arguments.place);
     if (!IsPlaceReady(place)) {
         PrintMessage(err, messages::kPlaceNotReady);
         return 1;

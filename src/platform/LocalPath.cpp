@@ -2,6 +2,8 @@
 
 #include "core/base/Utf8.h"
 
+#include <QDir>
+
 namespace kartotex {
 namespace {
 
@@ -52,6 +54,10 @@ std::string LocalBytes(const QString& text) {
 
 std::filesystem::path LocalPath(const QString& path) {
     return std::filesystem::path(LocalBytes(path));
+}
+
+std::string AbsolutePlace(const QString& place) {
+    return LocalBytes(QDir::cleanPath(QDir(place).absolutePath()));
 }
 
 } // namespace kartotex

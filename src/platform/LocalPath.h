@@ -21,4 +21,8 @@ std::string LocalBytes(const QString& text);
 // The path in the file system's own encoding (the bytes of the name as the system stores them).
 std::filesystem::path LocalPath(const QString& path);
 
+// A place to scan as a record keeps it: absolute (from the working folder) and without "." or
+// ".." steps, in the file system's own encoding.
+std::string AbsolutePlace(const QString& place);
+
 } // namespace kartotex

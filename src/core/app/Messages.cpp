@@ -25,6 +25,21 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
     return status;
 }
 
+std::string UpdateFromAnotherMedium(std::string_view placeUuid, std::string_view recordUuid) {
+    return "Médium v zadané cestě (UUID " + PrintedForm(placeUuid) +
+           ") není médiem záznamu (UUID " + PrintedForm(recordUuid) + "). Záznam nebyl změněn.";
+}
+
+std::string UpdatedAt(std::string_view date, std::string_view time) {
+    return "Aktualizováno " + std::string(date) + ", v " + std::string(time);
+}
+
+std::string UpdateCounts(std::size_t added, std::size_t removed, std::size_t changed,
+                         std::size_t moved) {
+    return "Přidáno: " + std::to_string(added) + ", odebráno: " + std::to_string(removed) +
+           ", změněno: " + std::to_string(changed) + ", přesunuto: " + std::to_string(moved);
+}
+
 std::string RepairDone(const RepairTally& tally, const std::vector<std::string>& backups) {
     std::string text = "Katalog byl opraven. Celých záznamů: " + std::to_string(tally.whole);
     if (tally.partial > 0) {

@@ -144,6 +144,19 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
 // The same notes alone, for the command line; none when the scan kept everything.
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders);
 
+// Updating a record from its medium.
+inline constexpr const char* kUpdateNeedsChoices =
+    "Komentář kořene záznamu neuvádí, jak byl záznam naskenován. Zadejte filtr (--filter) "
+    "a další volby scanu.";
+// An update from a volume whose UUID is not the record's, and how to make it all the same.
+std::string UpdateFromAnotherMedium(std::string_view placeUuid, std::string_view recordUuid);
+inline constexpr const char* kUpdateForceHint = "Aktualizaci z jiného média provede volba --force.";
+// The line the update adds to the root's comment: "Aktualizováno 13.12.2026, v 22:10:05".
+std::string UpdatedAt(std::string_view date, std::string_view time);
+// "Přidáno: 3, odebráno: 1, změněno: 2, přesunuto: 0".
+std::string UpdateCounts(std::size_t added, std::size_t removed, std::size_t changed,
+                         std::size_t moved);
+
 // The check of the catalogue files: one line a file or record, "<what>: <state>[, <detail>]".
 inline constexpr const char* kCheckListFile = "Seznam záznamů (data/cdlist.idx)";
 inline constexpr const char* kCheckDataFile = "Datový soubor (data/cddata.idx)";

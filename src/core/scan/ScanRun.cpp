@@ -45,6 +45,51 @@ std::string ScanInformationText(const ScanOptions& options, std::string_view dat
 
 namespace {
 
+// The comment's lines, ended by CR LF as written, or by LF alone after an edit elsewhere.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<ScanOptions> ScanChoicesNotedIn(std::string_view rootComment) {
+    const std::vector<std::string_view> lines = LinesOf(rootComment);
+    // The title, an empty line, the moment, an empty line, "Schéma:", the entries.
+    if (lines.size() < 6 || lines[0] != "        +++ Kořen stromu +++" || lines[4] != "Schéma:") {
+        return std::nullopt;
+    }
+    ScanOptions options;
+    options.ignoreEmpty = false;
+    for (std::string_view entries = lines[5]; !entries.empty();) {
+        const std::size_t end = entries.find("; ");
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        options.filter.emplace_back(entries.substr(0, end));
+        entries.remove_prefix(end + 2);
+    }
+    if (options.filter.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 6; i < lines.size(); ++i) {
+        options.mp3 = options.mp3 && lines[i] != "*Bez mp3 informací";
+        options.ignoreEmpty = options.ignoreEmpty || lines[i] == "*Prázdné adresáře ignorovány";
+    }
+    return options;
+}
+
+namespace {
+
 bool IsCancelled(const std::atomic_bool* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ bool IsPlaceReady(const std::string& place);
 // switches, every line ended by CR LF. `dateText` is the short date, `timeText` hh:mm:ss.
 std::string ScanInformationText(const ScanOptions& options, std::string_view dateText,
                                 std::string_view timeText);
+
+// The choices a root comment notes, when it is a scan information text that lists filter
+// entries: the entries, MP3 tags and empty folders. Sub folders are not noted, so they are
+// scanned. None for any other comment (the user's own, or "-").
+std::optional<ScanOptions> ScanChoicesNotedIn(std::string_view rootComment);
 
 // Told the pruning's progress in percent, 0 first; never told when nothing is to be pruned.
 using PruneProgressCallback = std::function<void(double percent)>;

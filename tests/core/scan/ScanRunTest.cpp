@@ -115,6 +115,37 @@ TEST(ScanRunTest, ScanInformationTextIsExact) {
               ScanInformationText(Options({"txt"}), "13.12.2026", "09:05:01"));
 }
 
+TEST(ScanRunTest, ChoicesNotedInTheRootCommentAreReadBack) {
+    struct Case {
+        std::vector<std::string> filter;
+        bool mp3, ignoreEmpty;
+    } cases[] = {
+        {{"mp3", "wav"}, false, true},
+        {{"*"}, true, false},
+        {{"jpg", "tif", "png"}, true, true},
+    };
+    for (const Case& c : cases) {
+        ScanOptions noted = Options(c.filter);
+        noted.mp3 = c.mp3;
+        noted.ignoreEmpty = c.ignoreEmpty;
+        std::string comment = ScanInformationText(noted, "13.12.2026", "09:05:01");
+        for (const std::string& text : {comment, comment + "a line of the user's own\r\n"}) {
+            const std::optional<ScanOptions> read = ScanChoicesNotedIn(text);
+            ASSERT_TRUE(read) << text;
+            EXPECT_EQ(read->filter, c.filter);
+            EXPECT_EQ(read->mp3, c.mp3);
+            EXPECT_EQ(read->ignoreEmpty, c.ignoreEmpty);
+            EXPECT_FALSE(read->notSub);
+        }
+    }
+    const std::string noEntries = ScanInformationText(Options({}), "13.12.2026", "09:05:01");
+    for (const std::string& text : {std::string("-"), std::string(), noEntries,
+                                    std::string("        +++ Kořen stromu +++\r\n"),
+                                    std::string("Moje hudba\r\nSchéma:\r\nmp3; \r\n")}) {
+        EXPECT_FALSE(ScanChoicesNotedIn(text)) << text;
+    }
+}
+
 // place/top/ holds: A/B/C/ (empty chain), F/G/song.txt, H/I/ (empty), t.txt
 void LayOutPruning(const ScanTestFolder& place) {
     place.Folder("top/A/B/C");

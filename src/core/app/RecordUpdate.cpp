@@ -1,0 +1,82 @@
+#include "core/app/RecordUpdate.h"
+
+#include "core/app/Messages.h"
+#include "core/base/Files.h"
+#include "core/medium/MediumReader.h"
+
+namespace kartotex {
+namespace {
+
+// The root's comment after the update: the user's comment (the scan information, or their
+// own) keeps every line, and the moment of the update follows on a line of its own.
+std::string UpdatedRootComment(std::string_view comment, const ScanMoment& moment) {
+    const std::string line = messages::UpdatedAt(moment.date, moment.time);
+    if (comment.empty() || comment == "-") {
+        return line;
+    }
+    std::string updated(comment);
+    if (!updated.ends_with(kLineEnd)) {
+        updated += kLineEnd;
+    }
+    return updated + line;
+}
+
+// The UUID of the record's medium, when the companion database knows it.
+std::string_view RecordUuid(const std::optional<RecordExtras>& extras) {
+    return extras ? std::string_view(extras->medium.uuid) : std::string_view();
+}
+
+} // namespace
+
+std::optional<ScanOptions> RecordScanChoices(const Record& stored,
+                                             const std::optional<RecordExtras>& extras) {
+    if (extras && extras->scanChoices) {
+        return extras->scanChoices;
+    }
+    if (stored.items.ItemCount() == 0) {
+        return std::nullopt;
+    }
+    return ScanChoicesNotedIn(stored.items[0].comment());
+}
+
+RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordExtras>& storedExtras,
+                              const std::string& name, const std::string& place,
+                              ScanOptions choices, const FileTypeTable& fileTypes,
+                              const ScanMoment& moment, bool force, const std::atomic_bool* cancel,
+                              const FolderCallback& onFolder) {
+    RecordUpdate update;
+    if (!IsPlaceReady(place)) {
+        update.outcome = Outcome::Failure(messages::kPlaceNotReady);
+        return update;
+    }
+    const std::string_view recordUuid = RecordUuid(storedExtras);
+    if (!force && !recordUuid.empty()) {
+        const MediumIdentity here = ReadMediumIdentity(place, moment.secondsSinceEpoch);
+        if (!here.uuid.empty() && here.uuid != recordUuid) {
+            update.anotherMedium = true;
+            update.outcome =
+                Outcome::Failure(messages::UpdateFromAnotherMedium(here.uuid, recordUuid));
+            return update;
+        }
+    }
+    update.extras.scanChoices = choices;
+    // The root keeps its comment, so the scan makes none.
+    choices.name = name;
+    choices.info = false;
+    ScanResult scanned = RunScanCore(place, choices, fileTypes, moment, cancel, onFolder);
+    if (scanned.outcome == ScanOutcome::Cancelled) {
+        update.outcome = Outcome::Failure(messages::kStatusScanCancelled, Severity::Information);
+        return update;
+    }
+    update.record = std::move(scanned.record);
+    update.changedNames = scanned.changedNames;
+    update.unreadableFolders = scanned.unreadableFolders;
+    update.extras.medium = std::move(scanned.medium);
+    update.changes = CarryOverEdits(stored.items, update.record.items);
+    if (stored.items.ItemCount() > 0) {
+        update.record.items.SetComment(0, UpdatedRootComment(stored.items[0].comment(), moment));
+    }
+    return update;
+}
+
+} // namespace kartotex

@@ -1,0 +1,81 @@
+#include "core/scan/ScanTestFolder.h"
+#include "support/CommandFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kartotex {
+namespace {
+
+class UpdateCommandTest : public CommandFixture {
+  protected:
+    scantest::ScanTestFolder place;
+
+    UpdateCommandTest() {
+        place.File("a.txt", "a");
+        place.File("old/b.txt", "b");
+        place.File("gone.txt", "g");
+    }
+    QString Place() const { return QString::fromStdString(place.Path()); }
+    int Store(const QStringList& extra = {}) {
+        return Run(
+            QStringList{"scan", Place(), "--filter", "Dokumenty", "--name", "Disk", "--save"} +
+            extra);
+    }
+};
+
+TEST_F(UpdateCommandTest, DryRunPrintsTheChangesAndAnUpdateStoresThem) {
+    ASSERT_EQ(Store(), 0);
+    place.File("a.txt", "grown");
+    place.File("new.txt", "n");
+    std::filesystem::create_directories(place / "moved");
+    std::filesystem::rename(place / "old/b.txt", place / "moved/b.txt");
+    std::filesystem::remove(place / "gone.txt");
+    const QByteArray data = Read("data/cddata.idx");
+
+    // Within a kind, lines come in the order the folders were listed, so they are sorted here.
+    EXPECT_EQ(Run({"update", "disk", Place(), "--dry-run"}), 0);
+    QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    std::sort(lines.begin(), lines.begin() + 2);
+    std::sort(lines.begin() + 2, lines.begin() + 4);
+    const QString at = Place();
+    EXPECT_EQ(lines, (QStringList{"+ " + at + "/moved", "+ " + at + "/new.txt",
+                                  "- " + at + "/gone.txt", "- " + at + "/old", "~ " + at + "/a.txt",
+                                  "> " + at + "/old/b.txt -> " + at + "/moved/b.txt"}));
+    EXPECT_EQ(err, "Přidáno: 2, odebráno: 2, změněno: 1, přesunuto: 1\n");
+    EXPECT_EQ(Read("data/cddata.idx"), data);
+
+    EXPECT_EQ(Run({"update", "Disk", Place()}), 0);
+    EXPECT_EQ(Run({"show", "Disk"}), 0);
+    EXPECT_TRUE(out.contains("  moved\n    b.txt\n"));
+    EXPECT_FALSE(out.contains("gone.txt"));
+    EXPECT_EQ(Run({"show", "Disk", "--json"}), 0);
+    EXPECT_TRUE(out.contains("Aktualizováno ")); // the moment, under the scan information
+    EXPECT_TRUE(out.contains("Kořen stromu"));
+
+    EXPECT_EQ(Run({"update", "Disk", Place(), "--dry-run"}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Přidáno: 0, odebráno: 0, změněno: 0, přesunuto: 0\n");
+}
+
+TEST_F(UpdateCommandTest, RefusalsAndBadUsage) {
+    ASSERT_EQ(Store({"--no-info"}), 0);
+    const QByteArray data = Read("data/cddata.idx");
+    EXPECT_EQ(Run({"update", "Disk", Place()}), 1); // the root's comment notes no choices
+    EXPECT_TRUE(err.contains("--filter"));
+    EXPECT_EQ(Run({"update", "Disk", Place(), "--filter", "Dokumenty", "--dry-run"}), 0);
+    EXPECT_EQ(Run({"update", "Disk", Place() + "/nothing-here", "--filter", "Dokumenty"}), 1);
+    EXPECT_EQ(err, "Zařízení není připraveno...\n");
+    EXPECT_EQ(Read("data/cddata.idx"), data);
+    EXPECT_EQ(Run({"update", "Nikdo", Place()}), 1);
+    for (const QStringList& words :
+         {QStringList{"update", "Disk"}, QStringList{"update", "Disk", Place(), "extra"},
+          QStringList{"update", "Disk", Place(), "--filter"},
+          QStringList{"update", "Disk", Place(), "--bogus"}}) {
+        EXPECT_EQ(Run(words), 2) << words.join(' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace kartotex
