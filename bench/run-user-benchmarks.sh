@@ -30,6 +30,8 @@
 #                           a loaded record in a ~200 MB catalogue (mean of 3, vs its copy + fsync
 #                           of the data file), and its save of a new 1M record alone (the
 #                           difference scan --save − scan above is only as steady as the two scans)
+#   update                  `kartotex update` of the 1M record from its unchanged tree, and with
+#                           10 % of its files moved, vs scan --save of the same tree
 #   list                    `kartotex list` of 100,000 records, some named "(...)", and its growth
 #                           from 50,000
 # Settings and data of the window go to SCRATCH_DIR (XDG_CONFIG_HOME, XDG_DATA_HOME), never to
@@ -235,6 +237,52 @@ rm -f "$scratch/copy.idx"
 data_mb=$(($(stat -c %s "$save_home/data/cddata.idx") / 1000000))
 row "save of a new ${data_mb} MB record (scan --save − scan) vs cp + sync" \
     "$save_seconds" "$copy_seconds" 1.5 "≤ 1.5×"
+
+# ---- update from the medium ----------------------------------------------------------------
+
+update_1m() { "$kartotex" --home "$save_home" update "$big_name" "$scratch/tree-1m" >/dev/null 2>&1; }
+echo "update of the 1M record from its unchanged tree..." >&2
+update_seconds=$(best_of_3 nothing update_1m)
+row "update of the 1M record, tree unchanged, vs scan --save" "$update_seconds" \
+    "$best_scan_save" 1.5 "≤ 1.5×"
+# Every tenth file goes to a folder of its own under the root, or comes back: each update then
+# meets 10 % of the files moved since the record was stored.
+move_tenth() {
+    python3 - "$scratch/tree-1m" "$1" <<'PYTHON'
+import os, sys
+root, direction = sys.argv[1], sys.argv[2]
+aside = os.path.join(root, "_přesunuto")
+if direction == "away":
+    os.makedirs(aside, exist_ok=True)
+    moved = open(os.path.join(root, "..", "moved.txt"), "w")
+    count = 0
+    for folder, folders, files in os.walk(root):
+        if folder == aside:
+            continue
+        for name in files:
+            count += 1
+            target = os.path.join(aside, name)
+            if count % 10 == 0 and not os.path.exists(target):
+                os.rename(os.path.join(folder, name), target)
+                moved.write(os.path.join(folder, name) + "\n")
+else:
+    for line in open(os.path.join(root, "..", "moved.txt")):
+        origin = line.rstrip("\n")
+        os.rename(os.path.join(aside, os.path.basename(origin)), origin)
+    os.rmdir(aside)
+PYTHON
+}
+echo "update of the 1M record with 10 % of its files moved..." >&2
+best_moved=""
+for direction in away back away; do
+    move_tenth "$direction"
+    once=$(seconds update_1m)
+    best_moved=$(awk -v a="$once" -v b="${best_moved:-$once}" 'BEGIN { print (a < b) ? a : b }')
+done
+move_tenth back
+update_1m
+row "update of the 1M record, 10 % of files moved, vs scan --save" "$best_moved" \
+    "$best_scan_save" 2 "≤ 2×"
 "$kartotex" --home "$save_home" scan "$scratch/tree-small" --filter "$filter" \
     --name "$small_name" --save >/dev/null
 
