@@ -37,12 +37,28 @@ bool CanStoreAs(const CataloguePaths& paths, const QString& name, QTextStream& e
 
 } // namespace
 
+bool TakeWalkSwitch(const CommandWords& walk, ScanOptions& switches) {
+    if (walk.Is("--no-mp3")) {
+        switches.mp3 = false;
+    } else if (walk.Is("--keep-empty")) {
+        switches.ignoreEmpty = false;
+    } else if (walk.Is("--no-sub")) {
+        switches.notSub = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
     ScanArguments arguments;
     bool havePlace = false;
     bool haveFilter = false;
     CommandWords walk(words);
     while (walk.Next()) {
+        if (TakeWalkSwitch(walk, arguments.switches)) {
+            continue;
+        }
         if (walk.Is("--filter") || walk.Is("--name")) {
             const bool filter = walk.Is("--filter");
             const std::optional<QString> value = walk.TakeValue();
@@ -52,13 +68,7 @@ std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
             (filter ? arguments.filter : arguments.name) = *value;
             haveFilter = haveFilter || filter;
         } else if (walk.Is("--no-info")) {
-            arguments.info = false;
-        } else if (walk.Is("--no-mp3")) {
-            arguments.mp3 = false;
-        } else if (walk.Is("--keep-empty")) {
-            arguments.ignoreEmpty = false;
-        } else if (walk.Is("--no-sub")) {
-            arguments.notSub = true;
+            arguments.switches.info = false;
         } else if (walk.Is("--save")) {
             arguments.save = true;
         } else if (walk.IsOption() || havePlace) {
@@ -95,12 +105,8 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
         return 1;
     }
 
-    ScanOptions options;
+    ScanOptions options = arguments.switches;
     options.filter = filter.entries;
-    options.info = arguments.info;
-    options.mp3 = arguments.mp3;
-    options.notSub = arguments.notSub;
-    options.ignoreEmpty = arguments.ignoreEmpty;
     options.name = LocalBytes(arguments.name);
     // Pictures are neither printed nor stored, so the file type table is not read.
     const FileTypeTable noTypes;

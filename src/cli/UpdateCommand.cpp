@@ -4,6 +4,7 @@
 #include "cli/CommandWords.h"
 #include "cli/NamedRecord.h"
 #include "cli/PrintedText.h"
+#include "cli/ScanCommand.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/DataHomeFiles.h"
 #include "core/app/Messages.h"
@@ -34,11 +35,8 @@ std::optional<ScanOptions> ChoicesOf(const UpdateArguments& arguments, const Rec
         PrintMessage(err, filter.outcome.message);
         return std::nullopt;
     }
-    ScanOptions options;
+    ScanOptions options = arguments.switches;
     options.filter = filter.entries;
-    options.mp3 = arguments.mp3;
-    options.ignoreEmpty = arguments.ignoreEmpty;
-    options.notSub = arguments.notSub;
     return options;
 }
 
@@ -76,18 +74,15 @@ std::optional<UpdateArguments> ParseUpdateArguments(const QStringList& words) {
     QStringList operands;
     CommandWords walk(words);
     while (walk.Next()) {
+        if (TakeWalkSwitch(walk, arguments.switches)) {
+            continue;
+        }
         if (walk.Is("--filter")) {
             const std::optional<QString> value = walk.TakeValue();
             if (!value || value->isEmpty()) {
                 return std::nullopt;
             }
             arguments.filter = *value;
-        } else if (walk.Is("--no-mp3")) {
-            arguments.mp3 = false;
-        } else if (walk.Is("--keep-empty")) {
-            arguments.ignoreEmpty = false;
-        } else if (walk.Is("--no-sub")) {
-            arguments.notSub = true;
         } else if (walk.Is("--dry-run")) {
             arguments.dryRun = true;
         } else if (walk.Is("--force")) {

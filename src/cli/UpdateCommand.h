@@ -5,6 +5,8 @@
 // record (with --dry-run only prints). A volume with another UUID than the record's is refused
 // without --force.
 
+#include "core/scan/ScanRun.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,8 @@ namespace kartotex {
 struct UpdateArguments {
     QString name;
     QString place;
-    QString filter; // empty: the choices the record's root comment notes
-    bool mp3 = true;
-    bool ignoreEmpty = true;
-    bool notSub = false;
+    QString filter;       // empty: the record's own choices
+    ScanOptions switches; // with a filter: mp3, ignoreEmpty and notSub
     bool dryRun = false;
     bool force = false;
 };
