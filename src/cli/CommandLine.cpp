@@ -5,6 +5,7 @@
 #include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
+#include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
 #include "cli/RecordCommands.h"
@@ -12,7 +13,6 @@
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpdateCommand.h"
-#include "cli/WhichCommand.h"
 #include "core/app/WorkFailure.h"
 #include "platform/DataHome.h"
 
@@ -46,6 +46,7 @@ QString UsageText() {
         "  kartotex --help | --version               vypíše tuto nápovědu nebo verzi programu\n"
         "  kartotex [--home DIR] list                vypíše jména uložených záznamů\n"
         "  kartotex [--home DIR] show JMÉNO [--json] vypíše strom záznamu\n"
+        "  kartotex [--home DIR] info JMÉNO [--json] vypíše údaje o médiu záznamu\n"
         "  kartotex [--home DIR] scan CESTA --filter FILTR [--name JMÉNO] [--no-info] [--no-mp3]\n"
         "                        [--keep-empty] [--no-sub] [--save]\n"
         "                                            prohledá složku, vypíše strom nového "
@@ -58,10 +59,6 @@ QString UsageText() {
         "                                            přejmenování položek, vypíše změny (+ - ~ "
         ">)\n"
         "                                            a záznam uloží (s --dry-run jen vypíše)\n"
-        "  kartotex [--home DIR] which CESTA [--json]\n"
-        "                                            vypíše jména záznamů, jejichž médium cestu "
-        "obsahuje;\n"
-        "                                            vrátí 0 při nálezu, 1 bez nálezu\n"
         "  kartotex [--home DIR] find TEXT [--record JMÉNO] [--whole] [--no-comments]\n"
         "                        [--mp3 all|title|artist|album|comment] [--json]\n"
         "                                            najde položky ve všech záznamech (nebo v "
@@ -118,6 +115,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
             return ShowCommand(dataHome, show->name, show->json, out, err);
         }
     }
+    if (name == QStringLiteral("info")) {
+        if (const std::optional<ShowArguments> info = ParseShowArguments(rest)) {
+            return InfoCommand(dataHome, info->name, info->json, out, err);
+        }
+    }
     if (name == QStringLiteral("find")) {
         if (const std::optional<FindArguments> find = ParseFindArguments(rest)) {
             return FindCommand(dataHome, *find, out, err);
@@ -148,11 +150,6 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("update")) {
         if (const std::optional<UpdateArguments> update = ParseUpdateArguments(rest)) {
             return UpdateCommand(dataHome, *update, out, err);
-        }
-    }
-    if (name == QStringLiteral("which")) {
-        if (const std::optional<WhichArguments> which = ParseWhichArguments(rest)) {
-            return WhichCommand(dataHome, *which, out, err);
         }
     }
     err << UsageText();

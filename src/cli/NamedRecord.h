@@ -1,17 +1,29 @@
 #pragma once
-// Loading the stored record a command names, as `show` and `export` do.
+// Finding the stored record a command names, and loading it, as `show` and `export` do.
 
+#include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 #include "core/store/Record.h"
 
 #include <QString>
 
+#include <optional>
+
 class QTextStream;
 
 namespace kartotex {
 
-// Loads the record named `name` (exactly, else ignoring letter case) into `record`. Problems go
-// to `err` after the caller has written what loaded, so call PrintLoadProblems then.
+// The list entry of the stored record named `name` (exactly, else ignoring letter case).
+struct NamedEntry {
+    std::optional<CdEntry> entry; // none when no record has the name
+    bool listDamaged = false;     // the list was read only in part (told on `err`)
+};
+
+// Finds the entry in the list of `paths`; prints on `err` a damaged list and an unknown name.
+NamedEntry FindNamedEntry(const CataloguePaths& paths, const QString& name, QTextStream& err);
+
+// Loads the record named `name` into `record`. Problems go to `err` after the caller has written
+// what loaded, so call PrintLoadProblems then.
 class NamedRecord final {
   public:
     NamedRecord(const QString& dataHome, const QString& name, QTextStream& err);

@@ -123,7 +123,10 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     if (!arguments.save) {
         return 0;
     }
-    const Outcome stored = StoreRecordAs(files.catalogue, options.name, scanned.record.items);
+    RecordExtras extras;
+    extras.medium = scanned.medium;
+    const Outcome stored =
+        StoreRecordAs(files.catalogue, options.name, scanned.record.items, {}, extras);
     PrintMessage(err, stored.message);
     return stored.ok ? 0 : 1;
 }

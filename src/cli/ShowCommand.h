@@ -18,7 +18,8 @@ struct ShowArguments {
     bool json = false;
 };
 
-// The words after "show"; nothing when they are not a valid use.
+// The words after "show" (and after "info", which takes the same); nothing when they are not a
+// valid use.
 std::optional<ShowArguments> ParseShowArguments(const QStringList& words);
 
 int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextStream& out,

@@ -1,11 +1,17 @@
+#include "core/medium/MediumReader.h"
 #include "core/scan/ScanTestFolder.h"
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
 
 namespace kartotex {
 namespace {
@@ -37,6 +43,24 @@ TEST_F(ScanCommandTest, PrintsTheTreeOfTheScannedFolder) {
 
     EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--keep-empty"}), 0);
     EXPECT_TRUE(out.contains("\n  sub\n    hollow\n"));
+}
+
+// The record stored by a scan keeps what the scan read of its medium, which `info` prints.
+TEST_F(ScanCommandTest, SaveKeepsTheMediumOfThePlace) {
+    const std::int64_t before = std::time(nullptr);
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--name", "Hudba", "--save"}), 0);
+    const std::int64_t after = std::time(nullptr);
+    EXPECT_EQ(Run({"info", "Hudba", "--json"}), 0);
+    const QJsonObject medium = QJsonDocument::fromJson(out.toUtf8()).object()["medium"].toObject();
+    const MediumIdentity expected = ReadMediumIdentity(place.Path(), 0);
+    ASSERT_FALSE(expected.mountPoint.empty());
+    EXPECT_EQ(medium["mountPoint"].toString().toStdString(), expected.mountPoint);
+    EXPECT_EQ(medium["device"].toString().toStdString(), expected.device);
+    EXPECT_EQ(medium["uuid"].toString().toStdString(), expected.uuid);
+    EXPECT_TRUE(medium.contains("totalBytes"));
+    const double scanned = medium["scanMoment"].toDouble();
+    EXPECT_GE(scanned, static_cast<double>(before));
+    EXPECT_LE(scanned, static_cast<double>(after));
 }
 
 TEST_F(ScanCommandTest, SaveStoresANewRecordOnceByName) {

@@ -1,6 +1,8 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "core/app/RecordLoadSave.h"
+#include "core/medium/MediumReader.h"
 #include "core/scan/ScanTestFolder.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form2.h"
@@ -9,6 +11,7 @@
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
+#include "gui/store/SaveController.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +23,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace kartotex {
@@ -128,6 +133,38 @@ TEST_F(ScanRunTest, FolderScanReplacesTheLoadedRecord) {
     EXPECT_TRUE(FindIn<QLabel>(busy, "Label2")
                     ->toolTip()
                     .startsWith(QString::fromStdString(place.Path()) + "/"));
+}
+
+// The scanned record knows its medium before it is stored (the panel shows it beside the root)
+// and keeps it once stored.
+TEST_F(ScanRunTest, AScannedRecordKnowsItsMedium) {
+    place.File("a.mp3", "12345");
+    StartOnStoredRecord();
+    EXPECT_FALSE(window->Browser().Medium().has_value()); // "Hudba" was stored without one
+    Start();
+    const std::optional<MediumIdentity>& medium = window->Browser().Medium();
+    ASSERT_TRUE(medium.has_value());
+    const MediumIdentity expected = ReadMediumIdentity(place.Path(), medium->scanMoment);
+    EXPECT_EQ(medium->mountPoint, expected.mountPoint);
+    EXPECT_EQ(medium->device, expected.device);
+    EXPECT_NEAR(static_cast<double>(medium->scanMoment), static_cast<double>(std::time(nullptr)),
+                60);
+    ASSERT_TRUE(medium->freeBytes.has_value());
+    EXPECT_FALSE(Find<QLabel>("capMediumFree")->isHidden());
+
+    // Its save keeps the medium with the stored record.
+    const MediumIdentity scanned = *medium;
+    prompt.inputAnswers << "Nový";
+    window->Saver().SaveCd(false);
+    const CataloguePaths paths = window->Catalogue().Paths();
+    const RecordListRead list = ReadRecordList(paths);
+    const std::size_t stored = FindCdEntry(list.entries, "Nový");
+    ASSERT_LT(stored, list.entries.size());
+    const std::optional<RecordExtras> extras = ReadExtrasOf(paths, list.entries[stored]);
+    ASSERT_TRUE(extras.has_value());
+    EXPECT_EQ(extras->medium.mountPoint, scanned.mountPoint);
+    EXPECT_EQ(extras->medium.scanMoment, scanned.scanMoment);
+    EXPECT_EQ(extras->medium.freeBytes, scanned.freeBytes);
 }
 
 TEST_F(ScanRunTest, TheBusyWindowShowsWhileTheWalkRuns) {

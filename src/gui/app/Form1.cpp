@@ -84,8 +84,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
         actions_.mnuExport, *Form8_, this);
     connect(exporter, &ExportController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
-    records_ =
-        new RecordManagementController(context, *catalogue_, cmbCdList_, actions_, *Form8_, this);
+    records_ = new RecordManagementController(context, *catalogue_, *browser_, cmbCdList_, actions_,
+                                              *Form8_, this);
     finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
                                  *catalogue_, *items_, this);
     BuildLayout();

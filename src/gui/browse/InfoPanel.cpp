@@ -1,5 +1,7 @@
 #include "gui/browse/InfoPanel.h"
 
+#include "core/app/MediumDetails.h"
+#include "core/app/Messages.h"
 #include "core/browse/FormatSize.h"
 #include "core/store/ItemTable.h"
 #include "gui/browse/ElidedLabel.h"
@@ -11,14 +13,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace kartotex {
 InfoPanel::InfoPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Informace"), parent),
       Label1_(Named(new QLabel(QStringLiteral("Jméno souboru:"), this), "Label1")),
       capFileName_(Named(new ElidedLabel(this), "capFileName")),
       capPath_(Named(new ElidedLabel(this), "capPath")),
-      capSize_(Named(new ElidedLabel(this), "capSize")), txtComment_(new QPlainTextEdit(this)),
-      lblZnaky_(Named(new QLabel(this), "lblZnaky")),
+      capSize_(Named(new ElidedLabel(this), "capSize")),
+      lblMediumLabel_(MakeLabel(this, "lblMediumLabel",
+                                QString::fromUtf8(messages::kMediumLabel) + QLatin1Char(':'))),
+      capMediumLabel_(Named(new ElidedLabel(this), "capMediumLabel")),
+      lblMediumFree_(MakeLabel(this, "lblMediumFree",
+                               QString::fromUtf8(messages::kMediumFree) + QLatin1Char(':'))),
+      capMediumFree_(Named(new ElidedLabel(this), "capMediumFree")),
+      txtComment_(new QPlainTextEdit(this)), lblZnaky_(Named(new QLabel(this), "lblZnaky")),
       Command3_(new QPushButton(QStringLiteral("Smazat"), this)),
       Command1_(new QPushButton(QStringLiteral("Uložit"), this)) {
     setObjectName(QStringLiteral("Frame2"));
@@ -32,7 +42,7 @@ InfoPanel::InfoPanel(QWidget* parent)
     txtComment_->setTabChangesFocus(true);
     Command3_->setObjectName(QStringLiteral("Command3"));
     Command1_->setObjectName(QStringLiteral("Command1"));
-    for (QLabel* value : {capFileName_, capPath_, capSize_}) {
+    for (QLabel* value : {capFileName_, capPath_, capSize_, capMediumLabel_, capMediumFree_}) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
 
@@ -43,15 +53,42 @@ InfoPanel::InfoPanel(QWidget* parent)
     grid->addWidget(capPath_, 3, 0, 1, 2);
     grid->addWidget(Named(new QLabel(QStringLiteral("Velikost:"), this), "Label3"), 4, 0, 1, 2);
     grid->addWidget(capSize_, 5, 0, 1, 2);
-    grid->addWidget(Named(new QLabel(QStringLiteral("Komentář:"), this), "Label4"), 6, 0, 1, 2);
-    grid->addWidget(txtComment_, 7, 0, 1, 2);
-    grid->addWidget(lblZnaky_, 8, 0, 1, 2);
+    grid->addWidget(lblMediumLabel_, 6, 0);
+    grid->addWidget(capMediumLabel_, 6, 1);
+    grid->addWidget(lblMediumFree_, 7, 0);
+    grid->addWidget(capMediumFree_, 7, 1);
+    grid->addWidget(Named(new QLabel(QStringLiteral("Komentář:"), this), "Label4"), 8, 0, 1, 2);
+    grid->addWidget(txtComment_, 9, 0, 1, 2);
+    grid->addWidget(lblZnaky_, 10, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command3_);
     buttons->addStretch();
     buttons->addWidget(Command1_);
-    grid->addLayout(buttons, 9, 0, 1, 2);
-    grid->setRowStretch(7, 1);
+    grid->addLayout(buttons, 11, 0, 1, 2);
+    grid->setRowStretch(9, 1);
+    grid->setColumnStretch(1, 1);
+    ShowMedium(nullptr);
+}
+
+void InfoPanel::ShowMedium(const MediumIdentity* medium) {
+    QString label;
+    QString free;
+    if (medium != nullptr) {
+        for (const MediumDetail& detail : MediumDetails(*medium)) {
+            const std::string_view name = detail.name;
+            if (name == messages::kMediumLabel) {
+                label = QString::fromStdString(detail.text);
+            } else if (name == messages::kMediumFree) {
+                free = QString::fromStdString(detail.text);
+            }
+        }
+    }
+    capMediumLabel_->SetWholeText(label);
+    capMediumFree_->SetWholeText(free);
+    lblMediumLabel_->setVisible(!label.isEmpty());
+    capMediumLabel_->setVisible(!label.isEmpty());
+    lblMediumFree_->setVisible(!free.isEmpty());
+    capMediumFree_->setVisible(!free.isEmpty());
 }
 
 void InfoPanel::ClearItemInfo() {
@@ -59,9 +96,11 @@ void InfoPanel::ClearItemInfo() {
         caption->SetWholeText(QString());
     }
     txtComment_->setPlainText(QString());
+    ShowMedium(nullptr);
 }
 
-void InfoPanel::ShowItemInfo(const ItemView* item) {
+void InfoPanel::ShowItemInfo(const ItemView* item, const MediumIdentity* medium) {
+    ShowMedium(item != nullptr ? medium : nullptr);
     if (item == nullptr) {
         capFileName_->SetWholeText(QStringLiteral("Info není k dispozici"));
         capSize_->SetWholeText(QString());

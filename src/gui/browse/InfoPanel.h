@@ -1,6 +1,9 @@
 #pragma once
 // The information panel `Frame2` beside the tree and the list: the name, location, size and
-// comment of the selected item.
+// comment of the selected item; for the record's root also the label and free space its scan read
+// of the medium.
+
+#include "core/medium/MediumIdentity.h"
 
 #include <QGroupBox>
 
@@ -20,8 +23,9 @@ class InfoPanel final : public QGroupBox {
   public:
     explicit InfoPanel(QWidget* parent = nullptr);
 
-    // Shows the item, or "Info není k dispozici" when there is none.
-    void ShowItemInfo(const ItemView* item);
+    // Shows the item, or "Info není k dispozici" when there is none. `medium` is given for the
+    // record's root when its scan read the medium; its label and free space are shown then.
+    void ShowItemInfo(const ItemView* item, const MediumIdentity* medium = nullptr);
     // Empties every caption and the comment, as when nothing is selected.
     void ClearItemInfo();
 
@@ -31,10 +35,16 @@ class InfoPanel final : public QGroupBox {
     QPushButton* ClearButton() const { return Command3_; }
 
   private:
+    void ShowMedium(const MediumIdentity* medium);
+
     QLabel* Label1_;
     ElidedLabel* capFileName_;
     ElidedLabel* capPath_;
     ElidedLabel* capSize_;
+    QLabel* lblMediumLabel_;
+    ElidedLabel* capMediumLabel_;
+    QLabel* lblMediumFree_;
+    ElidedLabel* capMediumFree_;
     QPlainTextEdit* txtComment_;
     QLabel* lblZnaky_;
     QPushButton* Command3_;

@@ -48,9 +48,10 @@ void RecordBrowser::EndRebuild() {
     emit RecordReplaced();
 }
 
-void RecordBrowser::ReplaceRecord(Record&& next) {
+void RecordBrowser::ReplaceRecord(Record&& next, std::optional<MediumIdentity> medium) {
     BeginRebuild();
     record_ = std::move(next);
+    medium_ = std::move(medium);
     EndRebuild();
     // A new record starts with its root chosen in the tree, as the list starts on its first entry.
     const QModelIndex root = treeModel_->index(0, 0);
@@ -180,7 +181,10 @@ void RecordBrowser::ShowItemInfo(const QString& key) {
     const auto row = record_.items.FindItemRow(key.toStdString());
     if (row) {
         const ItemView item = record_.items[*row];
-        Frame2_->ShowItemInfo(&item);
+        // The root stands for the whole medium, so it shows what the scan read of it.
+        const auto& topNodes = record_.tree.Children(ItemTree::kNone);
+        const bool root = medium_ && !topNodes.empty() && *row == topNodes.front();
+        Frame2_->ShowItemInfo(&item, root ? &*medium_ : nullptr);
     } else {
         Frame2_->ShowItemInfo(nullptr);
     }

@@ -4,9 +4,12 @@
 // presentation shown, and is empty when nothing is selected there.
 
 #include "core/browse/FolderNavigation.h"
+#include "core/medium/MediumIdentity.h"
 #include "core/store/Record.h"
 
 #include <QObject>
+
+#include <optional>
 
 class QTreeView;
 class QWidget;
@@ -36,8 +39,11 @@ class RecordBrowser final : public QObject {
     void BeginRebuild();
     void EndRebuild();
     // Puts `next` in place of the record in memory, selects its root in the tree and shows its
-    // root folder in the list.
-    void ReplaceRecord(Record&& next);
+    // root folder in the list. `medium` is what its scan read of the medium, when known.
+    void ReplaceRecord(Record&& next, std::optional<MediumIdentity> medium = std::nullopt);
+    const Record& record() const { return record_; }
+    // The medium of the record in memory, when known.
+    const std::optional<MediumIdentity>& Medium() const { return medium_; }
 
     // The list shows the record root with an empty history.
     void ShowFolderRoot();
@@ -76,6 +82,7 @@ class RecordBrowser final : public QObject {
     void ListSelectionChanged();
 
     Record& record_;
+    std::optional<MediumIdentity> medium_;
     TreeModel* treeModel_;
     FolderListModel* listModel_;
     QTreeView* Strom_;

@@ -125,13 +125,14 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
 
 void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& request) {
     const QString summary = RecordSummary(result.record);
-    browser_.ReplaceRecord(std::move(result.record));
+    browser_.ReplaceRecord(std::move(result.record), result.medium);
     {
         const QSignalBlocker quiet(cmbCdList_);
         cmbCdList_->setCurrentIndex(-1);
     }
     catalogue_.ForgetCurrentCd();
-    saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan});
+    saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
+                         std::move(result.medium));
     emit SummaryChanged(summary);
     emit StatusChanged(QString::fromStdString(
         messages::ScanCompleted(result.changedNames, result.unreadableFolders)));

@@ -82,6 +82,8 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuDel = AddEntry(program, "mnuDel", QStringLiteral("&Smazat"),
                       QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     mnuExport = AddEntry(program, "mnuExport", QStringLiteral("&Exportovat..."));
+    mnuRecordProperties =
+        AddEntry(program, "mnuRecordProperties", QStringLiteral("&Vlastnosti záznamu"));
     program->addSeparator();
     mnuAboutPrg = AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
     program->addSeparator();

@@ -79,6 +79,7 @@ class MainActions final {
     QAction* mnuRen = nullptr;
     QAction* mnuDel = nullptr;
     QAction* mnuExport = nullptr;
+    QAction* mnuRecordProperties = nullptr;
     QAction* mnuAboutPrg = nullptr;
     QAction* mnuEnd = nullptr;
     // "&Nástroje"

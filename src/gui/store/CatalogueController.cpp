@@ -112,17 +112,22 @@ void CatalogueController::LoadCd() {
     // The record shown goes first, so a load never holds two records at once.
     browser_.ReplaceRecord(Record{});
     Record loaded;
+    std::optional<RecordExtras> extras;
     Outcome outcome;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const std::function<void(int)> report = PacedProgress(progress_);
-    const Outcome ran = RunInBackground(
-        [&] { outcome = LoadRecord(paths_, currentRecord_, fileTypes, loaded, report); });
+    const Outcome ran = RunInBackground([&] {
+        outcome = LoadRecord(paths_, currentRecord_, fileTypes, loaded, report);
+        extras = ReadExtrasOf(paths_, currentRecord_);
+    });
     if (!ran.ok) {
         // What the load left half made is dropped, not shown.
         loaded.Clear();
+        extras.reset();
         outcome = ran;
     }
-    browser_.ReplaceRecord(std::move(loaded));
+    browser_.ReplaceRecord(std::move(loaded),
+                           extras ? std::optional(extras->medium) : std::nullopt);
     progress_.End();
     emit SummaryChanged(RecordSummary(record_));
     emit StatusChanged(QString::fromUtf8(messages::kStatusLoaded));

@@ -1,13 +1,16 @@
 #include "gui/store/RecordManagementController.h"
 
 #include "core/app/RecordDeleteRename.h"
+#include "gui/browse/RecordBrowser.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
+#include "gui/shared/CentreOnWindow.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/Form10.h"
+#include "gui/store/RecordProperties.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,10 +19,11 @@ namespace kartotex {
 
 RecordManagementController::RecordManagementController(AppContext& context,
                                                        CatalogueController& catalogue,
+                                                       const RecordBrowser& browser,
                                                        QComboBox* cmbCdList, MainActions& actions,
                                                        Form8& progress, QWidget* window)
-    : QObject(window), context_(context), catalogue_(catalogue), cmbCdList_(cmbCdList),
-      progress_(progress), window_(window), Form10_(new Form10(window)) {
+    : QObject(window), context_(context), catalogue_(catalogue), browser_(browser),
+      cmbCdList_(cmbCdList), progress_(progress), window_(window), Form10_(new Form10(window)) {
     for (QAction* remove : {actions.mnuDel, actions.recordButtons.deleteRecord}) {
         connect(remove, &QAction::triggered, this, &RecordManagementController::DeleteCd);
     }
@@ -29,6 +33,8 @@ RecordManagementController::RecordManagementController(AppContext& context,
     for (QAction* listing : {actions.mnuList, actions.recordButtons.listing}) {
         connect(listing, &QAction::triggered, Form10_, &Form10::ShowChooser);
     }
+    connect(actions.mnuRecordProperties, &QAction::triggered, this,
+            &RecordManagementController::ShowRecordProperties);
     connect(&catalogue_, &CatalogueController::RecordNamesChanged, Form10_, &Form10::SetNames);
     connect(Form10_, &Form10::Chosen, &catalogue_, &CatalogueController::ChooseRecord);
 }
@@ -93,6 +99,22 @@ void RecordManagementController::RenameCd() {
         catalogue_.ReloadAfterChange();
     }
     ShowOutcome(context_.prompt, window_, outcome);
+}
+
+void RecordManagementController::ShowRecordProperties() {
+    const Record& record = browser_.record();
+    if (record.items.ItemCount() == 0) {
+        return;
+    }
+    // A scanned record not stored yet has no name but its root's text.
+    std::string name = catalogue_.CurrentCd().name;
+    if (name.empty()) {
+        name = record.items[0].displayText();
+    }
+    RecordProperties properties(name, browser_.Medium(), window_);
+    properties.adjustSize();
+    CentreOnWindow(properties, *window_);
+    properties.exec();
 }
 
 } // namespace kartotex

@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the main window on whole stored records: delete the current record, give it a
-// new name, and choose a record in the chooser Form10.
+// The commands of the main window on whole records: delete the current record, give it a new
+// name, choose a record in the chooser Form10, and show the properties of the record in memory.
 
 #include "core/app/Outcome.h"
 
@@ -18,6 +18,7 @@ class CatalogueController;
 class Form10;
 class Form8;
 class MainActions;
+class RecordBrowser;
 
 class RecordManagementController final : public QObject {
     Q_OBJECT
@@ -25,13 +26,15 @@ class RecordManagementController final : public QObject {
 
   public:
     RecordManagementController(AppContext& context, CatalogueController& catalogue,
-                               QComboBox* cmbCdList, MainActions& actions, Form8& progress,
-                               QWidget* window);
+                               const RecordBrowser& browser, QComboBox* cmbCdList,
+                               MainActions& actions, Form8& progress, QWidget* window);
 
     // Deletes the current record from the catalogue once the user confirms it.
     void DeleteCd();
     // Asks for a new name of the current record and writes it into the list file.
     void RenameCd();
+    // Shows the name of the record in memory and what its scan read of the medium.
+    void ShowRecordProperties();
     Form10& Chooser() { return *Form10_; }
 
   private:
@@ -43,6 +46,7 @@ class RecordManagementController final : public QObject {
 
     AppContext& context_;
     CatalogueController& catalogue_;
+    const RecordBrowser& browser_;
     QComboBox* cmbCdList_;
     Form8& progress_;
     QWidget* window_;

@@ -3,6 +3,7 @@
 // record named by the user or in place of its stored block, and the record list is read again.
 
 #include "core/app/Outcome.h"
+#include "core/medium/MediumIdentity.h"
 #include "core/store/LoadCd.h"
 #include "core/store/Record.h"
 
@@ -34,8 +35,12 @@ class SaveController final : public QObject {
     SaveController(AppContext& context, const Record& record, CatalogueController& catalogue,
                    MainActions& actions, Form8& progress, QWidget* window);
 
-    // The record in memory was just scanned with these choices; they stay until the next scan.
-    void RecordScanned(ScannedRecordChoices choices) { scanned_ = std::move(choices); }
+    // The record in memory was just scanned with these choices, from this medium, which its
+    // save keeps in the companion database; they stay until the next scan.
+    void RecordScanned(ScannedRecordChoices choices, MediumIdentity medium = {}) {
+        scanned_ = std::move(choices);
+        scannedMedium_ = std::move(medium);
+    }
 
     // Stores a scanned record (its name asked for, or the name chosen for the scan when
     // `afterScan` and the scan's save after it are on) or writes a loaded one back in place; a
@@ -61,6 +66,7 @@ class SaveController final : public QObject {
     Form8& progress_;
     QWidget* window_;
     ScannedRecordChoices scanned_;
+    MediumIdentity scannedMedium_;
 };
 
 } // namespace kartotex

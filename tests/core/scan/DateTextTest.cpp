@@ -3,6 +3,7 @@
 #include "core/scan/ScanRun.h"
 
 #include "LocalTime.h"
+#include "support/TimeZoneRestorer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,35 +72,10 @@ TEST(DateTextTest, CzechFormWhateverTheLocale) {
     ASSERT_GE(othersTried, 1);
 }
 
-// Sets the time zone for one test and puts the process's own back.
-class TimeZoneRestorer final {
-  public:
-    explicit TimeZoneRestorer(const char* zone) {
-        if (const char* saved = std::getenv("TZ")) {
-            saved_ = saved;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZoneRestorer() {
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    TimeZoneRestorer(const TimeZoneRestorer&) = delete;
-    TimeZoneRestorer& operator=(const TimeZoneRestorer&) = delete;
-
-  private:
-    std::optional<std::string> saved_;
-};
-
 // The remembered days must give what a conversion of every time on its own gives, also on the
 // days the clock is put forward or back and when times of many days and both offsets alternate.
 TEST(DateTextTest, RememberedDaysMatchEveryTimeConvertedAlone) {
-    const TimeZoneRestorer zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const test::TimeZoneRestorer zone("CET-1CEST,M3.5.0,M10.5.0/3");
     std::tm springDay = LocalTime(2021, 3, 27, 0, 0, 0);
     std::tm autumnDay = LocalTime(2021, 10, 30, 0, 0, 0);
     const std::int64_t spring = std::mktime(&springDay);
