@@ -125,6 +125,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     }
     RecordExtras extras;
     extras.medium = scanned.medium;
+    extras.scanChoices = options;
     const Outcome stored =
         StoreRecordAs(files.catalogue, options.name, scanned.record.items, {}, extras);
     PrintMessage(err, stored.message);

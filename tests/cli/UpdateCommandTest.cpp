@@ -1,4 +1,6 @@
 #include "core/scan/ScanTestFolder.h"
+#include "platform/LocalPath.h"
+#include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +61,23 @@ TEST_F(UpdateCommandTest, DryRunPrintsTheChangesAndAnUpdateStoresThem) {
     EXPECT_EQ(err, "Přidáno: 0, odebráno: 0, změněno: 0, přesunuto: 0\n");
 }
 
+TEST_F(UpdateCommandTest, TheRecordsOwnChoicesAreKeptByTheCompanionElseTheyMustBeGiven) {
+    // The root's comment says nothing of the scan, so only the companion knows "--no-sub": with
+    // sub folders walked, old/b.txt would count as added.
+    ASSERT_EQ(Store({"--no-info", "--no-sub"}), 0);
+    EXPECT_EQ(Run({"update", "Disk", Place(), "--dry-run"}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Přidáno: 0, odebráno: 0, změněno: 0, přesunuto: 0\n");
+
+    // A record stored without the companion, its root comment "-": the choices must be given.
+    CatalogueBuilder().Add("Cizí", SampleItems()).WriteTo(LocalPath(home.path()));
+    EXPECT_EQ(Run({"update", "Cizí", Place()}), 1);
+    EXPECT_TRUE(err.contains("--filter"));
+}
+
 TEST_F(UpdateCommandTest, RefusalsAndBadUsage) {
     ASSERT_EQ(Store({"--no-info"}), 0);
     const QByteArray data = Read("data/cddata.idx");
-    EXPECT_EQ(Run({"update", "Disk", Place()}), 1); // the root's comment notes no choices
-    EXPECT_TRUE(err.contains("--filter"));
     EXPECT_EQ(Run({"update", "Disk", Place(), "--filter", "Dokumenty", "--dry-run"}), 0);
     EXPECT_EQ(Run({"update", "Disk", Place() + "/nothing-here", "--filter", "Dokumenty"}), 1);
     EXPECT_EQ(err, "Zařízení není připraveno...\n");

@@ -152,7 +152,7 @@ TEST_F(ScanRunTest, AScannedRecordKnowsItsMedium) {
     ASSERT_TRUE(medium->freeBytes.has_value());
     EXPECT_FALSE(Find<QLabel>("capMediumFree")->isHidden());
 
-    // Its save keeps the medium with the stored record.
+    // Its save keeps the medium with the stored record,
     const MediumIdentity scanned = *medium;
     prompt.inputAnswers << "Nový";
     window->Saver().SaveCd(false);
@@ -165,6 +165,9 @@ TEST_F(ScanRunTest, AScannedRecordKnowsItsMedium) {
     EXPECT_EQ(extras->medium.mountPoint, scanned.mountPoint);
     EXPECT_EQ(extras->medium.scanMoment, scanned.scanMoment);
     EXPECT_EQ(extras->medium.freeBytes, scanned.freeBytes);
+    // And the choices it was scanned with, which an update takes again.
+    ASSERT_TRUE(extras->scanChoices.has_value());
+    EXPECT_FALSE(extras->scanChoices->filter.empty());
 }
 
 TEST_F(ScanRunTest, TheBusyWindowShowsWhileTheWalkRuns) {

@@ -132,7 +132,7 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
     }
     catalogue_.ForgetCurrentCd();
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
-                         std::move(result.medium));
+                         RecordExtras{std::move(result.medium), request.options});
     emit SummaryChanged(summary);
     emit StatusChanged(QString::fromStdString(
         messages::ScanCompleted(result.changedNames, result.unreadableFolders)));

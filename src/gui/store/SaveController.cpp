@@ -84,10 +84,8 @@ void SaveController::SaveScannedRecord(bool afterScan) {
     // Shown once the name is settled, so it never stands over the questions about the name.
     progress_.Begin(QStringLiteral("Ukládám..."));
     const std::string chosen = name.toStdString();
-    RecordExtras extras;
-    extras.medium = scannedMedium_;
     Finish([&](const ProgressCallback& report) {
-        return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report, extras);
+        return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report, scannedExtras_);
     });
 }
 

@@ -3,7 +3,7 @@
 // record named by the user or in place of its stored block, and the record list is read again.
 
 #include "core/app/Outcome.h"
-#include "core/medium/MediumIdentity.h"
+#include "core/companion/RecordExtras.h"
 #include "core/store/LoadCd.h"
 #include "core/store/Record.h"
 
@@ -35,11 +35,11 @@ class SaveController final : public QObject {
     SaveController(AppContext& context, const Record& record, CatalogueController& catalogue,
                    MainActions& actions, Form8& progress, QWidget* window);
 
-    // The record in memory was just scanned with these choices, from this medium, which its
-    // save keeps in the companion database; they stay until the next scan.
-    void RecordScanned(ScannedRecordChoices choices, MediumIdentity medium = {}) {
+    // The record in memory was just scanned with these choices; its save keeps `extras` (the
+    // medium and the scan's choices) in the companion database. They stay until the next scan.
+    void RecordScanned(ScannedRecordChoices choices, RecordExtras extras = {}) {
         scanned_ = std::move(choices);
-        scannedMedium_ = std::move(medium);
+        scannedExtras_ = std::move(extras);
     }
 
     // Stores a scanned record (its name asked for, or the name chosen for the scan when
@@ -66,7 +66,7 @@ class SaveController final : public QObject {
     Form8& progress_;
     QWidget* window_;
     ScannedRecordChoices scanned_;
-    MediumIdentity scannedMedium_;
+    RecordExtras scannedExtras_;
 };
 
 } // namespace kartotex
