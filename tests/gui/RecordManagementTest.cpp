@@ -4,6 +4,7 @@
 #include "core/app/Messages.h"
 #include "core/base/FileChanges.h"
 #include "core/store/CdList.h"
+#include "gui/shared/BackgroundWork.h"
 #include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/Form10.h"
@@ -189,16 +190,12 @@ struct ChangeWatch {
             return true;
         }
         ++onWorker;
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                auto* progress = shownOver->findChild<QWidget*>(QStringLiteral("Form8"));
-                progressShown
-                    << (progress != nullptr && progress->isVisible()
-                            ? progress->findChild<QLabel*>(QStringLiteral("lblText"))->text()
-                            : QStringLiteral("(nic)"));
-            },
-            Qt::BlockingQueuedConnection);
+        RunAndWaitOn(qApp, [] {
+            auto* progress = shownOver->findChild<QWidget*>(QStringLiteral("Form8"));
+            progressShown << (progress != nullptr && progress->isVisible()
+                                  ? progress->findChild<QLabel*>(QStringLiteral("lblText"))->text()
+                                  : QStringLiteral("(nic)"));
+        });
         return true;
     }
 };

@@ -140,9 +140,7 @@ CopyResult ItemController::CopyOnWorker(const std::string& source, const QString
     // The worker waits for the answer, which the interface thread asks for.
     callbacks.replace = [this, progress](const std::string& target) {
         ReplaceAnswer answer = ReplaceAnswer::Cancel;
-        QMetaObject::invokeMethod(
-            progress, [&] { answer = AskReplace(LocalText(target)); },
-            Qt::BlockingQueuedConnection);
+        RunAndWaitOn(progress, [&] { answer = AskReplace(LocalText(target)); });
         return answer;
     };
     CopyResult result;

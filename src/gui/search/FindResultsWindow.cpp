@@ -15,10 +15,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <thread>
 #include <unordered_map>
 
 namespace kartotex {
@@ -163,7 +163,7 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
     searching_ = true;
     cmdCancel_->setText(QStringLiteral("&Zrušit"));
     ShowCount(QString::fromUtf8(messages::kFindAllProgress));
-    worker_.reset(QThread::create([this, paths, query] {
+    worker_ = std::thread([this, paths, query] {
         Outcome outcome;
         bool stopped = false;
         try {
@@ -183,12 +183,11 @@ void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& quer
             stopped = true;
         }
         PostTo(this, [this, outcome, stopped] { Finish(outcome, stopped || cancel_); });
-    }));
-    worker_->start();
+    });
 }
 
 void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {
-    worker_->wait();
+    JoinWorker(); // it has ended: asking for this was its last act
     searching_ = false;
     cmdCancel_->setText(QStringLiteral("&Zavřít"));
     model_->Resort();
@@ -210,8 +209,12 @@ int FindResultsWindow::SelectedRow() const {
 
 void FindResultsWindow::StopSearch() {
     cancel_ = true;
-    if (worker_ != nullptr) {
-        worker_->wait();
+    JoinWorker();
+}
+
+void FindResultsWindow::JoinWorker() {
+    if (worker_.joinable()) {
+        worker_.join();
     }
 }
 

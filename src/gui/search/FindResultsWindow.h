@@ -14,12 +14,11 @@
 #include <QWidget>
 
 #include <atomic>
-#include <memory>
+#include <thread>
 
 class QLabel;
 class QMenu;
 class QPushButton;
-class QThread;
 class QTreeView;
 
 namespace kartotex {
@@ -56,13 +55,14 @@ class FindResultsWindow final : public QWidget {
     // The hit the pop-up menu or the keyboard works on, or -1.
     int SelectedRow() const;
     void StopSearch();
+    void JoinWorker();
 
     FindResultsModel* model_;
     QTreeView* lstResults_;
     QLabel* lblCount_;
     QPushButton* cmdCancel_;
     QMenu* menu_;
-    std::unique_ptr<QThread> worker_;
+    std::thread worker_;
     std::atomic_bool cancel_{false};
     bool searching_ = false; // from Start until the window has the search's end
 };

@@ -4,10 +4,10 @@
 #include "gui/shared/Form8.h"
 
 #include <QEventLoop>
-#include <QThread>
 
 #include <exception>
 #include <memory>
+#include <thread>
 
 namespace kartotex {
 namespace {
@@ -28,19 +28,19 @@ bool ReportPacer::Due(bool forced) {
 
 Outcome RunInBackground(const std::function<void()>& work) {
     std::exception_ptr failure;
-    const std::unique_ptr<QThread> worker(QThread::create([&work, &failure] {
+    QEventLoop waiting;
+    // A std::thread, so that its join orders what the work wrote before what the caller reads in
+    // a way ThreadSanitizer sees (QThread::wait waits on a lock inside Qt).
+    std::thread worker([&work, &failure, &waiting] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
-    }));
-    QEventLoop waiting;
-    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit,
-                     Qt::QueuedConnection);
-    worker->start();
+        PostTo(&waiting, [&waiting] { waiting.quit(); });
+    });
     waiting.exec();
-    worker->wait();
+    worker.join();
     return failure ? FailureOf(failure) : Outcome::Success();
 }
 

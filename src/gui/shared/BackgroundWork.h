@@ -5,11 +5,13 @@
 // first, so no command can start while the work runs.
 
 #include "core/app/Outcome.h"
+#include "gui/shared/ThreadHandOver.h"
 
 #include <QObject>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 class QObject;
 
@@ -36,7 +38,28 @@ class ReportPacer final {
 
 // Runs `call` on `receiver`'s thread (the interface thread) after what was queued before it.
 template <typename Call> void PostTo(QObject* receiver, Call&& call) {
-    QMetaObject::invokeMethod(receiver, std::forward<Call>(call), Qt::QueuedConnection);
+    auto handedOver = [call = std::forward<Call>(call)]() mutable {
+        TakeHandedOver();
+        call();
+    };
+    MarkHandedOver();
+    const QueueingInQt queueing;
+    QMetaObject::invokeMethod(receiver, std::move(handedOver), Qt::QueuedConnection);
+}
+
+// Runs `call` on `receiver`'s thread (the interface thread) and waits until it has run.
+template <typename Call> void RunAndWaitOn(QObject* receiver, Call&& call) {
+    auto handedOver = [&call] {
+        TakeHandedOver();
+        call();
+        MarkHandedOver();
+    };
+    MarkHandedOver();
+    {
+        const QueueingInQt queueing;
+        QMetaObject::invokeMethod(receiver, handedOver, Qt::BlockingQueuedConnection);
+    }
+    TakeHandedOver();
 }
 
 // A progress callback for the worker that moves the bar of `progress`, paced.
