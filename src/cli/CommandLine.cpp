@@ -13,6 +13,7 @@
 #include "cli/ScanCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpdateCommand.h"
+#include "cli/WhichCommand.h"
 #include "core/app/WorkFailure.h"
 #include "platform/DataHome.h"
 
@@ -59,6 +60,10 @@ QString UsageText() {
         "                                            přejmenování položek, vypíše změny (+ - ~ "
         ">)\n"
         "                                            a záznam uloží (s --dry-run jen vypíše)\n"
+        "  kartotex [--home DIR] which CESTA [--json]\n"
+        "                                            vypíše jména záznamů, jejichž médium cestu "
+        "obsahuje;\n"
+        "                                            vrátí 0 při nálezu, 1 bez nálezu\n"
         "  kartotex [--home DIR] find TEXT [--record JMÉNO] [--whole] [--no-comments]\n"
         "                        [--mp3 all|title|artist|album|comment] [--json]\n"
         "                                            najde položky ve všech záznamech (nebo v "
@@ -150,6 +155,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("update")) {
         if (const std::optional<UpdateArguments> update = ParseUpdateArguments(rest)) {
             return UpdateCommand(dataHome, *update, out, err);
+        }
+    }
+    if (name == QStringLiteral("which")) {
+        if (const std::optional<WhichArguments> which = ParseWhichArguments(rest)) {
+            return WhichCommand(dataHome, *which, out, err);
         }
     }
     err << UsageText();

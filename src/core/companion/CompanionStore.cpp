@@ -6,6 +6,7 @@
 #include "core/companion/ExtrasColumns.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kartotex {
 namespace {
@@ -231,6 +232,43 @@ std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const 
     const std::optional<std::int64_t> row =
         fingerprint ? RowOf(*opened.db, entry.name, *fingerprint) : std::nullopt;
     return row ? ExtrasOfRow(*opened.db, *row) : std::nullopt;
+}
+
+std::vector<std::optional<RecordExtras>> ReadListedExtras(const CataloguePaths& paths,
+                                                          const std::vector<CdEntry>& entries) {
+    std::vector<std::optional<RecordExtras>> extras(entries.size());
+    OpenedCompanion opened = OpenCompanionToRead(paths);
+    const FileDescriptor data = OpenRegularFile(paths.dataFile);
+    std::uint64_t dataSize = 0;
+    if (opened.state != CompanionState::Sound || !RegularFileSize(data, dataSize)) {
+        return extras;
+    }
+    std::unordered_multimap<std::string_view, std::size_t> byName;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        byName.emplace(entries[i].name, i);
+    }
+    // Only records that have rows are fingerprinted, each once.
+    std::vector<std::optional<std::optional<BlockFingerprint>>> fingerprints(entries.size());
+    // Newest first, as a single record's read takes the newest row in effect.
+    const std::string query = "SELECT name, block_length, item_count, block_hash, " +
+                              ExtrasColumnList() +
+                              " FROM record_extras WHERE state IN (0, 2) ORDER BY id DESC";
+    SqliteStatement read = opened.db->Prepare(query.c_str());
+    while (read.NextRow()) {
+        const std::string name = read.Text(0);
+        const std::optional<BlockFingerprint> rowFingerprint = FingerprintColumns(read, 1);
+        const auto [first, last] = byName.equal_range(name);
+        for (auto it = first; it != last && rowFingerprint; ++it) {
+            const std::size_t i = it->second;
+            if (!fingerprints[i]) {
+                fingerprints[i] = FingerprintOf(data.get(), dataSize, entries[i]);
+            }
+            if (!extras[i] && *fingerprints[i] == rowFingerprint) {
+                extras[i] = ExtrasFrom(read, 4);
+            }
+        }
+    }
+    return extras;
 }
 
 CompanionWrite WritePendingExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths,

@@ -32,6 +32,10 @@ enum class CompanionState {
 // is missing or cannot be read.
 std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const CdEntry& entry);
 
+// The extras of each of the listed records, in their order, read in one pass over the database.
+std::vector<std::optional<RecordExtras>> ReadListedExtras(const CataloguePaths& paths,
+                                                          const std::vector<CdEntry>& entries);
+
 // What a change of the catalogue does to one record's extras.
 struct ExtrasChange {
     // The record as the list names it before the change; none for a new record.
