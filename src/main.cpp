@@ -9,6 +9,7 @@
 #include "platform/CzechLanguage.h"
 #include "platform/DataHome.h"
 #include "platform/LocalPath.h"
+#include "platform/MountInfoWatch.h"
 #include "platform/SettingsStore.h"
 
 #include <QFileInfo>
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         prompt, settings,
         kartotex::ResolveDataHome(parsed.home, QCoreApplication::applicationDirPath()),
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    kartotex::MountInfoWatch volumeWatch;
+    context.volumeWatch = &volumeWatch;
     kartotex::Form1 window(context);
     if (!window.Start()) {
         return 1;

@@ -1,5 +1,8 @@
 #include "platform/Volumes.h"
 
+#include "core/medium/MediumReader.h"
+#include "platform/LocalPath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -90,6 +93,10 @@ QString VolumeOfFolder(const QString& folder) {
 bool IsStillMounted(const QString& mountPoint) {
     const QStorageInfo info(mountPoint);
     return info.isValid() && info.isReady() && info.rootPath() == mountPoint;
+}
+
+MediumIdentity VolumeIdentity(const QString& mountPoint) {
+    return ReadMediumIdentity(LocalPath(mountPoint), 0);
 }
 
 } // namespace kartotex

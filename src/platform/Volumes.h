@@ -2,6 +2,8 @@
 // The mounted volumes a scan can walk: real file systems only, removable media first, each shown
 // as "<mount point> [<label>]".
 
+#include "core/medium/MediumIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,9 @@ std::vector<Volume> MountedVolumes();
 
 // The mount point of the volume that holds `folder`.
 QString VolumeOfFolder(const QString& folder);
+
+// What the volume mounted at `mountPoint` is: its label, UUID and capacity, as a scan reads them.
+MediumIdentity VolumeIdentity(const QString& mountPoint);
 
 // Whether a volume is still mounted at `mountPoint` (an unmounted medium leaves its folder).
 bool IsStillMounted(const QString& mountPoint);

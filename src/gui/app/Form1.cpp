@@ -2,9 +2,11 @@
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
+#include "core/store/CdItem.h"
 #include "gui/app/EmptyCatalogueHint.h"
 #include "gui/app/Form13.h"
 #include "gui/app/MainWindowTitle.h"
+#include "gui/app/MediumBar.h"
 #include "gui/app/ShellSettings.h"
 #include "gui/app/StatusPanel.h"
 #include "gui/app/frmSplash.h"
@@ -98,6 +100,12 @@ Form1::Form1(AppContext& context, QWidget* parent)
     ConnectCommands();
     ConnectScanCommands();
     connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
+    if (context_.volumeWatch != nullptr) {
+        connect(context_.volumeWatch, &VolumeWatch::VolumeMounted, mediumBar_,
+                &MediumBar::OfferVolume);
+    }
+    connect(mediumBar_, &MediumBar::ShowRecordChosen, this, &Form1::ShowRecordOfMedium);
+    connect(mediumBar_, &MediumBar::ScanChosen, this, &Form1::ScanMountedVolume);
 }
 
 Form1::~Form1() {
@@ -133,6 +141,8 @@ void Form1::BuildLayout() {
     cmbCdList_->setEditable(false);
     cmbCdList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     column->addWidget(cmbCdList_);
+    mediumBar_ = new MediumBar(context_, central);
+    column->addWidget(mediumBar_);
 
     auto* body = new QHBoxLayout;
     body->addWidget(browser_->Strom(), 1);
@@ -557,6 +567,18 @@ void Form1::ShowOptionsDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
+}
+
+void Form1::ShowRecordOfMedium(const QString& name) {
+    finder_->ShowStoredItem(name, ItemKey(0));
+}
+
+void Form1::ScanMountedVolume(const QString& mountPoint) {
+    Form2& dialog = NewRecordDialog();
+    if (!dialog.IsUnloaded()) {
+        dialog.ChooseFolder(mountPoint);
+        ShowNewRecordDialog();
+    }
 }
 
 void Form1::ShowDuplicates() {

@@ -30,6 +30,7 @@ class Form8;
 class Form9;
 class FindController;
 class HelpCommands;
+class MediumBar;
 class RecordBrowser;
 class RecordManagementController;
 class SaveController;
@@ -88,6 +89,9 @@ class Form1 final : public QMainWindow {
     void ShowFileTypesEditor();
     void ShowWizard();
     void ShowOptionsDialog();
+    // The choices of the bar that offers what to do with a volume just mounted.
+    void ShowRecordOfMedium(const QString& name);
+    void ScanMountedVolume(const QString& mountPoint);
     // The duplicates window, made when first needed.
     void ShowDuplicates();
     void SetTreeCommandsEnabled(bool enabled);
@@ -127,6 +131,7 @@ class Form1 final : public QMainWindow {
     QPointer<DuplicatesWindow> duplicates_;
     HelpCommands* help_ = nullptr;
     FindController* finder_ = nullptr;
+    MediumBar* mediumBar_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

@@ -1,11 +1,16 @@
 #pragma once
-// The options dialog: whether the window settings are kept between runs, and the send-to folder.
+// The options dialog: whether the window settings are kept between runs, the send-to folder, and
+// the media the window no longer offers when they are mounted (each may be forgotten again).
 // It changes only the stored settings; the running program keeps what it read at start-up.
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QToolButton;
 
@@ -24,12 +29,16 @@ class Form13 final : public QDialog {
   private:
     void BuildLayout();
     void ChooseFolder();
+    void ForgetVolume();
     void Store();
 
     AppContext& context_;
     QCheckBox* Check1_;
     QLineEdit* txtTempDir_;
     QToolButton* cmdPathList_;
+    QListWidget* lstIgnoredVolumes_;
+    QPushButton* cmdForgetVolume_;
+    std::vector<std::string> ignoredVolumes_;
     QPushButton* Command1_;
     QPushButton* Command2_;
 };

@@ -230,6 +230,12 @@ void Form2::ApplyPlaceOption() {
     cmdPathList_->setEnabled(!volume);
 }
 
+void Form2::ChooseFolder(const QString& folder) {
+    Option2_->setChecked(true);
+    txtCesta_->setText(folder);
+    ApplyPlaceOption();
+}
+
 void Form2::ChoosePath() {
     txtCesta_->setText(
         context_.prompt.ChooseFolder(this, QStringLiteral("Vyberte složku určenou pro scan")));

@@ -40,6 +40,8 @@ class Form2 final : public QDialog {
     bool IsUnloaded() const { return unloaded_; }
     // Closes the dialog without storing anything.
     void Unload();
+    // Chooses the folder `folder` as the place to scan.
+    void ChooseFolder(const QString& folder);
 
   public slots:
     // Escape acts as the Cancel button.

@@ -5,6 +5,7 @@
 #include "gui/shared/Prompt.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsStore.h"
+#include "platform/VolumeWatch.h"
 #include "platform/Volumes.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ struct AppContext {
     int splashMilliseconds = 2000;
     // The volumes a drive scan can choose from, as they are mounted at the moment of asking.
     std::function<std::vector<Volume>()> mountedVolumes = MountedVolumes;
+    // Tells the window of volumes mounted while it is open; none tells nothing.
+    VolumeWatch* volumeWatch = nullptr;
+    // What the volume mounted at a mount point is.
+    std::function<MediumIdentity(const QString&)> volumeIdentity = VolumeIdentity;
 
     DataHomeFiles Files() const { return DataHomeFilesIn(LocalPath(dataHome)); }
 };

@@ -1,0 +1,7 @@
+#include "platform/VolumeWatch.h"
+
+namespace kartotex {
+
+VolumeWatch::~VolumeWatch() = default;
+
+} // namespace kartotex
