@@ -1,9 +1,14 @@
 // Speed and memory of the catalogue store: saving and loading a record of 1,000,000 items,
 // saving one in place inside a catalogue of about 200 MB, both saves against a plain copy of the
-// data file, and sorting 10,000 and 100,000 stored records.
+// data file, and sorting 10,000 and 100,000 stored records. What the companion database of the
+// records' extras adds to a save in place and to start-up, timed side by side with a catalogue
+// that has none.
 
 #include "PeakMemory.h"
+#include "core/app/CatalogueStartup.h"
+#include "core/app/RecordLoadSave.h"
 #include "core/base/FileBytes.h"
+#include "core/companion/CompanionStore.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/CatalogueLock.h"
 #include "core/store/CdList.h"
@@ -232,6 +237,139 @@ void BM_SaveInPlace(benchmark::State& state) {
     state.counters["save_to_copy_ratio"] = saveSeconds / copySeconds;
 }
 BENCHMARK(BM_SaveInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+RecordExtras ExtrasOf(const std::string& name) {
+    RecordExtras extras;
+    extras.medium = {"HUDBA " + name, "1234-ABCD", "vfat",     "/dev/sdb1",
+                     "/media/hudba",  32000000000, 1000000000, 1765000000};
+    extras.scanChoices = ScanOptions{{"*.mp3", "*.ogg"}, true, true, false, true, ""};
+    return extras;
+}
+
+// The same save in place of a record of `range(0)` items, in a catalogue without a companion
+// database and in one whose every record has extras, one after the other in each iteration.
+void BM_SaveInPlaceWithExtras(benchmark::State& state) {
+    const auto itemCount = static_cast<std::size_t>(state.range(0));
+    BenchFolder plainFolder;
+    BenchFolder extrasFolder;
+    const CataloguePaths plain = plainFolder.Catalogue();
+    const CataloguePaths withExtras = extrasFolder.Catalogue();
+    const ItemTable filler = GenerateRecord(1000);
+    for (const CataloguePaths* paths : {&plain, &withExtras}) {
+        const bool extras = paths == &withExtras;
+        for (const char* name : {"Před", "Hudba", "Po"}) {
+            const ItemTable items =
+                std::string(name) == "Hudba" ? GenerateRecord(itemCount) : filler;
+            if (!StoreRecordAs(*paths, name, items, {},
+                               extras ? std::optional(ExtrasOf(name)) : std::nullopt)
+                     .ok) {
+                state.SkipWithError("store failed");
+                return;
+            }
+        }
+    }
+    ItemTable record = GenerateRecord(itemCount);
+    double plainSeconds = 0;
+    double extrasSeconds = 0;
+    for (auto _ : state) {
+        record.SetComment(5, record[5].comment() == "-" ? "upraveno" : "-");
+        const auto start = std::chrono::steady_clock::now();
+        const bool plainSaved = SaveRecordInPlace(plain, "Hudba", record).ok;
+        const auto middle = std::chrono::steady_clock::now();
+        const Outcome extrasSaved = SaveRecordInPlace(withExtras, "Hudba", record);
+        const auto end = std::chrono::steady_clock::now();
+        if (!plainSaved || !extrasSaved.ok || !extrasSaved.message.empty()) {
+            state.SkipWithError("save failed");
+        }
+        plainSeconds += Seconds(middle - start);
+        extrasSeconds += Seconds(end - middle);
+        state.SetIterationTime(Seconds(end - middle));
+    }
+    const std::optional<CdEntry> hudba = [&]() -> std::optional<CdEntry> {
+        for (const CdEntry& entry : ReadRecordList(withExtras).entries) {
+            if (entry.name == "Hudba") {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    }();
+    if (!hudba || !ReadExtrasOf(withExtras, *hudba)) {
+        state.SkipWithError("the extras did not follow the save");
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["without_ms"] = 1000 * plainSeconds / iterations;
+    state.counters["with_extras_ms"] = 1000 * extrasSeconds / iterations;
+    state.counters["extras_add_percent"] = 100 * (extrasSeconds - plainSeconds) / plainSeconds;
+}
+BENCHMARK(BM_SaveInPlaceWithExtras)
+    ->Arg(1000)
+    ->Arg(kMillion)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The start-up's work on the catalogue (PrepareCatalogue, then the record list read and the first
+// record loaded) with 10,000 stored records, without a companion database and with extras for
+// every record.
+void BM_StartUpWithExtras(benchmark::State& state) {
+    constexpr int kRecords = 10000;
+    BenchFolder plainFolder;
+    BenchFolder extrasFolder;
+    const CataloguePaths plain = plainFolder.Catalogue();
+    const CataloguePaths withExtras = extrasFolder.Catalogue();
+    const ItemTable small = GenerateRecord(20);
+    std::vector<ExtrasChange> changes;
+    for (const CataloguePaths* paths : {&plain, &withExtras}) {
+        const CatalogueLock lock(*paths);
+        StoreNewRecord(lock, *paths, "Hudba",
+                       GenerateRecord(static_cast<std::size_t>(state.range(0))));
+        for (int i = 1; i < kRecords; ++i) {
+            StoreNewRecord(lock, *paths, "Záznam " + std::to_string(i), small);
+        }
+    }
+    for (const CdEntry& entry : ReadRecordList(withExtras).entries) {
+        changes.push_back({std::nullopt, entry.name, ExtrasOf(entry.name)});
+    }
+    {
+        const CatalogueLock lock(withExtras);
+        if (WritePendingExtras(lock, withExtras, changes).state != CompanionState::Sound ||
+            SettlePendingExtras(lock, withExtras).state != CompanionState::Sound) {
+            state.SkipWithError("the extras were not stored");
+            return;
+        }
+    }
+    const FileTypeTable types = Types();
+    const auto startUp = [&](const CataloguePaths& paths) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool prepared = PrepareCatalogue(paths).message.empty();
+        const RecordListRead list = ReadRecordList(paths);
+        Record record;
+        const bool loaded =
+            !list.entries.empty() && LoadRecord(paths, list.entries.front(), types, record).ok;
+        if (!prepared || !loaded) {
+            state.SkipWithError("start-up failed");
+        }
+        return Seconds(std::chrono::steady_clock::now() - start);
+    };
+    double plainSeconds = 0;
+    double extrasSeconds = 0;
+    for (auto _ : state) {
+        plainSeconds += startUp(plain);
+        const double withSeconds = startUp(withExtras);
+        extrasSeconds += withSeconds;
+        state.SetIterationTime(withSeconds);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["without_ms"] = 1000 * plainSeconds / iterations;
+    state.counters["with_extras_ms"] = 1000 * extrasSeconds / iterations;
+    state.counters["extras_add_percent"] = 100 * (extrasSeconds - plainSeconds) / plainSeconds;
+}
+BENCHMARK(BM_StartUpWithExtras)
+    ->Arg(1000)
+    ->Arg(kMillion)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // `count` record names as users give them; with `awkward`, some begin with a character below
 // the digits, so that the names reading as 0 and the positive ones swap in both orders.

@@ -2,8 +2,10 @@
 #include "core/app/CatalogueCheck.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
+#include "core/companion/SqliteDatabase.h"
 #include "core/store/CdItemFormat.h"
 #include "support/CatalogueBuilder.h"
+#include "support/CompanionExtras.h"
 #include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
@@ -323,6 +325,60 @@ TEST_F(CatalogueRepair, DyingAtAnyCallLeavesTheDamagedOrTheRepairedCatalogueAndE
             EXPECT_EQ(test::FileBytes(RepairBackupOf(crashed.dataFile, 2)), damaged.data) << trial;
         }
         if (status == 0) {
+            break;
+        }
+    }
+}
+
+// With a companion database holding the extras of Hudba and Filmy and of a record no longer
+// listed: whatever call the repair dies at, each record keeps its own extras or none, and a
+// database set aside is whole.
+TEST_F(CatalogueRepair, DyingAtAnyCallLeavesEveryRecordItsOwnExtrasOrNone) {
+    const DamagedCatalogue damaged;
+    std::string companion;
+    {
+        test::TempFolder scratch;
+        const CataloguePaths made = CataloguePathsIn(scratch.path());
+        // The list once named the block of Hry as "Zmizely".
+        const std::string hry = BlockOf(SampleItemsNamed("Hry", "/hry/"));
+        const std::size_t hryAt = damaged.data.size() - hry.size() + 1;
+        const std::string list = damaged.list.substr(0, damaged.list.rfind("Další")) +
+                                 "Zmizely\r\n " + std::to_string(hryAt) + " \r\n " +
+                                 std::to_string(hry.size()) + " \r\n 4 \r\n";
+        WriteCatalogueFiles(scratch.path(), list, damaged.data);
+        test::GiveEveryRecordExtras(made);
+        companion = test::FileBytes(made.companion);
+    }
+    const test::ExtrasByName own{{"Hudba", "Hudba"}, {"Filmy", "Filmy"}, {"Hry", ""}};
+    for (std::size_t call = 1;; ++call) {
+        ASSERT_LT(call, 150u) << "the repair never completed";
+        const std::string trial = "died at call " + std::to_string(call);
+        test::TempFolder other;
+        const CataloguePaths crashed = CataloguePathsIn(other.path());
+        damaged.WriteTo(crashed);
+        test::WriteFile(crashed.companion, companion);
+        const int status = test::RunInChild([&] {
+            FileChangeFaults::Arm(call, FileChangeFaults::Fault::Die);
+            return RepairCatalogue(crashed).ok ? 0 : 1;
+        });
+        ASSERT_TRUE(status == 0 || status == FileChangeFaults::kDiedAtCall) << trial;
+        ASSERT_TRUE(PrepareCatalogue(crashed).ok) << trial;
+        for (const auto& [name, label] : test::ExtrasOfListed(crashed)) {
+            EXPECT_TRUE(label.empty() || (own.count(name) != 0 && own.at(name) == label))
+                << trial << ": " << name << " has '" << label << "'";
+        }
+        if (std::filesystem::exists(RepairBackupOf(crashed.companion, 1))) {
+            // Set aside whole: the extras no record owns are still in it.
+            SqliteDatabase backup(RepairBackupOf(crashed.companion, 1),
+                                  SqliteDatabase::Access::ReadOnly, 0);
+            SqliteStatement vanished =
+                backup.Prepare("SELECT count(*) FROM record_extras WHERE name = ?1");
+            vanished.Bind(1, std::string_view("Zmizely"));
+            EXPECT_TRUE(vanished.NextRow() && vanished.Integer(0) == 1) << trial;
+        }
+        if (status == 0) {
+            EXPECT_EQ(test::ExtrasOfListed(crashed), own) << trial;
+            EXPECT_TRUE(CheckCatalogue(DataHomeFilesIn(other.path())).Sound()) << trial;
             break;
         }
     }
