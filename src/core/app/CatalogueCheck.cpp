@@ -146,6 +146,38 @@ std::string UnlistedLine(const UnlistedRecordCheck& record) {
                 messages::kCheckUnlistedFound, Count(messages::kCheckItemsRead, record.items));
 }
 
+std::string CompanionStateText(const CompanionCheck& check) {
+    switch (check.state) {
+    case CompanionState::Sound:
+        return check.orphans > 0 || check.pending > 0 ? messages::kCheckCompanionStray
+                                                      : messages::kCheckSound;
+    case CompanionState::ReadOnly:
+        return messages::kCheckReadOnly;
+    case CompanionState::Locked:
+        return messages::kCheckLocked;
+    case CompanionState::Unreadable:
+        return messages::kCheckUnreadable;
+    case CompanionState::Damaged:
+    case CompanionState::Missing:
+        break;
+    }
+    return messages::kCheckDamaged;
+}
+
+std::string CompanionLine(const CompanionCheck& check) {
+    std::string detail;
+    if (check.state == CompanionState::Sound || check.state == CompanionState::ReadOnly) {
+        detail = Count(messages::kCheckExtrasOwned, check.owned);
+        if (check.orphans > 0) {
+            detail += ", " + Count(messages::kCheckExtrasOrphaned, check.orphans);
+        }
+        if (check.pending > 0) {
+            detail += ", " + Count(messages::kCheckExtrasPending, check.pending);
+        }
+    }
+    return Line(messages::kCheckCompanion, CompanionStateText(check), detail);
+}
+
 } // namespace
 
 bool CatalogueCheckReport::Sound() const {
@@ -157,7 +189,8 @@ bool CatalogueCheckReport::Sound() const {
             return false;
         }
     }
-    return !IsFault(listFile) && !IsFault(dataFile) && !IsFault(schemes) && !IsFault(fileTypes);
+    return !IsFault(listFile) && !IsFault(dataFile) && !IsFault(schemes) && !IsFault(fileTypes) &&
+           companion.Sound();
 }
 
 CatalogueCheckReport CheckCatalogue(const DataHomeFiles& files) {
@@ -169,6 +202,7 @@ CatalogueCheckReport CheckCatalogue(const DataHomeFiles& files) {
     FileTypeTable types;
     report.fileTypes = ReadFileTypes(files.fileTypes, types);
     report.fileTypesRead = types.FileTypeCount();
+    report.companion = CheckCompanion(files.catalogue, entries);
     return report;
 }
 
@@ -186,6 +220,9 @@ std::vector<std::string> CatalogueCheckLines(const CatalogueCheckReport& report)
                                  report.fileTypes == StoredFileState::Damaged
                              ? Count(messages::kCheckTypesRead, report.fileTypesRead)
                              : std::string()));
+    if (report.companion.state != CompanionState::Missing) {
+        lines.push_back(CompanionLine(report.companion));
+    }
     lines.push_back(report.Sound() ? messages::kCheckAllSound : messages::kCheckSomeDamaged);
     return lines;
 }

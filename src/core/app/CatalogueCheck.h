@@ -4,6 +4,7 @@
 
 #include "core/app/DataHomeFiles.h"
 #include "core/base/Files.h"
+#include "core/companion/CompanionCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,11 @@ struct CatalogueCheckReport {
     StoredFileState schemes = StoredFileState::Sound;
     StoredFileState fileTypes = StoredFileState::Sound;
     std::size_t fileTypesRead = 0;
+    CompanionCheck companion;
 
-    // Nothing is unreadable or damaged and no record lies outside the list. Missing files are
-    // sound: the program starts without them.
+    // Nothing is unreadable or damaged, no record lies outside the list, and the companion
+    // database (when there is one) can be used and holds extras of listed records only.
+    // Missing files are sound: the program starts without them.
     bool Sound() const;
     // The line of the list file where its damage begins (1-based).
     std::size_t ListDamagedFromLine() const { return 4 * entriesRead + 1; }

@@ -1,12 +1,14 @@
 #include "core/app/CatalogueRepair.h"
 
 #include "core/app/ChangeCatalogue.h"
+#include "core/app/CompanionSteps.h"
 #include "core/app/Messages.h"
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/base/FileChanges.h"
 #include "core/base/Files.h"
 #include "core/base/TextRules.h"
+#include "core/companion/CompanionCheck.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdItemFormat.h"
@@ -42,6 +44,8 @@ struct KeptRecord {
 struct RepairPlan {
     std::vector<KeptRecord> kept;
     messages::RepairTally tally;
+    // The records written anew keep their extras under their new blocks.
+    std::vector<ExtrasChange> rewritten;
 };
 
 std::string ItemBytes(const ItemTable& items) {
@@ -93,6 +97,7 @@ void PlanListedRecords(const CataloguePaths& paths, std::string_view listBytes,
         kept.length = static_cast<std::int64_t>(kept.items->size());
         kept.itemCount = static_cast<std::int64_t>(keptItems);
         plan.kept.push_back(std::move(kept));
+        plan.rewritten.push_back({entry, entry.name, std::nullopt});
         ++plan.tally.partial;
     }
 }
@@ -255,7 +260,8 @@ class RepairBackups final {
     bool kept_ = false;
 };
 
-Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress) {
+Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
+               const ProgressCallback& progress) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
     const FileDescriptor data = OpenRegularFile(paths.dataFile);
@@ -275,31 +281,73 @@ Outcome Repair(const CataloguePaths& catalogue, const ProgressCallback& progress
     if (NothingToRepair(list, plan, dataSize)) {
         return Outcome::Success(messages::kRepairNothingToDo);
     }
-    // The backups are complete and on disk before anything is replaced. The list copy names only
-    // blocks of the new data file, so once that is in place the recovery can always finish the
-    // list.
-    RepairBackups backups(catalogue, listContent.read(), dataRead);
-    const bool prepared = backups.Create() &&
-                          backups.Write(listContent.bytes, data.get(), dataSize) &&
-                          WriteDataCopy(paths, data.get(), plan) &&
-                          WriteFileSynced(paths.listCopy, RepairedList(plan));
-    const Replacement dataReplaced =
-        prepared ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
-    if (dataReplaced == Replacement::NotDone) {
-        std::remove(paths.dataCopy.c_str());
-        std::remove(paths.listCopy.c_str());
-        return Outcome::Failure(messages::kRepairFailed);
+    return ChangeWithExtras(lock, catalogue, plan.rewritten, [&] {
+        // The backups are complete and on disk before anything is replaced. The list copy names
+        // only blocks of the new data file, so once that is in place the recovery can always
+        // finish the list.
+        RepairBackups backups(catalogue, listContent.read(), dataRead);
+        const bool prepared = backups.Create() &&
+                              backups.Write(listContent.bytes, data.get(), dataSize) &&
+                              WriteDataCopy(paths, data.get(), plan) &&
+                              WriteFileSynced(paths.listCopy, RepairedList(plan));
+        const Replacement dataReplaced =
+            prepared ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
+        if (dataReplaced == Replacement::NotDone) {
+            std::remove(paths.dataCopy.c_str());
+            std::remove(paths.listCopy.c_str());
+            return Outcome::Failure(messages::kRepairFailed);
+        }
+        backups.Keep();
+        const Replacement listReplaced = ReplaceFileByCopy(paths.listFile, paths.listCopy);
+        if (listReplaced == Replacement::NotDone) {
+            return Outcome::Failure(messages::kRepairListPending);
+        }
+        const std::string done = messages::RepairDone(plan.tally, backups.Names());
+        if (dataReplaced == Replacement::NotConfirmed ||
+            listReplaced == Replacement::NotConfirmed) {
+            return Outcome::Success(done + ' ' + messages::kRepairNotConfirmed, Severity::Warning);
+        }
+        return Outcome::Success(done);
+    });
+}
+
+// The first backup name of the companion database that neither it nor its log has.
+std::filesystem::path FreeCompanionBackup(const CataloguePaths& paths) {
+    for (unsigned number = 1;; ++number) {
+        const std::filesystem::path backup = RepairBackupOf(paths.companion, number);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(backup, error)) &&
+            !std::filesystem::exists(
+                std::filesystem::symlink_status(WriteAheadLogOf(backup), error))) {
+            return backup;
+        }
     }
-    backups.Keep();
-    const Replacement listReplaced = ReplaceFileByCopy(paths.listFile, paths.listCopy);
-    if (listReplaced == Replacement::NotDone) {
-        return Outcome::Failure(messages::kRepairListPending);
+}
+
+// A companion database that the check does not call sound is set aside once the catalogue is
+// repaired (or needed no repair), and the outcome tells of it.
+Outcome SetAsideUnsoundCompanion(const CatalogueLock& lock, const CataloguePaths& paths,
+                                 Outcome repaired) {
+    if (!repaired.ok) {
+        return repaired;
     }
-    const std::string done = messages::RepairDone(plan.tally, backups.Names());
-    if (dataReplaced == Replacement::NotConfirmed || listReplaced == Replacement::NotConfirmed) {
-        return Outcome::Success(done + ' ' + messages::kRepairNotConfirmed, Severity::Warning);
+    const CompanionSetAside aside = SetAsideCompanion(lock, paths, FreeCompanionBackup(paths));
+    if (aside.backup.empty() && !aside.failed) {
+        return repaired;
     }
-    return Outcome::Success(done);
+    const std::string told =
+        aside.backup.empty()
+            ? std::string(messages::kCompanionNotSetAside)
+            : messages::CompanionSetAside("data/" + aside.backup.filename().string(), aside.failed);
+    if (repaired.message == messages::kRepairNothingToDo) {
+        repaired.message = told;
+    } else {
+        repaired.message += ' ' + told;
+    }
+    if (aside.failed) {
+        repaired.severity = std::max(repaired.severity, Severity::Warning);
+    }
+    return repaired;
 }
 
 } // namespace
@@ -315,8 +363,9 @@ Outcome RepairCatalogue(const CataloguePaths& paths, const ProgressCallback& pro
     if (!std::filesystem::exists(paths.dataFolder, error)) {
         return Outcome::Success(messages::kRepairNothingToDo); // no catalogue, and none is made
     }
-    return ChangeCatalogue(paths,
-                           [&](const CatalogueLock& /*held*/) { return Repair(paths, progress); });
+    return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
+        return SetAsideUnsoundCompanion(lock, paths, Repair(lock, paths, progress));
+    });
 }
 
 } // namespace kartotex

@@ -59,6 +59,11 @@ std::string RepairDone(const RepairTally& tally, const std::vector<std::string>&
     return text;
 }
 
+std::string CompanionSetAside(const std::string& backup, bool failed) {
+    return "Soubor doplňujících údajů záznamů byl odložen jako " + backup +
+           (failed ? "; nový se nepodařilo založit." : " a založen nový.");
+}
+
 std::string FoundInRecord(std::string_view name) {
     return "Vámi hledaný text byl nalezen v záznamu '" + PrintedForm(name) + "'...";
 }

@@ -70,6 +70,8 @@ inline constexpr const char* kRepairListPending =
     "(data/cdlist.idx) zatím ne. Opravu dokončí příští spuštění programu.";
 inline constexpr const char* kRepairNotConfirmed =
     "Systém nepotvrdil, že jsou opravené soubory bezpečně na disku.";
+inline constexpr const char* kCompanionNotSetAside =
+    "Soubor doplňujících údajů záznamů (data/kartotex.db) se nepodařilo odložit stranou.";
 
 // Storing and saving a record.
 inline constexpr const char* kNameInUse = "CD tohoto jména již existuje..";
@@ -163,11 +165,18 @@ inline constexpr const char* kCheckDataFile = "Datový soubor (data/cddata.idx)"
 inline constexpr const char* kCheckRecord = "Záznam";
 inline constexpr const char* kCheckSchemes = "Soubor filtrů (schemes.idx)";
 inline constexpr const char* kCheckFileTypes = "Soubor typů souborů (Asociace.idx)";
+inline constexpr const char* kCheckCompanion = "Doplňující údaje záznamů (data/kartotex.db)";
 inline constexpr const char* kCheckSound = "v pořádku";
 inline constexpr const char* kCheckMissing = "chybí";
 inline constexpr const char* kCheckUnreadable = "nelze přečíst";
 inline constexpr const char* kCheckDamaged = "poškozen";
 inline constexpr const char* kCheckDamagedFromLine = "poškozen od řádku";
+inline constexpr const char* kCheckReadOnly = "jen pro čtení";
+inline constexpr const char* kCheckLocked = "uzamčen jiným programem";
+inline constexpr const char* kCheckCompanionStray = "nesouhlasí se seznamem záznamů";
+inline constexpr const char* kCheckExtrasOwned = "záznamů s údaji:";
+inline constexpr const char* kCheckExtrasOrphaned = "údajů bez záznamu:";
+inline constexpr const char* kCheckExtrasPending = "nedokončených změn:";
 inline constexpr const char* kCheckRecordsRead = "přečteno záznamů:";
 inline constexpr const char* kCheckItemsRead = "přečteno položek:";
 inline constexpr const char* kCheckItemsListed = "v seznamu:";
@@ -221,6 +230,9 @@ struct RepairTally {
 };
 // The repair's report; `backups` are the names of the backups it made ("data/cdlist.idx.1.bak").
 std::string RepairDone(const RepairTally& tally, const std::vector<std::string>& backups);
+// The repair set the companion database aside as `backup` ("data/kartotex.db.1.bak") and
+// started a new one, which `failed` to be made.
+std::string CompanionSetAside(const std::string& backup, bool failed);
 std::string RecordNotFound(std::string_view name);
 // An export file that cannot be created or opened for writing.
 std::string ExportFileFailed(std::string_view path);

@@ -11,26 +11,26 @@
 #include "core/companion/SqliteDatabase.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "support/CatalogueBuilder.h"
+#include "support/CompanionExtras.h"
 #include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
 namespace kartotex {
 namespace {
 
+using test::ExtrasByName;
+using test::ExtrasOfListed;
 using test::FileChangeFaults;
+using test::Labelled;
 
 struct CatalogueState {
     std::string list;
     std::string data;
 };
-
-// Record name -> the label of its medium.
-using ExtrasByName = std::map<std::string, std::string>;
 
 struct Scenario {
     const char* what;
@@ -42,13 +42,6 @@ struct Scenario {
     // record has its own name as its label). Empty: no database.
     ExtrasByName extrasAfter = {};
 };
-
-RecordExtras Labelled(const std::string& label) {
-    RecordExtras extras;
-    extras.medium.label = label;
-    extras.medium.uuid = "uuid-" + label;
-    return extras;
-}
 
 // A root and `files` files with a long comment each, so that the block spans several pieces.
 std::vector<CdItem> ManyItems(std::size_t files, const std::string& comment) {
@@ -144,27 +137,6 @@ void Write(const CataloguePaths& paths, const CatalogueState& state) {
     test::WriteFile(paths.dataFile, state.data);
 }
 
-// Gives every listed record the extras labelled with its name, through the store's own steps.
-void GiveEveryRecordExtras(const CataloguePaths& paths) {
-    std::vector<ExtrasChange> changes;
-    for (const CdEntry& entry : ReadRecordList(paths).entries) {
-        changes.push_back({std::nullopt, entry.name, Labelled(entry.name)});
-    }
-    const CatalogueLock lock(paths);
-    ASSERT_EQ(WritePendingExtras(lock, paths, changes).state, CompanionState::Sound);
-    ASSERT_EQ(SettlePendingExtras(lock, paths).state, CompanionState::Sound);
-    ASSERT_EQ(PrepareCompanion(lock, paths), CompanionState::Sound);
-}
-
-ExtrasByName ExtrasOfListed(const CataloguePaths& paths) {
-    ExtrasByName extras;
-    for (const CdEntry& entry : ReadRecordList(paths).entries) {
-        const std::optional<RecordExtras> read = ReadExtrasOf(paths, entry);
-        extras[entry.name] = read ? read->medium.label : "";
-    }
-    return extras;
-}
-
 // The rows in effect and those still pending.
 std::pair<std::int64_t, std::int64_t> CompanionRows(const CataloguePaths& paths) {
     SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadOnly, 0);
@@ -192,7 +164,7 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
         const CataloguePaths paths = CataloguePathsIn(scratch.path());
         Write(paths, GetParam().before);
         if (WithExtras()) {
-            GiveEveryRecordExtras(paths);
+            test::GiveEveryRecordExtras(paths);
             companion_ = test::FileBytes(paths.companion);
         }
         const Outcome outcome = GetParam().change(paths);
