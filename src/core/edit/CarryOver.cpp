@@ -1,6 +1,7 @@
 #include "core/edit/CarryOver.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,46 +9,92 @@
 namespace kartotex {
 namespace {
 
-// The item's folder under the record's root, "/" between folders whatever separator the record
-// uses, so a record made with "\\" still meets a fresh scan.
-std::string FolderUnderRoot(std::string_view location, std::string_view rootLocation) {
-    if (location.substr(0, rootLocation.size()) == rootLocation) {
-        location.remove_prefix(rootLocation.size());
+// The folders of both records under their roots, numbered alike: "/" between folders whatever
+// separator a record uses, so a record made with "\\" still meets a fresh scan. A folder's
+// rows share one location text, so each text is worked out once, by where it lies.
+class FoldersUnderRoot final {
+  public:
+    std::uint32_t NumberOf(std::string_view location, std::string_view rootLocation) {
+        const auto known = byText_.find(location.data());
+        if (known != byText_.end()) {
+            return known->second;
+        }
+        const std::uint32_t number = NumberOfFolder(Relative(location, rootLocation));
+        byText_.emplace(location.data(), number);
+        return number;
     }
-    std::string folder(location);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    const std::size_t first = folder.find_first_not_of('/');
-    const std::size_t last = folder.find_last_not_of('/');
-    return first == std::string::npos ? std::string() : folder.substr(first, last - first + 1);
+
+  private:
+    static std::string Relative(std::string_view location, std::string_view rootLocation) {
+        if (location.substr(0, rootLocation.size()) == rootLocation) {
+            location.remove_prefix(rootLocation.size());
+        }
+        std::string folder(location);
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        const std::size_t first = folder.find_first_not_of('/');
+        const std::size_t last = folder.find_last_not_of('/');
+        return first == std::string::npos ? std::string() : folder.substr(first, last - first + 1);
+    }
+
+    std::uint32_t NumberOfFolder(std::string&& folder) {
+        return byFolder_
+            .try_emplace(std::move(folder), static_cast<std::uint32_t>(byFolder_.size()))
+            .first->second;
+    }
+
+    std::unordered_map<const char*, std::uint32_t> byText_;
+    std::unordered_map<std::string, std::uint32_t> byFolder_;
+};
+
+// Where an item lies under the root: a folder matches a folder, a file a file.
+struct PathKey {
+    std::uint32_t folder = 0;
+    bool isFile = false;
+    std::string_view name;
+    bool operator==(const PathKey&) const = default;
+};
+
+// What a moved file is known by; one without a date is never taken for a moved one.
+struct MoveKey {
+    std::string_view name;
+    std::uint64_t size = 0;
+    std::string_view modified;
+    bool operator==(const MoveKey&) const = default;
+};
+
+std::size_t Mixed(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-// Names hold no NUL, so it keeps the parts of a key apart.
-std::string PathKey(const ItemView& item, std::string_view rootLocation) {
-    std::string key(item.isFile() ? "f" : "d");
-    key += FolderUnderRoot(item.location(), rootLocation);
-    key += '\0';
-    key += item.actualName();
-    return key;
-}
+struct PathKeyHash {
+    std::size_t operator()(const PathKey& key) const {
+        return Mixed(Mixed(std::hash<std::string_view>()(key.name), key.folder), key.isFile);
+    }
+};
 
-// A moved file is known by its name, size and modification date; one without a date is never
-// taken for a moved one.
-std::string MoveKey(const ItemView& item) {
-    std::string key(item.actualName());
-    key += '\0';
-    key += std::to_string(item.size());
-    key += '\0';
-    key += item.modified();
-    return key;
-}
+struct MoveKeyHash {
+    std::size_t operator()(const MoveKey& key) const {
+        return Mixed(Mixed(std::hash<std::string_view>()(key.name), key.size),
+                     std::hash<std::string_view>()(key.modified));
+    }
+};
 
 bool IsLiveItem(const ItemView& item) {
     return !item.key().empty();
 }
 
+MoveKey MoveKeyOf(const ItemView& item) {
+    return {item.actualName(), item.size(), item.modified()};
+}
+
+// Texts equal to what the scan gave are left alone, so an unchanged item stores nothing anew.
 void CarryTexts(const ItemView& from, ItemTable& fresh, std::size_t row) {
-    fresh.SetComment(row, from.comment());
-    fresh.SetDisplayText(row, from.displayText());
+    if (from.comment() != fresh[row].comment()) {
+        fresh.SetComment(row, from.comment());
+    }
+    if (from.displayText() != fresh[row].displayText()) {
+        fresh.SetDisplayText(row, from.displayText());
+    }
 }
 
 } // namespace
@@ -57,14 +104,18 @@ RecordChanges CarryOverEdits(const ItemTable& stored, ItemTable& fresh) {
     if (stored.ItemCount() == 0 || fresh.ItemCount() == 0) {
         return changes;
     }
-    const std::string storedRoot(stored[0].location());
-    const std::string freshRoot(fresh[0].location());
+    const std::string_view storedRoot = stored[0].location();
+    const std::string_view freshRoot = fresh[0].location();
+    FoldersUnderRoot folders;
 
-    std::unordered_map<std::string, std::size_t> storedByPath;
+    std::unordered_map<PathKey, std::size_t, PathKeyHash> storedByPath;
     storedByPath.reserve(stored.LiveItemCount());
     for (std::size_t row = 1; row < stored.ItemCount(); ++row) {
-        if (IsLiveItem(stored[row])) {
-            storedByPath.try_emplace(PathKey(stored[row], storedRoot), row);
+        const ItemView item = stored[row];
+        if (IsLiveItem(item)) {
+            storedByPath.try_emplace(
+                {folders.NumberOf(item.location(), storedRoot), item.isFile(), item.actualName()},
+                row);
         }
     }
 
@@ -75,7 +126,8 @@ RecordChanges CarryOverEdits(const ItemTable& stored, ItemTable& fresh) {
         if (!IsLiveItem(item)) {
             continue;
         }
-        const auto found = storedByPath.find(PathKey(item, freshRoot));
+        const auto found = storedByPath.find(
+            {folders.NumberOf(item.location(), freshRoot), item.isFile(), item.actualName()});
         if (found == storedByPath.end() || storedMatched[found->second]) {
             arrived.push_back(row);
             continue;
@@ -95,7 +147,7 @@ RecordChanges CarryOverEdits(const ItemTable& stored, ItemTable& fresh) {
         std::size_t leftRow = 0;
         std::size_t arrivedCount = 0;
     };
-    std::unordered_map<std::string, Candidates> byMoveKey;
+    std::unordered_map<MoveKey, Candidates, MoveKeyHash> byMoveKey;
     std::vector<std::size_t> left;
     for (std::size_t row = 1; row < stored.ItemCount(); ++row) {
         const ItemView item = stored[row];
@@ -104,22 +156,23 @@ RecordChanges CarryOverEdits(const ItemTable& stored, ItemTable& fresh) {
         }
         left.push_back(row);
         if (item.isFile() && !item.modified().empty()) {
-            Candidates& candidates = byMoveKey[MoveKey(item)];
+            Candidates& candidates = byMoveKey[MoveKeyOf(item)];
             ++candidates.leftCount;
             candidates.leftRow = row;
         }
     }
+    const auto candidatesOf = [&](std::size_t row) {
+        const ItemView item = fresh[row];
+        return item.isFile() ? byMoveKey.find(MoveKeyOf(item)) : byMoveKey.end();
+    };
     for (const std::size_t row : arrived) {
-        if (fresh[row].isFile()) {
-            const auto found = byMoveKey.find(MoveKey(fresh[row]));
-            if (found != byMoveKey.end()) {
-                ++found->second.arrivedCount;
-            }
+        const auto found = candidatesOf(row);
+        if (found != byMoveKey.end()) {
+            ++found->second.arrivedCount;
         }
     }
     for (const std::size_t row : arrived) {
-        const auto found =
-            fresh[row].isFile() ? byMoveKey.find(MoveKey(fresh[row])) : byMoveKey.end();
+        const auto found = candidatesOf(row);
         if (found != byMoveKey.end() && found->second.leftCount == 1 &&
             found->second.arrivedCount == 1) {
             storedMatched[found->second.leftRow] = true;
