@@ -6,6 +6,10 @@
 namespace kartotex {
 namespace {
 
+bool SameUuid(const MediumIdentity& a, const MediumIdentity& b) {
+    return !a.uuid.empty() && a.uuid == b.uuid;
+}
+
 bool SameLabelAndCapacity(const MediumIdentity& a, const MediumIdentity& b) {
     return !a.label.empty() && a.totalBytes && a.label == b.label && a.totalBytes == b.totalBytes;
 }
@@ -26,12 +30,10 @@ std::vector<std::size_t> Positions(const std::vector<std::optional<RecordExtras>
 
 std::vector<std::size_t> MatchVolume(const MediumIdentity& volume,
                                      const std::vector<std::optional<RecordExtras>>& media) {
-    if (!volume.uuid.empty()) {
-        std::vector<std::size_t> byUuid =
-            Positions(media, [&](const MediumIdentity& m) { return m.uuid == volume.uuid; });
-        if (!byUuid.empty()) {
-            return byUuid;
-        }
+    std::vector<std::size_t> byUuid =
+        Positions(media, [&](const MediumIdentity& m) { return SameUuid(volume, m); });
+    if (!byUuid.empty()) {
+        return byUuid;
     }
     return Positions(media,
                      [&](const MediumIdentity& m) { return SameLabelAndCapacity(volume, m); });
@@ -41,7 +43,12 @@ VolumeRecords FindRecordsOfVolume(const CataloguePaths& paths, const MediumIdent
     const RecordListRead list = ReadRecordList(paths);
     VolumeRecords found;
     found.problem = list.problem;
-    for (const std::size_t i : MatchVolume(volume, ReadListedExtras(paths, list.entries))) {
+    // Only the records that either rule could take are read to the end.
+    const auto candidate = [&](const RecordExtras& extras) {
+        return SameUuid(volume, extras.medium) || SameLabelAndCapacity(volume, extras.medium);
+    };
+    for (const std::size_t i :
+         MatchVolume(volume, ReadListedExtras(paths, list.entries, candidate))) {
         found.records.push_back(list.entries[i]);
     }
     return found;

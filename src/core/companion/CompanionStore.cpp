@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kartotex {
 namespace {
@@ -234,8 +235,9 @@ std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const 
     return row ? ExtrasOfRow(*opened.db, *row) : std::nullopt;
 }
 
-std::vector<std::optional<RecordExtras>> ReadListedExtras(const CataloguePaths& paths,
-                                                          const std::vector<CdEntry>& entries) {
+std::vector<std::optional<RecordExtras>>
+ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
+                 const std::function<bool(const RecordExtras&)>& wanted) {
     std::vector<std::optional<RecordExtras>> extras(entries.size());
     OpenedCompanion opened = OpenCompanionToRead(paths);
     const FileDescriptor data = OpenRegularFile(paths.dataFile);
@@ -243,28 +245,53 @@ std::vector<std::optional<RecordExtras>> ReadListedExtras(const CataloguePaths& 
     if (opened.state != CompanionState::Sound || !RegularFileSize(data, dataSize)) {
         return extras;
     }
-    std::unordered_multimap<std::string_view, std::size_t> byName;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        byName.emplace(entries[i].name, i);
-    }
-    // Only records that have rows are fingerprinted, each once.
-    std::vector<std::optional<std::optional<BlockFingerprint>>> fingerprints(entries.size());
+    struct Row {
+        std::string name;
+        BlockFingerprint fingerprint;
+        std::optional<RecordExtras> extras; // none when not wanted
+    };
     // Newest first, as a single record's read takes the newest row in effect.
     const std::string query = "SELECT name, block_length, item_count, block_hash, " +
                               ExtrasColumnList() +
                               " FROM record_extras WHERE state IN (0, 2) ORDER BY id DESC";
     SqliteStatement read = opened.db->Prepare(query.c_str());
+    std::vector<Row> rows;
+    std::unordered_set<std::string> wantedNames;
     while (read.NextRow()) {
-        const std::string name = read.Text(0);
-        const std::optional<BlockFingerprint> rowFingerprint = FingerprintColumns(read, 1);
-        const auto [first, last] = byName.equal_range(name);
-        for (auto it = first; it != last && rowFingerprint; ++it) {
+        const std::optional<BlockFingerprint> fingerprint = FingerprintColumns(read, 1);
+        if (!fingerprint) {
+            continue;
+        }
+        RecordExtras rowExtras = ExtrasFrom(read, 4);
+        const bool isWanted = !wanted || wanted(rowExtras);
+        Row& row = rows.emplace_back(Row{read.Text(0), *fingerprint, std::nullopt});
+        if (isWanted) {
+            row.extras = std::move(rowExtras);
+            wantedNames.insert(row.name);
+        }
+    }
+    // An unwanted row still counts: a newer row of a record hides its older ones.
+    std::unordered_multimap<std::string_view, std::size_t> byName;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (wantedNames.contains(entries[i].name)) {
+            byName.emplace(entries[i].name, i);
+        }
+    }
+    std::vector<std::optional<BlockFingerprint>> fingerprints(entries.size());
+    std::vector<bool> settled(entries.size(), false);
+    for (const Row& row : rows) {
+        const auto [first, last] = byName.equal_range(row.name);
+        for (auto it = first; it != last; ++it) {
             const std::size_t i = it->second;
+            if (settled[i]) {
+                continue;
+            }
             if (!fingerprints[i]) {
                 fingerprints[i] = FingerprintOf(data.get(), dataSize, entries[i]);
             }
-            if (!extras[i] && *fingerprints[i] == rowFingerprint) {
-                extras[i] = ExtrasFrom(read, 4);
+            if (fingerprints[i] == row.fingerprint) {
+                extras[i] = row.extras;
+                settled[i] = true;
             }
         }
     }

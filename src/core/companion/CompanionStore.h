@@ -13,6 +13,7 @@
 #include "core/store/CdList.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ enum class CompanionState {
 // is missing or cannot be read.
 std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const CdEntry& entry);
 
-// The extras of each of the listed records, in their order, read in one pass over the database.
-std::vector<std::optional<RecordExtras>> ReadListedExtras(const CataloguePaths& paths,
-                                                          const std::vector<CdEntry>& entries);
+// The extras of each of the listed records that `wanted` takes (every one when it is not given),
+// in their order, read in one pass over the database; the others none. Only the blocks of records
+// whose name has a wanted row are fingerprinted, which is most of the cost.
+std::vector<std::optional<RecordExtras>>
+ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
+                 const std::function<bool(const RecordExtras&)>& wanted = {});
 
 // What a change of the catalogue does to one record's extras.
 struct ExtrasChange {

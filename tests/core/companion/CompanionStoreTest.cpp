@@ -310,3 +310,33 @@ TEST_F(CompanionStoreTest, AReadOnlyDatabaseIsReadButNotWritten) {
 
 } // namespace
 } // namespace kartotex
+
+namespace kartotex {
+namespace {
+
+TEST_F(CompanionStoreTest, TheListedRecordsExtrasAreReadAtOnceOnlyWhereWanted) {
+    StoreTwoRecords();
+    WriteCatalogue({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    const std::vector<CdEntry> entries = ReadCurrentCdList(paths_).entries;
+    ASSERT_EQ(entries.size(), 3u);
+    const auto labels = [](const std::vector<std::optional<RecordExtras>>& read) {
+        std::vector<std::string> shown;
+        for (const auto& extras : read) {
+            shown.push_back(LabelOf(extras));
+        }
+        return shown;
+    };
+    EXPECT_EQ(labels(ReadListedExtras(paths_, entries)),
+              (std::vector<std::string>{"a", "b", "(none)"}));
+    EXPECT_EQ(labels(ReadListedExtras(paths_, entries,
+                                      [](const RecordExtras& e) { return e.medium.label == "b"; })),
+              (std::vector<std::string>{"(none)", "b", "(none)"}));
+
+    // B's block changed behind the database's back: its row is no longer B's.
+    WriteCatalogue({{"A", "a"}, {"B", "changed"}});
+    EXPECT_EQ(labels(ReadListedExtras(paths_, ReadCurrentCdList(paths_).entries)),
+              (std::vector<std::string>{"a", "(none)"}));
+}
+
+} // namespace
+} // namespace kartotex
