@@ -1,6 +1,6 @@
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
-#include "support/StoredExtras.h"
+#include "support/CompanionExtras.h"
 #include "support/TimeZoneRestorer.h"
 
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
-#include "support/StoredExtras.h"
+#include "support/CompanionExtras.h"
 #include "support/TimeZoneRestorer.h"
 
 #include "gui/browse/ElidedLabel.h"

@@ -1,17 +1,33 @@
 #pragma once
-// Extras in the companion database for tests: labelled media given to the listed records
-// through the store's own steps, and the labels read back.
+// Extras in the companion database for tests, given as a change of the catalogue gives them:
+// written pending under the lock, then settled against the list; and the labels read back.
 
 #include "core/app/RecordLoadSave.h"
 #include "core/companion/CompanionStore.h"
+#include "core/store/CatalogueLock.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace kartotex::test {
+
+inline void AttachExtras(const CatalogueLock& lock, const CataloguePaths& paths,
+                         const std::vector<ExtrasChange>& changes) {
+    ASSERT_TRUE(lock.held());
+    ASSERT_EQ(WritePendingExtras(lock, paths, changes).state, CompanionState::Sound);
+    ASSERT_EQ(SettlePendingExtras(lock, paths).state, CompanionState::Sound);
+}
+
+// Gives the stored record `recordName` these extras.
+inline void AttachExtras(const std::filesystem::path& dataHome, const std::string& recordName,
+                         const RecordExtras& extras) {
+    const CataloguePaths paths = CataloguePathsIn(dataHome);
+    AttachExtras(CatalogueLock(paths), paths, {{std::nullopt, recordName, extras}});
+}
 
 inline RecordExtras Labelled(const std::string& label) {
     RecordExtras extras;
@@ -28,8 +44,7 @@ inline void GiveEveryRecordExtras(const CataloguePaths& paths) {
         changes.push_back({std::nullopt, entry.name, Labelled(entry.name)});
     }
     const CatalogueLock lock(paths);
-    ASSERT_EQ(WritePendingExtras(lock, paths, changes).state, CompanionState::Sound);
-    ASSERT_EQ(SettlePendingExtras(lock, paths).state, CompanionState::Sound);
+    AttachExtras(lock, paths, changes);
     ASSERT_EQ(PrepareCompanion(lock, paths), CompanionState::Sound);
 }
 
