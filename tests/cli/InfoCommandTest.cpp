@@ -1,6 +1,7 @@
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
 #include "support/CompanionExtras.h"
+#include "support/SampleMedium.h"
 #include "support/TimeZoneRestorer.h"
 
 #include <QJsonDocument>
@@ -20,14 +21,8 @@ class InfoCommandTest : public CommandFixture {
     }
     static RecordExtras Extras() {
         RecordExtras extras;
-        extras.medium.label = "M\xC3\xA1j\tdisk"; // a tab in a label reaches no terminal as it is
-        extras.medium.uuid = "1234-ABCD";
-        extras.medium.fileSystem = "vfat";
-        extras.medium.device = "/dev/sdb1";
-        extras.medium.mountPoint = "/media/eva/FOTKY";
-        extras.medium.totalBytes = 5500000;
-        extras.medium.freeBytes = 1024;
-        extras.medium.scanMoment = 1700000000;
+        // A tab in a label reaches no terminal as it is.
+        extras.medium = test::SampleMedium("M\xC3\xA1j\tdisk");
         return extras;
     }
 };

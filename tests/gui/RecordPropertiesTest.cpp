@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 #include "support/CompanionExtras.h"
+#include "support/SampleMedium.h"
 #include "support/TimeZoneRestorer.h"
 
 #include "gui/browse/ElidedLabel.h"
@@ -39,14 +40,7 @@ class RecordPropertiesTest : public AppFixture {
         catalogue.Add("Fotky", SampleItems("/media/eva/FOTKY/")).Add("Hudba", SampleItems("/cd/"));
         catalogue.WriteTo(DataHomePath());
         RecordExtras extras;
-        extras.medium.label = "<b>FOTKY</b>";
-        extras.medium.uuid = "1234-ABCD";
-        extras.medium.fileSystem = "vfat";
-        extras.medium.device = "/dev/sdb1";
-        extras.medium.mountPoint = "/media/eva/FOTKY";
-        extras.medium.totalBytes = 5500000;
-        extras.medium.freeBytes = 1024;
-        extras.medium.scanMoment = 1700000000;
+        extras.medium = test::SampleMedium("<b>FOTKY</b>");
         test::AttachExtras(DataHomePath(), "Fotky", extras);
         settings.Write("Kartotex", "Preference", "Layout", "1");
         StartWindow().show();

@@ -1,5 +1,6 @@
 #include "core/app/MediumDetails.h"
 
+#include "support/SampleMedium.h"
 #include "support/TimeZoneRestorer.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,7 @@ std::vector<std::pair<std::string, std::string>> Lines(const MediumIdentity& med
 
 TEST(MediumDetails, NamesEachDetailThatWasRead) {
     const test::TimeZoneRestorer zone("UTC0");
-    MediumIdentity whole;
-    whole.label = "FOTKY";
-    whole.uuid = "1234-ABCD";
-    whole.fileSystem = "vfat";
-    whole.device = "/dev/sdb1";
-    whole.mountPoint = "/media/eva/FOTKY";
-    whole.totalBytes = 5500000;
-    whole.freeBytes = 1024;
-    whole.scanMoment = 1700000000;
+    const MediumIdentity whole = test::SampleMedium("FOTKY");
     MediumIdentity sparse; // a share: no device node, no space read
     sparse.device = "server:/share";
     sparse.freeBytes = 0;
