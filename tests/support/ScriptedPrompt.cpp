@@ -59,8 +59,10 @@ QString ScriptedPrompt::Input(QWidget* parent, const QString& prompt, const QStr
     });
 }
 
-QString ScriptedPrompt::ChooseFolder(QWidget* parent, const QString& prompt) {
+QString ScriptedPrompt::ChooseFolderFrom(QWidget* parent, const QString& prompt,
+                                         const QString& startFolder) {
     folderPrompts.append(prompt);
+    folderStarts.append(startFolder);
     return Asking(parent,
                   [this] { return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue(); });
 }

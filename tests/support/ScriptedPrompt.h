@@ -39,13 +39,14 @@ class ScriptedPrompt final : public Prompt {
     QVector<MessageRequest> messages;
     QVector<AskedInput> inputs;
     QStringList folderPrompts;
+    QStringList folderStarts; // the folder each chooser opened on
     QVector<SaveFileRequest> saveFileRequests;
     QVector<QUrl> opened;
 
     QMessageBox::StandardButton Message(QWidget*, const MessageRequest& request) override;
     QString Input(QWidget*, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
-    QString ChooseFolder(QWidget*, const QString& prompt) override;
+    QString ChooseFolderFrom(QWidget*, const QString& prompt, const QString& startFolder) override;
     // Unscripted: cancelled.
     SaveFileAnswer ChooseSaveFile(QWidget*, const SaveFileRequest& request) override;
     bool Open(const QUrl& url) override;

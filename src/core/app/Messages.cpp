@@ -25,9 +25,22 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
     return status;
 }
 
-std::string UpdateFromAnotherMedium(std::string_view placeUuid, std::string_view recordUuid) {
+namespace {
+
+std::string NotTheRecordsMedium(std::string_view placeUuid, std::string_view recordUuid) {
     return "Médium v zadané cestě (UUID " + PrintedForm(placeUuid) +
-           ") není médiem záznamu (UUID " + PrintedForm(recordUuid) + "). Záznam nebyl změněn.";
+           ") není médiem záznamu (UUID " + PrintedForm(recordUuid) + ").";
+}
+
+} // namespace
+
+std::string UpdateFromAnotherMedium(std::string_view placeUuid, std::string_view recordUuid) {
+    return NotTheRecordsMedium(placeUuid, recordUuid) + " Záznam nebyl změněn.";
+}
+
+std::string UpdateFromAnotherMediumQuestion(std::string_view placeUuid,
+                                            std::string_view recordUuid) {
+    return NotTheRecordsMedium(placeUuid, recordUuid) + " Aktualizovat záznam přesto?";
 }
 
 std::string UpdatedAt(std::string_view date, std::string_view time) {

@@ -152,6 +152,9 @@ inline constexpr const char* kUpdateNeedsChoices =
     "a další volby scanu.";
 // An update from a volume whose UUID is not the record's, and how to make it all the same.
 std::string UpdateFromAnotherMedium(std::string_view placeUuid, std::string_view recordUuid);
+// The window's question before it updates from such a volume all the same.
+std::string UpdateFromAnotherMediumQuestion(std::string_view placeUuid,
+                                            std::string_view recordUuid);
 inline constexpr const char* kUpdateForceHint = "Aktualizaci z jiného média provede volba --force.";
 // The line the update adds to the root's comment: "Aktualizováno 13.12.2026, v 22:10:05".
 std::string UpdatedAt(std::string_view date, std::string_view time);

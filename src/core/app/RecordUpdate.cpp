@@ -2,7 +2,6 @@
 
 #include "core/app/Messages.h"
 #include "core/base/Files.h"
-#include "core/medium/MediumReader.h"
 
 namespace kartotex {
 namespace {
@@ -43,7 +42,7 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
                               const std::string& name, const std::string& place,
                               ScanOptions choices, const FileTypeTable& fileTypes,
                               const ScanMoment& moment, bool force, const std::atomic_bool* cancel,
-                              const FolderCallback& onFolder) {
+                              const FolderCallback& onFolder, const MediumSources& sources) {
     RecordUpdate update;
     if (!IsPlaceReady(place)) {
         update.outcome = Outcome::Failure(messages::kPlaceNotReady);
@@ -51,9 +50,10 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     }
     const std::string_view recordUuid = RecordUuid(storedExtras);
     if (!force && !recordUuid.empty()) {
-        const MediumIdentity here = ReadMediumIdentity(place, moment.secondsSinceEpoch);
+        const MediumIdentity here = ReadMediumIdentity(place, moment.secondsSinceEpoch, sources);
         if (!here.uuid.empty() && here.uuid != recordUuid) {
             update.anotherMedium = true;
+            update.placeUuid = here.uuid;
             update.outcome =
                 Outcome::Failure(messages::UpdateFromAnotherMedium(here.uuid, recordUuid));
             return update;

@@ -7,6 +7,7 @@
 #include "core/companion/RecordExtras.h"
 #include "core/edit/CarryOver.h"
 #include "core/filetypes/FileTypeTable.h"
+#include "core/medium/MediumReader.h"
 #include "core/scan/ScanMoment.h"
 #include "core/scan/ScanRun.h"
 #include "core/store/Record.h"
@@ -26,6 +27,7 @@ std::optional<ScanOptions> RecordScanChoices(const Record& stored,
 struct RecordUpdate {
     Outcome outcome; // not ok: nothing to store (another medium, the place not ready, cancelled)
     bool anotherMedium = false; // refused: the place's volume has another UUID than the record's
+    std::string placeUuid;      // the UUID of the place's volume, when refused for it
     Record record;              // the record as it would be stored
     RecordChanges changes;      // rows of `stored` and of `record`
     RecordExtras extras;        // the medium walked and the choices, to store with the record
@@ -36,12 +38,14 @@ struct RecordUpdate {
 // Scans `place` with `choices` into the record named `name`: its root keeps that name and its
 // comment, with a line telling the moment of the update; every other row gets the texts the
 // user gave the same item in `stored` (CarryOverEdits). When the record's extras name a volume
-// UUID and the place's volume has another, nothing is scanned unless `force`.
+// UUID and the place's volume has another, nothing is scanned unless `force`; `sources` tell
+// where that volume is read from.
 RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordExtras>& storedExtras,
                               const std::string& name, const std::string& place,
                               ScanOptions choices, const FileTypeTable& fileTypes,
                               const ScanMoment& moment, bool force = false,
                               const std::atomic_bool* cancel = nullptr,
-                              const FolderCallback& onFolder = {});
+                              const FolderCallback& onFolder = {},
+                              const MediumSources& sources = {});
 
 } // namespace kartotex

@@ -20,6 +20,7 @@
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
+#include "gui/scan/UpdateController.h"
 #include "gui/search/DuplicatesWindow.h"
 #include "gui/search/FindController.h"
 #include "gui/search/Form12.h"
@@ -85,6 +86,9 @@ Form1::Form1(AppContext& context, QWidget* parent)
         context, record_, [this] { return QString::fromStdString(catalogue_->CurrentCd().name); },
         actions_.mnuExport, *Form8_, this);
     connect(exporter, &ExportController::StatusChanged, this, &Form1::ShowStatus);
+    updater_ =
+        new UpdateController(context, record_, *catalogue_, actions_.mnuUpdate, *Form8_, this);
+    connect(updater_, &UpdateController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, *browser_, cmbCdList_, actions_,
                                               *Form8_, this);

@@ -36,6 +36,7 @@ class RecordManagementController;
 class SaveController;
 class StatusPanel;
 class ScanController;
+class UpdateController;
 
 class Form1 final : public QMainWindow {
     Q_OBJECT
@@ -75,6 +76,7 @@ class Form1 final : public QMainWindow {
     ScanController& Scanner();
     HelpCommands& Help() { return *help_; }
     FindController& Finder() { return *finder_; }
+    UpdateController& Updater() { return *updater_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -132,6 +134,7 @@ class Form1 final : public QMainWindow {
     HelpCommands* help_ = nullptr;
     FindController* finder_ = nullptr;
     MediumBar* mediumBar_ = nullptr;
+    UpdateController* updater_ = nullptr;
     ViewMode viewMode_ = ViewMode::None;
     bool savingSettings_ = false;
     bool infoPanelShown_ = true;

@@ -2,6 +2,7 @@
 // What the windows share: where the files are and the services they ask the user through.
 
 #include "core/app/DataHomeFiles.h"
+#include "core/medium/MediumReader.h"
 #include "gui/shared/Prompt.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsStore.h"
@@ -27,6 +28,8 @@ struct AppContext {
     VolumeWatch* volumeWatch = nullptr;
     // What the volume mounted at a mount point is.
     std::function<MediumIdentity(const QString&)> volumeIdentity = VolumeIdentity;
+    // Where the volume holding a place is read from, to tell whether it is a record's medium.
+    MediumSources mediumSources = {};
 
     DataHomeFiles Files() const { return DataHomeFilesIn(LocalPath(dataHome)); }
 };

@@ -84,6 +84,7 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuExport = AddEntry(program, "mnuExport", QStringLiteral("&Exportovat..."));
     mnuRecordProperties =
         AddEntry(program, "mnuRecordProperties", QStringLiteral("&Vlastnosti záznamu"));
+    mnuUpdate = AddEntry(program, "mnuUpdate", QStringLiteral("&Aktualizovat..."));
     program->addSeparator();
     mnuAboutPrg = AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
     program->addSeparator();

@@ -80,6 +80,7 @@ class MainActions final {
     QAction* mnuDel = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuRecordProperties = nullptr;
+    QAction* mnuUpdate = nullptr;
     QAction* mnuAboutPrg = nullptr;
     QAction* mnuEnd = nullptr;
     // "&Nástroje"

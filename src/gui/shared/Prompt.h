@@ -43,7 +43,12 @@ class Prompt {
     virtual QString Input(QWidget* parent, const QString& prompt, const QString& title,
                           const QString& defaultText) = 0;
     // The folder chooser; no trailing "/" except for "/", empty when cancelled.
-    virtual QString ChooseFolder(QWidget* parent, const QString& prompt) = 0;
+    QString ChooseFolder(QWidget* parent, const QString& prompt) {
+        return ChooseFolderFrom(parent, prompt, QString());
+    }
+    // The same, opened on `startFolder` (the chooser's own choice when empty).
+    virtual QString ChooseFolderFrom(QWidget* parent, const QString& prompt,
+                                     const QString& startFolder) = 0;
     // The file chooser for a file to write; it asks before replacing a file that exists.
     virtual SaveFileAnswer ChooseSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
     // Opens a document or link with the desktop's handler.

@@ -30,8 +30,9 @@ QString QtPrompt::Input(QWidget* parent, const QString& prompt, const QString& t
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
-QString QtPrompt::ChooseFolder(QWidget* parent, const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, prompt);
+QString QtPrompt::ChooseFolderFrom(QWidget* parent, const QString& prompt,
+                                   const QString& startFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, prompt, startFolder);
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
         return folder.chopped(1);
     }

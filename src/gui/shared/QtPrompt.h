@@ -10,7 +10,8 @@ class QtPrompt final : public Prompt {
     QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) override;
     QString Input(QWidget* parent, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
-    QString ChooseFolder(QWidget* parent, const QString& prompt) override;
+    QString ChooseFolderFrom(QWidget* parent, const QString& prompt,
+                             const QString& startFolder) override;
     SaveFileAnswer ChooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool Open(const QUrl& url) override;
 };

@@ -29,7 +29,12 @@ CatalogueController::CatalogueController(AppContext& context, const Record& reco
     connect(cmbCdList_, &QComboBox::activated, this, &CatalogueController::RecordSelected);
 }
 
-void CatalogueController::LoadCdList() {
+void CatalogueController::ForgetCurrentCd() {
+    currentRecord_ = CdEntry{};
+    emit CurrentCdChanged();
+}
+
+void CatalogueController::LoadCdList(const std::string& shown) {
     RecordListRead list = ReadRecordList(paths_);
     cdTable_ = std::move(list.entries);
     QStringList names;
@@ -41,7 +46,10 @@ void CatalogueController::LoadCdList() {
         const QSignalBlocker quiet(cmbCdList_);
         cmbCdList_->clear();
         cmbCdList_->addItems(names);
-        cmbCdList_->setCurrentIndex(names.isEmpty() ? -1 : 0);
+        const std::size_t found = FindCdEntry(cdTable_, shown);
+        cmbCdList_->setCurrentIndex(names.isEmpty()           ? -1
+                                    : found < cdTable_.size() ? static_cast<int>(found)
+                                                              : 0);
     }
     emit RecordNamesChanged(names);
     // Told once: every save rereads the list, and it stays as it is unless the user lets the
@@ -52,7 +60,7 @@ void CatalogueController::LoadCdList() {
             ShowOutcome(context_.prompt, window_,
                         Outcome::Failure(std::move(list.problem), Severity::Warning));
         } else if (OfferRepair()) {
-            LoadCdList();
+            LoadCdList(shown);
             return;
         }
     }
@@ -90,7 +98,7 @@ void CatalogueController::ChooseRecord(int row) {
 
 void CatalogueController::ReloadAfterChange() {
     browser_.ReplaceRecord(Record{});
-    currentRecord_ = CdEntry{};
+    ForgetCurrentCd();
     emit SummaryChanged(QString());
     LoadCdList();
 }
@@ -131,6 +139,7 @@ void CatalogueController::LoadCd() {
     progress_.End();
     emit SummaryChanged(RecordSummary(record_));
     emit StatusChanged(QString::fromUtf8(messages::kStatusLoaded));
+    emit CurrentCdChanged();
     ShowOutcome(context_.prompt, window_, outcome);
 }
 

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <string>
+
 #include <vector>
 
 class QComboBox;
@@ -33,10 +35,11 @@ class CatalogueController final : public QObject {
     const std::vector<CdEntry>& CdTable() const { return cdTable_; }
     const CdEntry& CurrentCd() const { return currentRecord_; }
     // A scanned record not yet stored has no name.
-    void ForgetCurrentCd() { currentRecord_ = CdEntry{}; }
+    void ForgetCurrentCd();
 
-    // Rereads, sorts and shows the record list and loads its first record.
-    void LoadCdList();
+    // Rereads, sorts and shows the record list and loads the record named `shown`, else its
+    // first record.
+    void LoadCdList(const std::string& shown = {});
     // Loads the current record into memory, the tree and the list.
     void LoadCd();
     // Makes the record at `row` of the record list current and loads it, also when it is the
@@ -51,6 +54,8 @@ class CatalogueController final : public QObject {
     // The record list was read: its names in order.
     void RecordNamesChanged(const QStringList& names);
     void StatusChanged(const QString& text);
+    // The record in memory is another stored record, or none that is stored.
+    void CurrentCdChanged();
 
   private:
     void RecordSelected();
