@@ -36,7 +36,9 @@ build_and_test core --no-warn-unused-cli -DKARTOTEX_GUI=OFF -DCMAKE_DISABLE_FIND
 step "debug build"
 build_and_test debug -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF
 step "sanitizer build"
-build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
+# tests/lsan-suppressions.txt says which block of Qt's is left behind by an exception on purpose.
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
+    build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
 # ThreadSanitizer is slow, so only the tests of work that crosses threads run under it: in the
 # core the batch pipelines, the tree read from two threads, load, save, scan and export; in the
 # windows the work they run on workers under the progress and busy windows (load, save, scan,

@@ -4,13 +4,16 @@
 #include "support/AppFixture.h"
 
 #include "core/app/RecordLoadSave.h"
+#include "core/scan/ScanTestFolder.h"
 #include "gui/app/Form13.h"
 #include "gui/scan/Form2.h"
 #include "gui/shared/MainActions.h"
 #include "platform/VolumeWatch.h"
 #include "support/CatalogueBuilder.h"
 #include "support/ShownText.h"
+#include "support/WhenShown.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -93,6 +96,31 @@ TEST_F(MediumBarTest, OneRecordOfTheMediumIsShownOnRequest) {
     EXPECT_EQ(Find<QComboBox>("cmbCdList")->currentText(), "Hudba");
     EXPECT_TRUE(tree->hasFocus());
     EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(MediumBarTest, TheRecordOfTheMediumIsUpdatedFromWhereItIsMounted) {
+    scantest::ScanTestFolder medium;
+    medium.File("nový.txt", "n");
+    const QString mountPoint = QString::fromStdString(medium.Path());
+    identities[mountPoint] = Medium("1111-AAAA", "HUDBA");
+    // The volume under the test's folder tells no UUID, so no other medium is asked about.
+    context.mediumSources = {"/nonexistent/mountinfo", "/nonexistent/disk"};
+    StartWindow();
+    emit watch.VolumeMounted(mountPoint);
+    EXPECT_FALSE(Find<QPushButton>("cmdUpdateRecord")->isHidden());
+
+    prompt.inputAnswers << "Dokumenty"; // "Hudba" notes no scan choices: the filter is asked for
+    QStringList listed;
+    WhenShown summary("UpdateSummary", [&](QWidget* window) {
+        listed = FindIn<QLabel>(window, "lblCounts")->text().split(", ");
+        FindIn<QAbstractButton>(window, "cmdCancel")->click();
+    });
+    Click("cmdUpdateRecord");
+    EXPECT_EQ(summary.shown, 1) << "updated from the mount point, without a folder asked for";
+    EXPECT_TRUE(Bar()->isHidden());
+    EXPECT_EQ(Find<QComboBox>("cmbCdList")->currentText(), "Hudba");
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), "Přidáno: 1"); // the file of the mounted folder
 }
 
 TEST_F(MediumBarTest, EveryRecordOfAClonedMediumIsListedAndTheUserChooses) {

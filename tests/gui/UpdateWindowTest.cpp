@@ -3,6 +3,7 @@
 
 #include "support/AppFixture.h"
 #include "support/TempFolder.h"
+#include "support/WhenShown.h"
 
 #include "core/app/CatalogueStartup.h"
 #include "core/app/RecordLoadSave.h"
@@ -32,31 +33,6 @@ namespace kartotex {
 namespace {
 
 constexpr const char* kSummary = "UpdateSummary";
-
-// Runs `act` on the window named `name` once it is shown and its own event loop runs.
-class WhenShown final : public QObject {
-  public:
-    WhenShown(const char* name, std::function<void(QWidget*)> act)
-        : name_(QString::fromLatin1(name)), act_(std::move(act)) {
-        qApp->installEventFilter(this);
-    }
-    ~WhenShown() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->objectName() == name_) {
-            ++shown;
-            auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, window, [this, window] { act_(window); });
-        }
-        return false;
-    }
-
-  private:
-    QString name_;
-    std::function<void(QWidget*)> act_;
-};
 
 QStringList ListedIn(QWidget* summary, const char* name) {
     const QAbstractItemModel* model = FindIn<QListView>(summary, name)->model();

@@ -109,6 +109,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
                 &MediumBar::OfferVolume);
     }
     connect(mediumBar_, &MediumBar::ShowRecordChosen, this, &Form1::ShowRecordOfMedium);
+    connect(mediumBar_, &MediumBar::UpdateChosen, this, &Form1::UpdateRecordOfMedium);
     connect(mediumBar_, &MediumBar::ScanChosen, this, &Form1::ScanMountedVolume);
 }
 
@@ -575,6 +576,13 @@ void Form1::ShowOptionsDialog() {
 
 void Form1::ShowRecordOfMedium(const QString& name) {
     finder_->ShowStoredItem(name, ItemKey(0));
+}
+
+void Form1::UpdateRecordOfMedium(const QString& name, const QString& mountPoint) {
+    ShowRecordOfMedium(name);
+    if (catalogue_->CurrentCd().name == name.toStdString()) {
+        updater_->UpdateFrom(mountPoint);
+    }
 }
 
 void Form1::ScanMountedVolume(const QString& mountPoint) {

@@ -93,6 +93,8 @@ class Form1 final : public QMainWindow {
     void ShowOptionsDialog();
     // The choices of the bar that offers what to do with a volume just mounted.
     void ShowRecordOfMedium(const QString& name);
+    // Shows the record, then updates it from the medium mounted at `mountPoint`.
+    void UpdateRecordOfMedium(const QString& name, const QString& mountPoint);
     void ScanMountedVolume(const QString& mountPoint);
     // The duplicates window, made when first needed.
     void ShowDuplicates();

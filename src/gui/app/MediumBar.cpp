@@ -45,6 +45,8 @@ MediumBar::MediumBar(AppContext& context, QWidget* parent)
     : QFrame(parent), context_(context), lblMedium_(MakeLabel(this, "lblMedium")),
       cmbMediumRecords_(Named(new QComboBox(this), "cmbMediumRecords")),
       cmdShowRecord_(MakeButton(this, "cmdShowRecord", QStringLiteral("Zobrazit záznam"))),
+      cmdUpdateRecord_(
+          MakeButton(this, "cmdUpdateRecord", QStringLiteral("Aktualizovat záznam..."))),
       cmdScanNew_(MakeButton(this, "cmdScanNew", QStringLiteral("Prohledat jako nový záznam..."))),
       cmdIgnore_(MakeButton(this, "cmdIgnore", QStringLiteral("Ignorovat"))),
       cmdCloseBar_(MakeButton(this, "cmdCloseBar", QStringLiteral("Zavřít"))) {
@@ -58,12 +60,13 @@ MediumBar::MediumBar(AppContext& context, QWidget* parent)
     row->addWidget(lblMedium_, 1);
     for (QWidget* control :
          {static_cast<QWidget*>(cmbMediumRecords_), static_cast<QWidget*>(cmdShowRecord_),
-          static_cast<QWidget*>(cmdScanNew_), static_cast<QWidget*>(cmdIgnore_),
-          static_cast<QWidget*>(cmdCloseBar_)}) {
+          static_cast<QWidget*>(cmdUpdateRecord_), static_cast<QWidget*>(cmdScanNew_),
+          static_cast<QWidget*>(cmdIgnore_), static_cast<QWidget*>(cmdCloseBar_)}) {
         row->addWidget(control);
     }
     hide();
     connect(cmdShowRecord_, &QPushButton::clicked, this, &MediumBar::ShowChosenRecord);
+    connect(cmdUpdateRecord_, &QPushButton::clicked, this, &MediumBar::UpdateChosenRecord);
     connect(cmdScanNew_, &QPushButton::clicked, this, &MediumBar::ScanAsNew);
     connect(cmdIgnore_, &QPushButton::clicked, this, &MediumBar::IgnoreVolume);
     connect(cmdCloseBar_, &QPushButton::clicked, this, &MediumBar::Dismiss);
@@ -87,6 +90,7 @@ void MediumBar::OfferVolume(const QString& mountPoint) {
     }
     cmbMediumRecords_->setVisible(found.records.size() > 1);
     cmdShowRecord_->setVisible(!found.records.empty());
+    cmdUpdateRecord_->setVisible(!found.records.empty());
     cmdIgnore_->setEnabled(!volumeKey_.empty());
     show();
 }
@@ -95,6 +99,12 @@ void MediumBar::ShowChosenRecord() {
     const QString name = cmbMediumRecords_->currentText();
     Dismiss();
     emit ShowRecordChosen(name);
+}
+
+void MediumBar::UpdateChosenRecord() {
+    const QString name = cmbMediumRecords_->currentText();
+    Dismiss();
+    emit UpdateChosen(name, mountPoint_);
 }
 
 void MediumBar::ScanAsNew() {

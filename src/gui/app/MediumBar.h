@@ -1,10 +1,10 @@
 #pragma once
 // The bar over the tree that offers what to do with a volume mounted while the window is open:
-// show the record it is the medium of (any of several candidates, chosen by the user), scan it
-// as a new record, ignore it from now on, or close the bar. A bar and not a message box: the
-// medium may be plugged in while the user types, and a box would take the keyboard from the
-// field in the middle of a word. Its controls take the keyboard only by Tab, and a choice gives
-// it back to where it was before.
+// show the record it is the medium of (any of several candidates, chosen by the user), update
+// that record from it, scan it as a new record, ignore it from now on, or close the bar. A bar and
+// not a message box: the medium may be plugged in while the user types, and a box would take the
+// keyboard from the field in the middle of a word. Its controls take the keyboard only by Tab, and
+// a choice gives it back to where it was before.
 
 #include "core/medium/MediumIdentity.h"
 
@@ -33,10 +33,12 @@ class MediumBar final : public QFrame {
 
   signals:
     void ShowRecordChosen(const QString& name);
+    void UpdateChosen(const QString& name, const QString& mountPoint);
     void ScanChosen(const QString& mountPoint);
 
   private:
     void ShowChosenRecord();
+    void UpdateChosenRecord();
     void ScanAsNew();
     void IgnoreVolume();
     // Hides the bar; the keyboard goes back to where it was before it came into the bar.
@@ -47,6 +49,7 @@ class MediumBar final : public QFrame {
     QLabel* lblMedium_;
     QComboBox* cmbMediumRecords_;
     QPushButton* cmdShowRecord_;
+    QPushButton* cmdUpdateRecord_;
     QPushButton* cmdScanNew_;
     QPushButton* cmdIgnore_;
     QPushButton* cmdCloseBar_;

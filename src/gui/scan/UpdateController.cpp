@@ -56,9 +56,17 @@ void UpdateController::UpdateCommand() {
     const QString place = context_.prompt.ChooseFolderFrom(
         window_, QStringLiteral("Vyberte složku, ze které se záznam aktualizuje"),
         StartFolder(extras));
-    if (place.isEmpty()) {
+    if (!place.isEmpty()) {
+        UpdateFrom(place);
+    }
+}
+
+void UpdateController::UpdateFrom(const QString& place) {
+    if (catalogue_.CurrentCd().name.empty() || record_.tree.NodeCount() == 0) {
         return;
     }
+    const std::optional<RecordExtras> extras =
+        ReadExtrasOf(catalogue_.Paths(), catalogue_.CurrentCd());
     const std::optional<ScanOptions> choices = ChoicesFor(extras);
     if (!choices) {
         return;

@@ -33,6 +33,9 @@ class UpdateController final : public QObject {
                      QAction* command, Form8& progress, QWidget* window);
 
     void UpdateCommand();
+    // The same for the record shown, scanned from `place` without asking for a folder (the
+    // medium just mounted there).
+    void UpdateFrom(const QString& place);
 
   signals:
     // The busy window is shown and the scan is about to begin.
