@@ -2,6 +2,7 @@
 // The busy window of a scan: "Scanuji data", the folder being walked, and a Cancel button that
 // asks the walk to stop.
 
+#include "core/scan/ScanFolder.h"
 #include "gui/shared/BusyDialog.h"
 
 namespace kartotex {
@@ -13,5 +14,10 @@ class Form3 final : public BusyDialog {
   public:
     explicit Form3(QWidget* parent = nullptr);
 };
+
+class ReportPacer;
+
+// The walk's report of each folder, for a worker: shown on `busy` as often as `pacer` allows.
+FolderCallback ShowWalkedFolders(Form3* busy, ReportPacer& pacer);
 
 } // namespace kartotex

@@ -78,14 +78,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
 
     // Reports from the worker reach the windows as queued calls, in the order they were made.
     ReportPacer folderPacer;
-    const FolderCallback onFolder = [&folderPacer, busy](std::string_view path) {
-        if (folderPacer.Due()) {
-            PostTo(busy, [busy, text = QString::fromUtf8(path.data(),
-                                                         static_cast<qsizetype>(path.size()))] {
-                busy->ShowPath(text);
-            });
-        }
-    };
+    const FolderCallback onFolder = ShowWalkedFolders(busy, folderPacer);
     ReportPacer prunePacer;
     bool pruningBegun = false; // the worker's own view
     const PruneProgressCallback onPruneProgress = [&, progress](double percent) {

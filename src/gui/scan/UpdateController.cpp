@@ -156,14 +156,7 @@ RecordUpdate UpdateController::ScanOnWorker(const std::optional<RecordExtras>& e
 
     Form3* busy = Form3_;
     ReportPacer folderPacer;
-    const FolderCallback onFolder = [&folderPacer, busy](std::string_view path) {
-        if (folderPacer.Due()) {
-            PostTo(busy, [busy, text = QString::fromUtf8(path.data(),
-                                                         static_cast<qsizetype>(path.size()))] {
-                busy->ShowPath(text);
-            });
-        }
-    };
+    const FolderCallback onFolder = ShowWalkedFolders(busy, folderPacer);
     RecordUpdate update;
     const std::string name = catalogue_.CurrentCd().name;
     const std::string placePath = LocalPath(place).string();
