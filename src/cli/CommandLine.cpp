@@ -5,6 +5,7 @@
 #include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
+#include "cli/IndexCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PrintedText.h"
@@ -69,6 +70,9 @@ QString UsageText() {
         "                                            najde položky ve všech záznamech (nebo v "
         "jednom);\n"
         "                                            vrátí 0 při nálezu, 1 bez nálezu\n"
+        "  kartotex [--home DIR] index [--rebuild]   doplní rejstřík hledání (s --rebuild ho "
+        "vytvoří\n"
+        "                                            znovu) a vypíše jeho stav\n"
         "  kartotex [--home DIR] rename JMÉNO NOVÉ   přejmenuje uložený záznam\n"
         "  kartotex [--home DIR] delete JMÉNO        smaže uložený záznam (bez dotazu)\n"
         "  kartotex [--home DIR] export JMÉNO --format csv|html|json [--output SOUBOR]\n"
@@ -128,6 +132,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("find")) {
         if (const std::optional<FindArguments> find = ParseFindArguments(rest)) {
             return FindCommand(dataHome, *find, out, err);
+        }
+    }
+    if (name == QStringLiteral("index")) {
+        if (const std::optional<bool> rebuild = ParseIndexArguments(rest)) {
+            return IndexCommand(dataHome, *rebuild, out, err);
         }
     }
     if (name == QStringLiteral("rename") && operands && operands->size() == 2 &&

@@ -1,6 +1,7 @@
 #include "core/app/CatalogueCheck.h"
 
 #include "core/app/Messages.h"
+#include "core/app/SearchIndexReport.h"
 #include "core/base/EscapedText.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/Catalogue.h"
@@ -190,7 +191,7 @@ bool CatalogueCheckReport::Sound() const {
         }
     }
     return !IsFault(listFile) && !IsFault(dataFile) && !IsFault(schemes) && !IsFault(fileTypes) &&
-           companion.Sound();
+           companion.Sound() && searchIndex != SearchIndexState::Damaged;
 }
 
 CatalogueCheckReport CheckCatalogue(const DataHomeFiles& files) {
@@ -203,6 +204,7 @@ CatalogueCheckReport CheckCatalogue(const DataHomeFiles& files) {
     report.fileTypes = ReadFileTypes(files.fileTypes, types);
     report.fileTypesRead = types.FileTypeCount();
     report.companion = CheckCompanion(files.catalogue, entries);
+    report.searchIndex = ReadSearchIndexStatus(files.catalogue).state;
     return report;
 }
 
@@ -222,6 +224,12 @@ std::vector<std::string> CatalogueCheckLines(const CatalogueCheckReport& report)
                              : std::string()));
     if (report.companion.state != CompanionState::Missing) {
         lines.push_back(CompanionLine(report.companion));
+    }
+    if (report.searchIndex != SearchIndexState::Missing) {
+        lines.push_back(
+            Line(messages::kCheckSearchIndex, report.searchIndex == SearchIndexState::Current
+                                                  ? messages::kCheckSound
+                                                  : SearchIndexStateText(report.searchIndex)));
     }
     lines.push_back(report.Sound() ? messages::kCheckAllSound : messages::kCheckSomeDamaged);
     return lines;

@@ -5,6 +5,7 @@
 #include "core/app/DataHomeFiles.h"
 #include "core/base/Files.h"
 #include "core/companion/CompanionCheck.h"
+#include "core/searchindex/SearchIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,11 @@ struct CatalogueCheckReport {
     StoredFileState fileTypes = StoredFileState::Sound;
     std::size_t fileTypesRead = 0;
     CompanionCheck companion;
+    SearchIndexState searchIndex = SearchIndexState::Missing; // a stale one is no fault
 
     // Nothing is unreadable or damaged, no record lies outside the list, and the companion
-    // database (when there is one) can be used and holds extras of listed records only.
+    // database (when there is one) can be used and holds extras of listed records only, and
+    // the search index (derived, deleted by the repair) is not damaged.
     // Missing files are sound: the program starts without them.
     bool Sound() const;
     // The line of the list file where its damage begins (1-based).

@@ -3,6 +3,7 @@
 #include "core/app/ChangeCatalogue.h"
 #include "core/app/CompanionSteps.h"
 #include "core/app/Messages.h"
+#include "core/app/SearchIndexReport.h"
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/base/FileChanges.h"
@@ -364,7 +365,8 @@ Outcome RepairCatalogue(const CataloguePaths& paths, const ProgressCallback& pro
         return Outcome::Success(messages::kRepairNothingToDo); // no catalogue, and none is made
     }
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
-        return SetAsideUnsoundCompanion(lock, paths, Repair(lock, paths, progress));
+        return DropDamagedSearchIndex(
+            paths, SetAsideUnsoundCompanion(lock, paths, Repair(lock, paths, progress)));
     });
 }
 

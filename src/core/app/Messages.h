@@ -190,8 +190,28 @@ inline constexpr const char* kCheckBlockOutside = "blok leží mimo datový soub
 inline constexpr const char* kCheckUnlistedRecord = "Záznam mimo seznam";
 inline constexpr const char* kCheckUnlistedFound = "nalezen v datovém souboru";
 inline constexpr const char* kCheckUnusedBytes = "nevyužitých bajtů za posledním záznamem:";
+inline constexpr const char* kCheckSearchIndex = "Rejstřík hledání (data/kartotex-index.db)";
+inline constexpr const char* kCheckIndexStale = "zastaralý, před hledáním se doplní";
+inline constexpr const char* kCheckIndexCatalogueDamaged = "nepoužit, dokud se katalog neopraví";
 inline constexpr const char* kCheckAllSound = "Katalog je v pořádku.";
 inline constexpr const char* kCheckSomeDamaged = "Katalog je poškozen.";
+
+// The search index (`kartotex index`).
+inline constexpr const char* kIndexState = "Rejstřík hledání";
+inline constexpr const char* kIndexCurrent = "aktuální";
+inline constexpr const char* kIndexRecords = "Záznamů";
+inline constexpr const char* kIndexItems = "Položek";
+inline constexpr const char* kIndexSize = "Velikost";
+inline constexpr const char* kIndexDataSize = "datový soubor";
+inline constexpr const char* kIndexWasCurrent = "Rejstřík hledání už byl aktuální.";
+inline constexpr const char* kIndexUpdated = "Rejstřík hledání byl doplněn.";
+inline constexpr const char* kIndexRebuilt = "Rejstřík hledání byl vytvořen znovu.";
+inline constexpr const char* kIndexCancelled = "Doplnění rejstříku hledání bylo zrušeno.";
+inline constexpr const char* kIndexNotWritten =
+    "Rejstřík hledání nelze zapsat; hledá se v datovém souboru.";
+inline constexpr const char* kIndexDeleted =
+    "Poškozený rejstřík hledání (data/kartotex-index.db) byl smazán; před příštím hledáním se "
+    "vytvoří znovu.";
 
 // Finding items.
 inline constexpr const char* kFindTreeOnly =

@@ -1,0 +1,53 @@
+#pragma once
+// Asking the search index: its state against the catalogue files as they are now, and the items
+// that may hold a query's literals. The index is only ever a narrowing: every candidate is
+// checked by the caller with the one matcher, and whenever the index is not current for the
+// very list the caller read, the caller searches the data file instead.
+
+#include "core/searchindex/SearchIndexFile.h"
+#include "core/store/CdList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+
+enum class SearchIndexState {
+    Current,
+    Stale,            // built from other catalogue files, or never completed
+    Missing,          // there is none
+    CatalogueDamaged, // current, but the catalogue's blocks cannot be indexed
+    Damaged,          // not SQLite, damaged inside, or made by a newer program
+    ReadOnly,         // it cannot be written
+    Locked,           // another program keeps it locked
+    Unreadable,       // it cannot be opened or read
+};
+
+struct SearchIndexStatus {
+    SearchIndexState state = SearchIndexState::Missing;
+    std::int64_t records = 0;   // the entries it holds blocks for
+    std::int64_t items = 0;     // the items of those entries, as the list counts them
+    std::uint64_t fileSize = 0; // of the index file, in bytes
+};
+
+SearchIndexStatus ReadSearchIndexStatus(const CataloguePaths& paths);
+
+// An item that may be a hit: the entry of the caller's list whose block holds it, and where its
+// bytes lie in the data file (the terminator left off).
+struct IndexCandidate {
+    std::size_t entry = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
+// The items that may hold every one of the lowered literals in their lowered name or comment,
+// in the order of the data file; none when the index cannot tell (it is not current for
+// `entries`, the list the caller read, or no literal has three characters).
+std::optional<std::vector<IndexCandidate>>
+FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
+                    const std::vector<std::string>& literals);
+
+} // namespace kartotex
