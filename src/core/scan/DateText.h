@@ -3,10 +3,11 @@
 // mixes forms: the Czech "3.1.2026 01:02:03" (day and month without a leading zero, the full
 // year, 24-hour time with seconds), the date alone when the time is exactly midnight.
 
+#include "core/base/DateTextOrder.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,6 @@ std::string DateTimeText(const std::tm& localTime);
 // The text of a file time in seconds since the epoch, in local time; empty when the time cannot
 // be converted.
 std::string FileTimeText(std::int64_t secondsSinceEpoch);
-
-// A number that orders date texts by the time they name: the day, month and year and the hours,
-// minutes and seconds, read in that order from the runs of digits of the text (a missing clock is
-// midnight). None when the text holds no whole date, or a number too large for its place.
-std::optional<std::int64_t> DateTextOrder(std::string_view text);
 
 // FileTimeText for the many times of a walk. A day's date is worked out once, with the UTC
 // second of its midnight; the clock of a time within that day is then written by hand from the

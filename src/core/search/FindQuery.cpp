@@ -68,6 +68,14 @@ bool TextMatches(std::string_view field, std::string_view loweredText, bool whol
     return FieldMatches(LowerCase(field), loweredText, wholeField);
 }
 
+bool StoredTextMatches(std::string_view storedField, std::string_view loweredStoredText,
+                       bool wholeField) {
+    const LowerTable& table = Cp1250LowerTable();
+    return RawFieldMatches(storedField, loweredStoredText, wholeField, [&](char c) {
+        return static_cast<char>(table[static_cast<unsigned char>(c)]);
+    });
+}
+
 void LowerCp1250(std::string_view bytes, char* out) {
     const LowerTable& table = Cp1250LowerTable();
     for (const char byte : bytes) {
@@ -132,11 +140,8 @@ bool ItemMatcher::MatchesStored(const StoredItem& item) const {
     const SearchedTexts texts{item.Text(TextField::ActualName), item.Text(TextField::Comment),
                               item.Text(TextField::Title),      item.Text(TextField::Album),
                               item.Text(TextField::Artist),     item.Text(TextField::Mp3Comment)};
-    const LowerTable& table = Cp1250LowerTable();
     return MatchesFields(texts, [&](std::string_view field) {
-        return RawFieldMatches(field, storedNeedle_, query_.wholeField, [&](char c) {
-            return static_cast<char>(table[static_cast<unsigned char>(c)]);
-        });
+        return StoredTextMatches(field, storedNeedle_, query_.wholeField);
     });
 }
 

@@ -36,6 +36,9 @@ bool FieldMatches(std::string_view loweredField, std::string_view loweredText, b
 // The same for a field in any case (UTF-8); an ASCII field is compared in place, without a
 // lowered copy.
 bool TextMatches(std::string_view field, std::string_view loweredText, bool wholeField);
+// The same for a field as the data file stores it, and a text lowered in the code page.
+bool StoredTextMatches(std::string_view storedField, std::string_view loweredStoredText,
+                       bool wholeField);
 
 // A query made ready for many items: the text lowered once, and its form in the code page for
 // items read straight from the data file.
