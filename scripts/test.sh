@@ -40,22 +40,22 @@ step "sanitizer build"
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
     build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
 # ThreadSanitizer is slow, so only the tests of work that crosses threads run under it: in the
-# core the batch pipelines, the tree read from two threads, load, save, scan, export and the
-# search index's update beside changes; in the
-# windows the work they run on workers under the progress and busy windows (load, save, scan,
-# export, delete and rename, send-to, the index, the duplicates, the find and its results list).
+# core the batch pipelines, the tree read from two threads, load, save, scan, export, a query's
+# search of the data file and the search index's update beside changes; in the windows the work
+# they run on workers under the progress and busy windows (load, save, scan, export, delete and
+# rename, send-to, the index, the duplicates, the find and its results list).
 # Qt is not built with it: tests/tsan-suppressions.txt says what of Qt's own is left out.
 step "thread sanitizer build"
 tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|SaveCdTest|SavedCatalogue'
 tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|RecordExport'
-tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest)\.'
+tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySearchTest)\.'
 tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTest|Cases/SaveFailureTest'
 tsan_tests+='|ExportTest|RecordManagementTest|ItemFilesTest|IndexWindowTest|DuplicatesWindowTest'
 tsan_tests+='|FindTest|FindResultsTest|FindResultsModelTest|FocusReturnTest)\.'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOTEX_WERROR=ON -DKARTOTEX_GUI=ON \
     -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF -DKARTOTEX_THREAD_SANITIZER=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target core_base_tests core_store_tests core_scan_tests \
-    core_export_tests core_app_tests core_searchindex_tests gui_tests
+    core_search_tests core_export_tests core_app_tests core_searchindex_tests gui_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R "$tsan_tests"
 step "fuzz targets"

@@ -12,6 +12,7 @@
 #include "cli/RecordCommands.h"
 #include "cli/RepairCommand.h"
 #include "cli/ScanCommand.h"
+#include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/UpdateCommand.h"
 #include "cli/WhichCommand.h"
@@ -73,6 +74,19 @@ QString UsageText() {
         "  kartotex [--home DIR] index [--rebuild]   doplní rejstřík hledání (s --rebuild ho "
         "vytvoří\n"
         "                                            znovu) a vypíše jeho stav\n"
+        "  kartotex [--home DIR] search DOTAZ... [--json] [--long] [--count] [--limit N]\n"
+        "                        [--sort name|size|modified|record]\n"
+        "                                            najde položky dotazem: slova, \"fráze\", "
+        "-slovo,\n"
+        "                                            A OR B, (závorky), * a ?, pole name: "
+        "comment:\n"
+        "                                            path: ext: type: in: size: modified: "
+        "created:\n"
+        "                                            accessed: title: artist: album: year: "
+        "genre:\n"
+        "                                            tagcomment: re:; vrátí 0 při nálezu, 1 "
+        "bez\n"
+        "                                            nálezu, 2 u dotazu, který nelze přečíst\n"
         "  kartotex [--home DIR] rename JMÉNO NOVÉ   přejmenuje uložený záznam\n"
         "  kartotex [--home DIR] delete JMÉNO        smaže uložený záznam (bez dotazu)\n"
         "  kartotex [--home DIR] export JMÉNO --format csv|html|json [--output SOUBOR]\n"
@@ -137,6 +151,11 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("index")) {
         if (const std::optional<bool> rebuild = ParseIndexArguments(rest)) {
             return IndexCommand(dataHome, *rebuild, out, err);
+        }
+    }
+    if (name == QStringLiteral("search")) {
+        if (const std::optional<SearchArguments> search = ParseSearchArguments(rest)) {
+            return SearchCommand(dataHome, *search, out, err);
         }
     }
     if (name == QStringLiteral("rename") && operands && operands->size() == 2 &&

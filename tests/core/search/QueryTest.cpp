@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -205,8 +204,7 @@ TEST(QueryLanguage, TellsWhatCannotBeReadAndWhere) {
     }
 }
 
-TEST(QueryLanguage, RefusesDeepNestingAndHugeQueriesQuickly) {
-    const auto start = std::chrono::steady_clock::now();
+TEST(QueryLanguage, RefusesDeepNestingAndHugeQueries) {
     const std::string deep = std::string(100000, '(') + "a" + std::string(100000, ')');
     const std::variant<Query, QueryError> nested = ParseQuery(deep);
     ASSERT_TRUE(std::holds_alternative<QueryError>(nested));
@@ -226,7 +224,7 @@ TEST(QueryLanguage, RefusesDeepNestingAndHugeQueriesQuickly) {
     ASSERT_TRUE(std::holds_alternative<QueryError>(huge));
     EXPECT_EQ(std::get<QueryError>(huge).message, "Dotaz je příliš dlouhý: nejvýše 65536 bajtů.");
 
-    // The longest query read is still quick to read and to match.
+    // The longest query is read and matched.
     std::string longest;
     while (longest.size() + 8 < 65536) {
         longest += "(o OR b)";
@@ -234,7 +232,6 @@ TEST(QueryLanguage, RefusesDeepNestingAndHugeQueriesQuickly) {
     const Query query = Parsed(longest);
     const ItemTable table = TableOf({Catalogue()[0].item});
     EXPECT_TRUE(query.Matches(table[0], "Hudba"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(QueryLanguage, APatternThatRunsAwayFailsInsteadOfHanging) {

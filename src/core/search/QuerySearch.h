@@ -1,0 +1,54 @@
+#pragma once
+// A query's search of all stored records: the data file read in large pieces, each piece searched
+// on another thread and its hits taken in file order; or only the items an index named as
+// candidates, checked by the same rule. Items are compared on their stored bytes first: only an
+// item whose lowered bytes hold every text each hit must hold is split into its fields.
+
+#include "core/search/DataFileSearch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+
+class Query;
+
+// Where an item lies in the data file.
+struct StoredItemPlace {
+    std::size_t entry = 0;    // in the entries the search was given
+    std::uint64_t offset = 0; // of the item's first byte, from 0
+    std::uint32_t length = 0; // its bytes, the final 0xFE included
+};
+
+struct QueryHit {
+    StoredItemPlace place;
+    const StoredItem* item = nullptr; // valid during the call that reports the hit
+};
+
+// Returns false to stop the search.
+using QueryHitCallback = std::function<bool(const QueryHit& hit)>;
+
+// The lowered texts in the code page that every stored hit holds in its bytes, the longest
+// first; none when no stored item can match (a text the code page lacks).
+std::optional<std::vector<std::string>> StoredNeedles(const Query& query);
+
+// Searches the data file. Damage is passed over as SearchDataFile passes it over. A query whose
+// matching fails (Query::MatchFailure) stops the search.
+DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
+                                          const std::vector<CdEntry>& entries, const Query& query,
+                                          const QueryHitCallback& onHit,
+                                          const SearchProgress& progress = {});
+
+// Checks the candidates only, in the order given; a candidate whose bytes are no sound item
+// ending within its entry's block is passed over.
+DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
+                                   const std::vector<CdEntry>& entries, const Query& query,
+                                   const std::vector<StoredItemPlace>& candidates,
+                                   const QueryHitCallback& onHit);
+
+} // namespace kartotex
