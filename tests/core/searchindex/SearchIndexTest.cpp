@@ -8,6 +8,7 @@
 #include "core/store/CdList.h"
 #include "support/CatalogueBuilder.h"
 #include "support/FileChangeFaults.h"
+#include "support/IndexProbe.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace kartotex {
 namespace {
 
 using test::TempFolder;
+using Position = test::ItemPosition;
 
 // Names and comments with Czech letters, shared pieces and case, as real trees have them.
 std::vector<CdItem> GeneratedItems(std::mt19937& random, const std::string& place,
@@ -59,65 +61,14 @@ class SearchIndexTest : public ::testing::Test {
 
     SearchIndexState State() const { return ReadSearchIndexStatus(paths_).state; }
 
-    // The terminator positions (1-based) of the items holding every literal in their name or
-    // comment, found by the search of the data file, with the entry of each.
-    std::set<std::pair<std::uint64_t, std::size_t>>
-    TrueHits(const std::vector<std::string>& literals) const {
-        std::set<std::pair<std::uint64_t, std::size_t>> hits;
-        for (std::size_t i = 0; i < literals.size(); ++i) {
-            std::set<std::pair<std::uint64_t, std::size_t>> these;
-            SearchDataFile(paths_.dataFile, Entries(),
-                           ItemMatcher({literals[i], false, true, FindTarget::NamesAndComments}),
-                           [&](const StoredHit& hit) {
-                               these.emplace(hit.endPosition, hit.entry);
-                               return true;
-                           });
-            if (i == 0) {
-                hits = these;
-            } else {
-                std::set<std::pair<std::uint64_t, std::size_t>> both;
-                std::set_intersection(hits.begin(), hits.end(), these.begin(), these.end(),
-                                      std::inserter(both, both.begin()));
-                hits = both;
-            }
-        }
-        return hits;
+    std::set<Position> TrueHits(const std::vector<std::string>& literals) const {
+        return test::TrueHits(paths_, literals);
     }
-
-    // The candidates as terminator positions with their entries; checks they are in file order
-    // and each ends where an item ends.
-    std::optional<std::set<std::pair<std::uint64_t, std::size_t>>>
-    Candidates(const std::vector<std::string>& literals) const {
-        const std::optional<std::vector<IndexCandidate>> found =
-            FindIndexCandidates(paths_, Entries(), literals);
-        if (!found) {
-            return std::nullopt;
-        }
-        const std::string data = test::FileBytes(paths_.dataFile);
-        std::set<std::pair<std::uint64_t, std::size_t>> positions;
-        for (std::size_t i = 0; i < found->size(); ++i) {
-            const IndexCandidate& candidate = (*found)[i];
-            EXPECT_TRUE(i == 0 || (*found)[i - 1].offset < candidate.offset);
-            EXPECT_EQ(data.at(candidate.offset + candidate.length), kItemTerminator);
-            EXPECT_TRUE(candidate.offset == 0 || data.at(candidate.offset - 1) == kItemTerminator);
-            positions.emplace(candidate.offset + candidate.length + 1, candidate.entry);
-        }
-        return positions;
+    std::optional<std::set<Position>> Candidates(const std::vector<std::string>& literals) const {
+        return test::Candidates(paths_, literals);
     }
-
-    // Whether every true hit is a candidate.
     ::testing::AssertionResult CandidatesHoldHits(const std::vector<std::string>& literals) const {
-        const auto candidates = Candidates(literals);
-        if (!candidates) {
-            return ::testing::AssertionFailure() << "the index could not tell";
-        }
-        for (const auto& hit : TrueHits(literals)) {
-            if (candidates->count(hit) == 0) {
-                return ::testing::AssertionFailure()
-                       << "hit at " << hit.first << " of entry " << hit.second << " missed";
-            }
-        }
-        return ::testing::AssertionSuccess();
+        return test::CandidatesHoldHits(paths_, literals);
     }
 
     TempFolder home_;
@@ -159,7 +110,7 @@ TEST_F(SearchIndexTest, CandidatesHoldEveryHitOfRandomLiterals) {
         EXPECT_TRUE(CandidatesHoldHits(literals)) << round;
     }
     // A literal no item holds has no candidate.
-    EXPECT_EQ(Candidates({"qqq"}), (std::set<std::pair<std::uint64_t, std::size_t>>{}));
+    EXPECT_EQ(Candidates({"qqq"}), (std::set<Position>{}));
 }
 
 TEST_F(SearchIndexTest, EveryChangeOfTheFilesMakesTheIndexStaleUntilUpdated) {
