@@ -3,6 +3,7 @@
 #include "cli/BufferedOutput.h"
 #include "cli/CommandWords.h"
 #include "cli/PrintedText.h"
+#include "core/app/SearchIndexReport.h"
 #include "core/app/SearchRecords.h"
 #include "core/base/DateTextOrder.h"
 #include "core/base/TextRules.h"
@@ -163,6 +164,7 @@ int SearchCommand(const QString& dataHome, const SearchArguments& arguments, QTe
     }
     const Query& query = std::get<Query>(parsed);
     const CataloguePaths paths = CataloguePathsIn(LocalPath(dataHome));
+    BringSearchIndexUpToDateFor(paths, query);
     const std::size_t limit = arguments.limit.value_or(static_cast<std::size_t>(-1));
     const bool gather = arguments.order != HitOrder::File && !arguments.count;
     BufferedOutput output(out);

@@ -55,6 +55,16 @@ Outcome BringSearchIndexUpToDate(const CataloguePaths& paths, IndexUpdateMode mo
     return Outcome::Failure(messages::kIndexNotWritten, Severity::Warning);
 }
 
+void BringSearchIndexUpToDateFor(const CataloguePaths& paths, const Query& query) {
+    if (IndexLiterals(query).empty()) {
+        return;
+    }
+    const SearchIndexState state = ReadSearchIndexStatus(paths).state;
+    if (state == SearchIndexState::Stale || state == SearchIndexState::Missing) {
+        (void)UpdateSearchIndex(paths, IndexUpdateMode::Update);
+    }
+}
+
 Outcome DropDamagedSearchIndex(const CataloguePaths& paths, Outcome repaired) {
     const SearchIndexState state = ReadSearchIndexStatus(paths).state;
     if (!repaired.ok || state != SearchIndexState::Damaged || !DeleteSearchIndex(paths)) {

@@ -3,6 +3,7 @@
 // prints, and the outcome of bringing it up to date.
 
 #include "core/app/Outcome.h"
+#include "core/search/Query.h"
 #include "core/searchindex/SearchIndex.h"
 #include "core/searchindex/SearchIndexUpdate.h"
 
@@ -22,6 +23,10 @@ std::vector<std::string> SearchIndexStatusLines(const SearchIndexStatus& status,
 Outcome BringSearchIndexUpToDate(const CataloguePaths& paths, IndexUpdateMode mode,
                                  const std::atomic_bool* cancel = nullptr,
                                  const IndexProgress& progress = {});
+
+// Before a search of the command line: an index that is stale or missing is brought up to date
+// (built whole when missing) when the query has literals it can narrow by.
+void BringSearchIndexUpToDateFor(const CataloguePaths& paths, const Query& query);
 
 // The repair's part: a damaged index is deleted (it is built again from the catalogue); the
 // outcome of the repair gains a sentence telling so.

@@ -2,6 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/RecordLoadSave.h"
+#include "core/searchindex/SearchIndex.h"
 
 namespace kartotex {
 
@@ -13,13 +14,19 @@ Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
         return Outcome::Failure(list.problem);
     }
     bool stoppedByCaller = false;
-    const DataFileSearchEnd end = SearchDataFileWithQuery(
-        paths.dataFile, list.entries, query,
-        [&](const QueryHit& hit) {
-            stoppedByCaller = !onHit(list.entries[hit.place.entry], hit);
-            return !stoppedByCaller;
-        },
-        progress);
+    const QueryHitCallback onQueryHit = [&](const QueryHit& hit) {
+        stoppedByCaller = !onHit(list.entries[hit.place.entry], hit);
+        return !stoppedByCaller;
+    };
+    // The index narrows the items to check when it is current for this very list; the matcher
+    // decides either way, so the hits are the same.
+    const std::vector<std::string> literals = IndexLiterals(query);
+    const std::optional<std::vector<StoredItemPlace>> candidates =
+        literals.empty() ? std::nullopt : FindIndexCandidates(paths, list.entries, literals);
+    const DataFileSearchEnd end =
+        candidates
+            ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit)
+            : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit, progress);
     if (stopped != nullptr) {
         *stopped = stoppedByCaller;
     }

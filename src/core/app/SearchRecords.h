@@ -14,7 +14,9 @@ namespace kartotex {
 // Returns false to stop the search.
 using RecordQueryHitCallback = std::function<bool(const CdEntry& record, const QueryHit& hit)>;
 
-// Searches the data file of the catalogue for the query's hits, in file order. Fails, with the
+// Searches the data file of the catalogue for the query's hits, in file order: only the items the
+// search index names when it is current and the query has literals to narrow by, else every item
+// (a stale index is not brought up to date here; see BringSearchIndexUpToDateFor). Fails, with the
 // text to tell, when the list file or the data file cannot be read or the query's matching fails
 // (a pattern that ran away); a damaged list searches the records it names and succeeds with a
 // warning. `stopped` tells whether a hit's callback stopped the search.

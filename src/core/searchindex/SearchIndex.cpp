@@ -70,9 +70,9 @@ CurrentIndex OpenCurrentIndex(const CataloguePaths& paths) {
 }
 
 // Where each candidate's bytes end: the next terminator, read in small steps from the data file.
-bool MeasureItems(int dataFd, std::uint64_t dataSize, std::vector<IndexCandidate>& candidates) {
+bool MeasureItems(int dataFd, std::uint64_t dataSize, std::vector<StoredItemPlace>& candidates) {
     std::string bytes;
-    for (IndexCandidate& candidate : candidates) {
+    for (StoredItemPlace& candidate : candidates) {
         std::uint64_t step = 512;
         for (;;) {
             const std::uint64_t available = dataSize - std::min(dataSize, candidate.offset);
@@ -83,8 +83,9 @@ bool MeasureItems(int dataFd, std::uint64_t dataSize, std::vector<IndexCandidate
             }
             const void* end = std::memchr(bytes.data(), kItemTerminator, bytes.size());
             if (end != nullptr) {
+                // The terminator is the item's last byte.
                 candidate.length =
-                    static_cast<std::uint64_t>(static_cast<const char*>(end) - bytes.data());
+                    static_cast<std::uint32_t>(static_cast<const char*>(end) - bytes.data() + 1);
                 break;
             }
             if (wanted == available || step > kLongestItem) {
@@ -113,7 +114,7 @@ SearchIndexStatus ReadSearchIndexStatus(const CataloguePaths& paths) {
     return status;
 }
 
-std::optional<std::vector<IndexCandidate>>
+std::optional<std::vector<StoredItemPlace>>
 FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
                     const std::vector<std::string>& literals) {
     const std::string query = TrigramQueryOf(literals);
@@ -133,7 +134,7 @@ FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& ent
     SqliteDatabase& db = *current.index.db;
     SqliteStatement match = db.Prepare("SELECT rowid FROM texts WHERE texts MATCH ?");
     match.Bind(1, query);
-    std::vector<IndexCandidate> candidates;
+    std::vector<StoredItemPlace> candidates;
     while (match.NextRow()) {
         const std::int64_t row = match.Integer(0);
         const auto [first, last] = entriesOfSlot.equal_range(SlotOfRow(row));
@@ -145,8 +146,9 @@ FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& ent
     if (match.failed()) {
         return std::nullopt;
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const IndexCandidate& a, const IndexCandidate& b) { return a.offset < b.offset; });
+    std::sort(
+        candidates.begin(), candidates.end(),
+        [](const StoredItemPlace& a, const StoredItemPlace& b) { return a.offset < b.offset; });
     if (!MeasureItems(current.catalogue.data.get(), current.catalogue.dataSize, candidates)) {
         return std::nullopt;
     }

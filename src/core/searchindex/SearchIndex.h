@@ -4,6 +4,7 @@
 // checked by the caller with the one matcher, and whenever the index is not current for the
 // very list the caller read, the caller searches the data file instead.
 
+#include "core/search/QuerySearch.h"
 #include "core/searchindex/SearchIndexFile.h"
 #include "core/store/CdList.h"
 
@@ -35,18 +36,11 @@ struct SearchIndexStatus {
 
 SearchIndexStatus ReadSearchIndexStatus(const CataloguePaths& paths);
 
-// An item that may be a hit: the entry of the caller's list whose block holds it, and where its
-// bytes lie in the data file (the terminator left off).
-struct IndexCandidate {
-    std::size_t entry = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-};
-
 // The items that may hold every one of the lowered literals in their lowered name or comment,
-// in the order of the data file; none when the index cannot tell (it is not current for
-// `entries`, the list the caller read, or no literal has three characters).
-std::optional<std::vector<IndexCandidate>>
+// each with the entry of `entries` whose block holds it, in the order of the data file; none
+// when the index cannot tell (it is not current for `entries`, the list the caller read, or no
+// literal has three characters).
+std::optional<std::vector<StoredItemPlace>>
 FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
                     const std::vector<std::string>& literals);
 

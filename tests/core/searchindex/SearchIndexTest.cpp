@@ -26,27 +26,6 @@ namespace {
 using test::TempFolder;
 using Position = test::ItemPosition;
 
-// Names and comments with Czech letters, shared pieces and case, as real trees have them.
-std::vector<CdItem> GeneratedItems(std::mt19937& random, const std::string& place,
-                                   std::size_t count) {
-    static const std::vector<std::string> words = {
-        "Žluťoučký", "kůň",     "ÚPĚL", "ďábelské", "ódy",  "foto", "Dovolená", "IMG_", "mp3",
-        "abc",       "Řeřicha", "čaj",  "x",        "song", "SONG", "léto",     "Léto", "zzz"};
-    std::vector<CdItem> items{MakeItem(0, place, place, false, "", "", 0)};
-    for (std::size_t row = 1; row < count; ++row) {
-        std::string name;
-        for (std::size_t w = 0, n = 1 + random() % 3; w < n; ++w) {
-            name += words[random() % words.size()];
-            name += random() % 2 == 0 ? " " : "";
-        }
-        name += std::to_string(random() % 1000);
-        CdItem item = MakeItem(row, name, place, true, "x 0", "4", 10);
-        item.comment = random() % 3 == 0 ? words[random() % words.size()] + " komentář" : "";
-        items.push_back(item);
-    }
-    return items;
-}
-
 class SearchIndexTest : public ::testing::Test {
   protected:
     SearchIndexTest() { paths_.lockWait = std::chrono::milliseconds(100); }
@@ -80,7 +59,7 @@ TEST_F(SearchIndexTest, CandidatesHoldEveryHitOfRandomLiterals) {
     CatalogueBuilder catalogue;
     for (int record = 0; record < 4; ++record) {
         catalogue.Add("Záznam " + std::to_string(record),
-                      GeneratedItems(random, "/m" + std::to_string(record) + "/", 300));
+                      test::GeneratedItems(random, "/m" + std::to_string(record) + "/", 300));
     }
     Write(catalogue);
     ASSERT_EQ(Update(), IndexUpdateEnd::Rebuilt);
@@ -294,10 +273,11 @@ TEST_F(SearchIndexTest, RowsOfBlocksNoLongerListedAreDroppedOnceTheyAreHalfOfAll
     std::mt19937 random(7);
     Write(CatalogueBuilder()
               .Add("Malý", SampleItems("/one/"))
-              .Add("Velký", GeneratedItems(random, "/big/", 200)));
+              .Add("Velký", test::GeneratedItems(random, "/big/", 200)));
     ASSERT_EQ(Update(), IndexUpdateEnd::Rebuilt);
     // The small record goes: its block's rows are dead, and the big one's moved bytes keep theirs.
-    Write(CatalogueBuilder().Add("Velký", GeneratedItems(random = std::mt19937(7), "/big/", 200)));
+    Write(CatalogueBuilder().Add("Velký",
+                                 test::GeneratedItems(random = std::mt19937(7), "/big/", 200)));
     EXPECT_EQ(Update(), IndexUpdateEnd::Updated);
     EXPECT_TRUE(CandidatesHoldHits({"foto"}));
     EXPECT_EQ(Candidates({"readme"})->size(), 0u);
