@@ -47,6 +47,9 @@ if [[ ! -f $home/made ]]; then
     touch "$home/made"
 fi
 data_mb=$(($(stat -c %s "$data") / 1048576))
+# Timed without the search index: one it cannot use stands in its place, so `search` reads the
+# data file and builds nothing (bench/search-index-bench.sh times the search with the index).
+printf 'no index' >"$home/data/kartotex-index.db"
 
 nothing() { :; }
 search() { "$kartotex" --home "$home" search "$@" >/dev/null || true; }
