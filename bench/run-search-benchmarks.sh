@@ -14,8 +14,8 @@
 # Every figure is the best of 3 runs on a warm cache. What is measured:
 #   rare word      `search xylofon` (one name of 500,000 holds it) vs grep of the same word
 #   common word    `search --count img` (the photographs IMG_nnnn.jpg: over a million) vs grep
-#   fields only    `search --count size:>1G ext:mp4`: no text to look for in the bytes, so every
-#                  item is split and tested; vs grep of "mp4"
+#   fields only    `search --count size:>1G modified:2019`: no text to look for in the bytes, so
+#                  every item is split and tested; vs grep of "2019"
 #   find           `find xylofon`, the plain search of one thread, for comparison
 set -euo pipefail
 
@@ -66,10 +66,10 @@ hits=$(count img)
 row "search --count img ($hits hits) vs grep -c -i -F" \
     "$(best_of_3 nothing search --count img)" "$(best_of_3 nothing grep_data img)" 0.5 "≤ 0.5×"
 echo "fields only..." >&2
-hits=$(count "size:>1G" ext:mp4)
-row "search --count size:>1G ext:mp4 ($hits hits) vs grep -c -i -F mp4" \
-    "$(best_of_3 nothing search --count "size:>1G" ext:mp4)" "$(best_of_3 nothing grep_data mp4)" \
-    0.5 "≤ 0.5×"
+hits=$(count "size:>1G" modified:2019)
+row "search --count size:>1G modified:2019 ($hits hits) vs grep -c -i -F 2019" \
+    "$(best_of_3 nothing search --count "size:>1G" modified:2019)" \
+    "$(best_of_3 nothing grep_data 2019)" 0.5 "≤ 0.5×"
 echo "find..." >&2
 row "find xylofon (one thread) vs grep -c -i -F" \
     "$(best_of_3 nothing find_all xylofon)" "$(best_of_3 nothing grep_data xylofon)" 0.5 "≤ 0.5×"

@@ -93,6 +93,13 @@ class ExtensionTerm final : public QueryTerm {
         });
     }
 
+    // One extension is held by every name it matches, its dot before it.
+    void AddLiterals(std::vector<std::string>& out) const override {
+        if (extensions_.size() == 1) {
+            out.push_back("." + extensions_.front().Utf8());
+        }
+    }
+
   private:
     std::vector<LoweredText> extensions_;
 };

@@ -6,6 +6,7 @@
 #include "core/base/Files.h"
 #include "core/search/FindQuery.h"
 #include "core/search/Query.h"
+#include "core/search/QueryNeedle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,17 +15,18 @@
 namespace kartotex {
 namespace {
 
-// Large enough that reading costs little per byte, small enough that the pieces in flight keep
-// memory flat.
-constexpr std::size_t kPieceSize = std::size_t{4} << 20;
+// Large enough that reading costs little per byte, small enough that a piece just read is still
+// in the processor's cache when it is scanned.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+// How many bytes from the start of the file tell which bytes are rare.
+constexpr std::size_t kSample = std::size_t{1} << 20;
 // How far before its piece the first item of a piece is looked for at first; an item longer than
 // that is read again from further back.
-constexpr std::size_t kLookBack = std::size_t{64} << 10;
+constexpr std::size_t kLookBack = std::size_t{16} << 10;
 
 // The hits of one piece, their bytes one after another.
 struct PieceHits {
     std::string raw;
-    std::string lowered;
     std::string hitBytes;
     std::vector<StoredItemPlace> places;
     bool unreadable = false;
@@ -40,6 +42,20 @@ class PieceSearch final {
                 const Query& query, const std::vector<std::string>& needles)
         : file_(file), size_(size), entries_(entries), blocks_(entries), query_(query),
           needles_(needles) {}
+
+    // Makes the finder of the longest needle for bytes like the file's first piece; false when
+    // it cannot be read.
+    bool Prepare() {
+        if (needles_.empty()) {
+            return true;
+        }
+        std::string sample(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kSample)), '\0');
+        if (!ReadBytesAt(file_, sample.data(), sample.size(), 0)) {
+            return false;
+        }
+        first_.emplace(needles_.front(), CountBytes(sample));
+        return true;
+    }
 
     std::size_t PieceCount() const {
         return static_cast<std::size_t>((size_ + kPieceSize - 1) / kPieceSize);
@@ -86,22 +102,16 @@ class PieceSearch final {
     void SearchItems(PieceHits& hits, std::size_t from, std::size_t complete,
                      std::uint64_t rawOffset) const {
         const std::string& raw = hits.raw;
-        if (!needles_.empty()) {
-            hits.lowered.resize(raw.size());
-            LowerCp1250(std::string_view(raw).substr(from, complete - from),
-                        hits.lowered.data() + from);
-        }
         while (from < complete) {
             std::size_t itemStart = from;
-            if (!needles_.empty()) {
+            if (first_) {
                 // Only an item holding the longest text somewhere can be a hit.
-                const std::string& needle = needles_.front();
-                const void* found = memmem(hits.lowered.data() + from, complete - from,
-                                           needle.data(), needle.size());
-                if (found == nullptr) {
+                const std::size_t found =
+                    first_->FindIn(std::string_view(raw).substr(from, complete - from));
+                if (found == std::string_view::npos) {
                     return;
                 }
-                const std::size_t at = Offset(found, hits.lowered);
+                const std::size_t at = from + found;
                 const void* before = memrchr(raw.data() + from, kItemTerminator, at - from);
                 if (before != nullptr) {
                     itemStart = Offset(before, raw) + 1;
@@ -116,16 +126,18 @@ class PieceSearch final {
 
     // The item of raw[start, end), its 0xFE at `end`.
     void Test(PieceHits& hits, std::size_t start, std::size_t end, std::uint64_t rawOffset) const {
-        const std::string_view lowered =
-            needles_.empty() ? std::string_view()
-                             : std::string_view(hits.lowered).substr(start, end - start);
-        for (std::size_t i = 1; i < needles_.size(); ++i) {
-            if (lowered.find(needles_[i]) == std::string_view::npos) {
-                return;
+        const std::string_view bytes = std::string_view(hits.raw).substr(start, end - start);
+        if (needles_.size() > 1) {
+            thread_local std::string lowered;
+            lowered.resize(bytes.size());
+            LowerCp1250(bytes, lowered.data());
+            for (std::size_t i = 1; i < needles_.size(); ++i) {
+                if (lowered.find(needles_[i]) == std::string::npos) {
+                    return;
+                }
             }
         }
         StoredItem item;
-        const std::string_view bytes = std::string_view(hits.raw).substr(start, end - start);
         if (bytes.size() > kLongestItem || !SplitCdItem(bytes, item)) {
             return;
         }
@@ -144,6 +156,7 @@ class PieceSearch final {
     RecordBlocks blocks_;
     const Query& query_;
     const std::vector<std::string>& needles_;
+    std::optional<StoredNeedle> first_; // the longest of them
 };
 
 } // namespace
@@ -178,7 +191,10 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
     if (!needles) {
         return DataFileSearchEnd::Finished;
     }
-    const PieceSearch search(file.get(), size, entries, query, *needles);
+    PieceSearch search(file.get(), size, entries, query, *needles);
+    if (!search.Prepare()) {
+        return DataFileSearchEnd::Unreadable;
+    }
     DataFileSearchEnd ending = DataFileSearchEnd::Finished;
     MakeBatchesInOrder<PieceHits>(
         search.PieceCount(), 1,

@@ -1,5 +1,6 @@
 #include "core/search/QuerySearch.h"
 #include "core/search/Query.h"
+#include "core/search/QueryNeedle.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
 #include "support/CatalogueBuilder.h"
@@ -164,6 +165,34 @@ TEST(StoredNeedles, AreTheLoweredTextsInTheCodePageLongestFirstOrNoneWhenNoneCan
     EXPECT_EQ(*needles, (std::vector<std::string>{"\x9Elu\x9D", "ab", "x"}));
     EXPECT_EQ(StoredNeedles(Parsed("aひb")), std::nullopt);
     EXPECT_EQ(StoredNeedles(Parsed("size:>1")), std::vector<std::string>{});
+}
+
+TEST(StoredNeedle, FindsTheFirstPlaceHoldingTheTextInAnyCase) {
+    const std::string filler(40, 'x');
+    std::string repeated;
+    while (repeated.size() < 40) {
+        repeated += "ba";
+    }
+    struct Case {
+        std::string needle; // lowered, in the code page
+        std::string bytes;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"xylofon", "a XYLOFON b", 2},
+        {"xylofon", "xylofo", std::string::npos},
+        {"img", filler + "iMG_1" + filler + "img", 40},
+        {"\x9Elu\x9D", filler + "\x8ELU\x8D", 40}, // ŽLUŤ in the code page
+        {"ab", filler + filler + "aB", 80},        // past the last whole block of 16
+        {"ab", "ab", 0},
+        {"q", filler, std::string::npos},
+        {"x1", filler + "x1", 40},   // the character the sample holds fewer of scanned for
+        {"bb", repeated + "bB", 40}, // the only character met often before the text
+    };
+    for (const Case& c : cases) {
+        const StoredNeedle needle(c.needle, CountBytes(c.bytes));
+        EXPECT_EQ(needle.FindIn(c.bytes), c.at) << c.needle << " in " << c.bytes;
+    }
 }
 
 } // namespace

@@ -260,7 +260,9 @@ TEST(IndexLiterals, NameTheTextsEveryHitHoldsInItsNameOrComment) {
         {"-secret public", {"public"}},
         {"NOT (abc def)", {}},
         {"size:>1G type:file", {}},
-        {"title:abcdef path:abcdef in:abcdef re:abcdef ext:abcdef", {}},
+        {"title:abcdef path:abcdef in:abcdef re:abcdef ext:abc,def", {}},
+        {"ext:FLAC", {".flac"}},
+        {"ext:c", {}},
         {"\"o ž\" žlu", {"o ž", "žlu"}},
     };
     for (const auto& [text, literals] : cases) {
