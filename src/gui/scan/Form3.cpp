@@ -1,22 +1,35 @@
 #include "gui/scan/Form3.h"
 
-#include "gui/shared/BackgroundWork.h"
-
 namespace kartotex {
 
 Form3::Form3(QWidget* parent)
     : BusyDialog({QStringLiteral("Form3"), QStringLiteral("Label1"), QStringLiteral("Label2")},
                  QStringLiteral("Scanuji data"), parent) {}
 
-FolderCallback ShowWalkedFolders(Form3* busy, ReportPacer& pacer) {
-    return [&pacer, busy](std::string_view path) {
-        if (pacer.Due()) {
+BusyWalk::~BusyWalk() {
+    delete form3_.data(); // its Cancel must not reach a flag gone with this
+}
+
+FolderCallback BusyWalk::Begin() {
+    if (form3_ == nullptr) {
+        form3_ = new Form3(window_);
+        QObject::connect(form3_, &Form3::CancelRequested, form3_, [this] { cancel_ = true; });
+    }
+    cancel_ = false;
+    pacer_ = ReportPacer();
+    form3_->Begin();
+    return [this, busy = form3_.data()](std::string_view path) {
+        if (pacer_.Due()) {
             PostTo(busy, [busy, text = QString::fromUtf8(path.data(),
                                                          static_cast<qsizetype>(path.size()))] {
                 busy->ShowPath(text);
             });
         }
     };
+}
+
+void BusyWalk::End() {
+    form3_->hide();
 }
 
 } // namespace kartotex

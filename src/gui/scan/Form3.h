@@ -3,7 +3,12 @@
 // asks the walk to stop.
 
 #include "core/scan/ScanFolder.h"
+#include "gui/shared/BackgroundWork.h"
 #include "gui/shared/BusyDialog.h"
+
+#include <QPointer>
+
+#include <atomic>
 
 namespace kartotex {
 
@@ -15,9 +20,30 @@ class Form3 final : public BusyDialog {
     explicit Form3(QWidget* parent = nullptr);
 };
 
-class ReportPacer;
+// The busy window of a walk on a worker, as the scan and the update show it: made over `window`
+// on first use, its Cancel sets the flag the walk reads.
+class BusyWalk final {
+  public:
+    explicit BusyWalk(QWidget* window) : window_(window) {}
+    ~BusyWalk();
+    BusyWalk(const BusyWalk&) = delete;
+    BusyWalk& operator=(const BusyWalk&) = delete;
 
-// The walk's report of each folder, for a worker: shown on `busy` as often as `pacer` allows.
-FolderCallback ShowWalkedFolders(Form3* busy, ReportPacer& pacer);
+    // Shows the busy window with the flag cleared, and returns the walk's report of each folder,
+    // shown on it as often as the pacing allows.
+    FolderCallback Begin();
+    // Hides it once the walk has ended.
+    void End();
+
+    // What the walk reads on its worker; set once the user cancelled.
+    const std::atomic_bool* cancelFlag() const { return &cancel_; }
+    bool cancelled() const { return cancel_; }
+
+  private:
+    QWidget* window_;
+    QPointer<Form3> form3_;
+    ReportPacer pacer_;
+    std::atomic_bool cancel_{false};
+};
 
 } // namespace kartotex

@@ -23,7 +23,7 @@ ScanController::ScanController(AppContext& context, const FileTypeTable& fileTyp
                                QWidget* window)
     : QObject(window), context_(context), fileTypes_(fileTypes), browser_(browser),
       catalogue_(catalogue), saver_(saver), cmbCdList_(cmbCdList), progress_(progress),
-      window_(window) {}
+      window_(window), busyWalk_(window) {}
 
 ScanController::~ScanController() = default;
 
@@ -62,23 +62,15 @@ bool ScanController::WaitUntilReady(const ScanRequest& request) {
 }
 
 ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
-    if (Form3_ == nullptr) {
-        Form3_ = new Form3(window_);
-        connect(Form3_, &Form3::CancelRequested, this, [this] { cancel_ = true; });
-    }
-    cancel_ = false;
-    Form3_->Begin();
+    const FolderCallback onFolder = busyWalk_.Begin();
     emit ScanStarted();
 
     const std::string place = LocalPath(request.place).string();
     const ScanMoment moment = CurrentScanMoment();
-    Form3* busy = Form3_;
     Form8* progress = &progress_;
     bool pruningShown = false;
 
     // Reports from the worker reach the windows as queued calls, in the order they were made.
-    ReportPacer folderPacer;
-    const FolderCallback onFolder = ShowWalkedFolders(busy, folderPacer);
     ReportPacer prunePacer;
     bool pruningBegun = false; // the worker's own view
     const PruneProgressCallback onPruneProgress = [&, progress](double percent) {
@@ -98,14 +90,14 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     ScanResult result;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const Outcome ran = RunInBackground([&] {
-        result = RunScanCore(place, request.options, fileTypes, moment, &cancel_, onFolder,
-                             onPruneProgress);
+        result = RunScanCore(place, request.options, fileTypes, moment, busyWalk_.cancelFlag(),
+                             onFolder, onPruneProgress);
     });
 
     if (pruningShown) {
         progress->End();
     }
-    Form3_->hide();
+    busyWalk_.End();
     if (!ran.ok) {
         // Told, then taken as a cancelled walk: the record shown before stays.
         ShowOutcome(context_.prompt, window_, ran);

@@ -5,12 +5,11 @@
 // refused run leaves the loaded record as it was.
 
 #include "core/filetypes/FileTypeTable.h"
+#include "gui/scan/Form3.h"
 #include "gui/scan/ScanRequest.h"
 
 #include <QObject>
 #include <QString>
-
-#include <atomic>
 
 class QComboBox;
 
@@ -18,7 +17,6 @@ namespace kartotex {
 
 struct AppContext;
 class CatalogueController;
-class Form3;
 class Form8;
 class RecordBrowser;
 class SaveController;
@@ -60,8 +58,7 @@ class ScanController final : public QObject {
     QComboBox* cmbCdList_;
     Form8& progress_;
     QWidget* window_;
-    Form3* Form3_ = nullptr;
-    std::atomic_bool cancel_{false};
+    BusyWalk busyWalk_;
     bool scanAborted_ = false;
 };
 

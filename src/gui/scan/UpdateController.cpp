@@ -36,7 +36,7 @@ UpdateController::UpdateController(AppContext& context, const Record& record,
                                    CatalogueController& catalogue, QAction* command,
                                    Form8& progress, QWidget* window)
     : QObject(window), context_(context), record_(record), catalogue_(catalogue), command_(command),
-      progress_(progress), window_(window) {
+      progress_(progress), window_(window), busyWalk_(window) {
     connect(command_, &QAction::triggered, this, &UpdateController::UpdateCommand);
     connect(&catalogue_, &CatalogueController::CurrentCdChanged, this,
             &UpdateController::EnableCommand);
@@ -132,7 +132,7 @@ std::optional<RecordUpdate> UpdateController::Scan(const std::optional<RecordExt
         }
         update = ScanOnWorker(extras, place, choices, true);
     }
-    if (!update.outcome.ok && cancel_) {
+    if (!update.outcome.ok && busyWalk_.cancelled()) {
         emit StatusChanged(QString::fromUtf8(messages::kStatusScanCancelled));
         return std::nullopt;
     }
@@ -146,17 +146,9 @@ std::optional<RecordUpdate> UpdateController::Scan(const std::optional<RecordExt
 RecordUpdate UpdateController::ScanOnWorker(const std::optional<RecordExtras>& extras,
                                             const QString& place, const ScanOptions& choices,
                                             bool force) {
-    if (Form3_ == nullptr) {
-        Form3_ = new Form3(window_);
-        connect(Form3_, &Form3::CancelRequested, this, [this] { cancel_ = true; });
-    }
-    cancel_ = false;
-    Form3_->Begin();
+    const FolderCallback onFolder = busyWalk_.Begin();
     emit ScanStarted();
 
-    Form3* busy = Form3_;
-    ReportPacer folderPacer;
-    const FolderCallback onFolder = ShowWalkedFolders(busy, folderPacer);
     RecordUpdate update;
     const std::string name = catalogue_.CurrentCd().name;
     const std::string placePath = LocalPath(place).string();
@@ -166,9 +158,9 @@ RecordUpdate UpdateController::ScanOnWorker(const std::optional<RecordExtras>& e
     // The worker only reads the record shown; the busy window keeps every edit away.
     const Outcome ran = RunInBackground([&] {
         update = UpdateFromMedium(record_, extras, name, placePath, choices, noTypes, moment, force,
-                                  &cancel_, onFolder, sources);
+                                  busyWalk_.cancelFlag(), onFolder, sources);
     });
-    Form3_->hide();
+    busyWalk_.End();
     if (!ran.ok) {
         update = RecordUpdate{};
         update.outcome = ran;

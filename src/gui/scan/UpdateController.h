@@ -7,11 +7,11 @@
 #include "core/app/RecordUpdate.h"
 #include "core/scan/ScanRun.h"
 #include "core/store/Record.h"
+#include "gui/scan/Form3.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <optional>
 
 class QAction;
@@ -21,7 +21,6 @@ namespace kartotex {
 
 struct AppContext;
 class CatalogueController;
-class Form3;
 class Form8;
 
 class UpdateController final : public QObject {
@@ -62,8 +61,7 @@ class UpdateController final : public QObject {
     QAction* command_;
     Form8& progress_;
     QWidget* window_;
-    Form3* Form3_ = nullptr;
-    std::atomic_bool cancel_{false};
+    BusyWalk busyWalk_;
 };
 
 } // namespace kartotex
