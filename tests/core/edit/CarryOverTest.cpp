@@ -142,6 +142,77 @@ TEST(CarryOverTest, RecordsMadeWithBackslashesMeetAFreshScanAndDeletedRowsAreSki
     EXPECT_FALSE(CarryOverEdits(unchanged.items, again.items).Any());
 }
 
+// A stored tree whose every item has a comment of its own, and a fresh scan of it with one
+// change in the middle: the rows after the change must find their stored rows again.
+TEST(CarryOverTest, RowsAfterAChangeInTheMiddleOfTheTreeFindTheirOwnTexts) {
+    const auto file = [](const char* folder, const char* name, const char* comment = "-") {
+        return File(folder, name, 1, "1.1.2020 10:00:00", comment);
+    };
+    const std::vector<Entry> tree = {
+        Folder("", "a", "A"), file("a", "1", "a1"), file("a", "2", "a2"),
+        Folder("", "b", "B"), file("b", "1", "b1"), file("b", "2", "b2"),
+        file("b", "3", "b3"), Folder("", "c", "C"), file("c", "1", "c1"),
+    };
+    const std::vector<std::string> treeComments = {"A",  "a1", "a2", "B", "b1",
+                                                   "b2", "b3", "C",  "c1"};
+    struct Case {
+        const char* what;
+        std::vector<Entry> stored;
+        std::vector<Entry> fresh;
+        std::vector<std::string> comments; // of the fresh rows, in order
+        NameList added;
+        NameList removed;
+        std::size_t moved;
+    } cases[] = {
+        {"unchanged", tree, tree, treeComments, {}, {}, 0},
+        {"an insertion",
+         tree,
+         {tree[0], tree[1], tree[2], tree[3], tree[4], file("b", "new"), tree[5], tree[6], tree[7],
+          tree[8]},
+         {"A", "a1", "a2", "B", "b1", "-", "b2", "b3", "C", "c1"},
+         {"new"},
+         {},
+         0},
+        {"a deletion",
+         tree,
+         {tree[0], tree[1], tree[2], tree[3], tree[4], tree[6], tree[7], tree[8]},
+         {"A", "a1", "a2", "B", "b1", "b3", "C", "c1"},
+         {},
+         {"2"},
+         0},
+        {"a move",
+         tree,
+         {tree[0], tree[1], tree[2], tree[3], tree[4], tree[6], tree[7], tree[8], file("c", "2")},
+         {"A", "a1", "a2", "B", "b1", "b3", "C", "c1", "b2"},
+         {},
+         {},
+         1},
+        // A damaged record holding one place twice: the first of the two is carried over, also
+        // when the second follows the row matched last.
+        {"one place stored twice",
+         {file("", "x", "first"), file("", "y", "y"), file("", "x", "second")},
+         {file("", "y"), file("", "x")},
+         {"y", "first"},
+         {},
+         {"x"},
+         0},
+    };
+    for (const Case& c : cases) {
+        const Record stored = RecordOf("/media/old", '/', c.stored);
+        Record fresh = RecordOf("/media/new", '/', c.fresh);
+        const RecordChanges changes = CarryOverEdits(stored.items, fresh.items);
+        std::vector<std::string> comments;
+        for (std::size_t row = 1; row < fresh.items.ItemCount(); ++row) {
+            comments.emplace_back(fresh.items[row].comment());
+        }
+        EXPECT_EQ(comments, c.comments) << c.what;
+        EXPECT_EQ(Names(fresh.items, changes.added), c.added) << c.what;
+        EXPECT_EQ(Names(stored.items, changes.removed), c.removed) << c.what;
+        EXPECT_EQ(changes.moved.size(), c.moved) << c.what;
+        EXPECT_TRUE(changes.changed.empty()) << c.what;
+    }
+}
+
 TEST(CarryOverTest, AFileThatBecameAFolderIsRemovedAndAdded) {
     const Record stored = RecordOf("/a", '/', {File("", "thing", 1, "1.1.2020", "file")});
     Record fresh = RecordOf("/a", '/', {Folder("", "thing")});
