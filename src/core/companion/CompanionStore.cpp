@@ -329,6 +329,12 @@ CompanionWrite SettlePendingExtras(const CatalogueLock& /*held*/, const Catalogu
         return {opened.state, opened.failed};
     }
     SqliteDatabase& db = *opened.db;
+    // The settling is not flushed on its own: what it decides follows from the pending rows and
+    // the list, both on the disk already, so a settling the disk lost is made again, the same,
+    // by the next change or the start-up; a later flush of the log takes it along.
+    if (!db.Run("PRAGMA synchronous = NORMAL")) {
+        return Finished(opened, false);
+    }
     SqliteTransaction transaction(db);
     std::vector<PendingRow> pending;
     std::vector<LeavingRow> leaving;

@@ -3,6 +3,7 @@
 #include "core/base/FileChanges.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace kartotex {
 namespace {
@@ -125,9 +126,24 @@ const sqlite3_io_methods kGuardedMethods = {
     Unfetch,
 };
 
+// SQLite flushes the folder at the first flush of a log it opened to create, for every
+// connection. A log that holds frames was flushed by the writer that put them there, its entry
+// in the folder with it, so it is opened as it is and a change spares that flush.
+bool IsWrittenLog(const char* name, int flags) {
+    struct stat status {};
+    return (flags & SQLITE_OPEN_WAL) != 0 && name != nullptr && ::stat(name, &status) == 0 &&
+           S_ISREG(status.st_mode) && status.st_size > 0;
+}
+
 int Open(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     sqlite3_file* real = Real(file);
-    const int opened = systemVfs->xOpen(systemVfs, name, real, flags, outFlags);
+    int opened = SQLITE_CANTOPEN;
+    if ((flags & SQLITE_OPEN_CREATE) != 0 && IsWrittenLog(name, flags)) {
+        opened = systemVfs->xOpen(systemVfs, name, real, flags & ~SQLITE_OPEN_CREATE, outFlags);
+    }
+    if (opened != SQLITE_OK && real->pMethods == nullptr) {
+        opened = systemVfs->xOpen(systemVfs, name, real, flags, outFlags);
+    }
     // SQLite closes a file whose methods are set even when the open failed.
     file->pMethods = real->pMethods != nullptr ? &kGuardedMethods : nullptr;
     return opened;

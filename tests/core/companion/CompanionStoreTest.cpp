@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unistd.h>
 
 namespace kartotex {
@@ -112,6 +113,33 @@ TEST_F(CompanionStoreTest, PendingExtrasCountOnlyOnceTheListNamesTheirRecord) {
     EXPECT_EQ(Extras("A"), "(none)") << "pending until settled";
     ASSERT_EQ(Settle().state, CompanionState::Sound);
     EXPECT_EQ(Extras("A"), "a");
+}
+
+// The flushes of the disk the companion asks for, counted while it is set as the interceptor.
+std::size_t flushes = 0;
+bool CountFlushes(filechanges::Call call) {
+    flushes += call == filechanges::Call::Sync ? 1 : 0;
+    return true;
+}
+
+// The pending rows must be on the disk before the catalogue files change; their settling follows
+// from those rows and the list, so it is left to the next flush of the log.
+TEST_F(CompanionStoreTest, AChangeFlushesItsPendingRowsButNotTheirSettling) {
+    StoreTwoRecords();
+    const auto flushesOf = [](const std::function<CompanionWrite()>& step) {
+        flushes = 0;
+        filechanges::SetInterceptor(&CountFlushes);
+        const CompanionWrite write = step();
+        filechanges::SetInterceptor(nullptr);
+        EXPECT_EQ(write.state, CompanionState::Sound);
+        return flushes;
+    };
+    EXPECT_GT(flushesOf([&] { return Pending({{Entry("A"), "A", ExtrasLabelled("a2")}}); }), 0u);
+    WriteCatalogue({{"A", "a2"}, {"B", "b"}});
+    EXPECT_EQ(flushesOf([&] { return Settle(); }), 0u);
+    EXPECT_EQ(Extras("A"), "a2");
+    EXPECT_EQ(Extras("B"), "b");
+    EXPECT_EQ(RowCount(), 2);
 }
 
 TEST_F(CompanionStoreTest, PendingExtrasOfAChangeThatDidNotHappenAreDropped) {
