@@ -74,7 +74,7 @@ bool ForEachBlockText(int fd, std::uint64_t offset, std::uint64_t length, const 
             tooLong = tooLong || size > kLongestItem;
             if (SplitCdItem(std::string_view(held).substr(start, size), item)) {
                 const std::string text = IndexedTextOf(item);
-                if (!text.empty() && !onText(heldAt + start, text)) {
+                if (!text.empty() && !onText(heldAt + start, size + 1, text)) {
                     return false;
                 }
             }

@@ -16,8 +16,10 @@ using BytesRead = std::function<bool(std::uint64_t bytes)>;
 std::optional<std::int64_t> HashOfBytes(int fd, std::uint64_t offset, std::uint64_t length,
                                         const BytesRead& onBytes);
 
-// Told an item's offset inside the block and its IndexedTextOf; false stops the reading.
-using ItemText = std::function<bool(std::uint64_t offset, std::string_view text)>;
+// Told an item's offset inside the block, its length (its terminator included) and its
+// IndexedTextOf; false stops the reading.
+using ItemText =
+    std::function<bool(std::uint64_t offset, std::uint64_t length, std::string_view text)>;
 
 // Splits the block (which ends with an item's terminator) into its items and tells the text of
 // each that splits soundly into its fields and holds anything. `tooLong` is set when an item is

@@ -69,11 +69,16 @@ CurrentIndex OpenCurrentIndex(const CataloguePaths& paths) {
     return current;
 }
 
-// Where each candidate's bytes end: the next terminator, read in small steps from the data file.
-bool MeasureItems(int dataFd, std::uint64_t dataSize, std::vector<StoredItemPlace>& candidates) {
+// Where the bytes of each candidate too long for its row id end: the next terminator, read in
+// growing steps from the data file.
+bool MeasureLongItems(int dataFd, std::uint64_t dataSize,
+                      std::vector<StoredItemPlace>& candidates) {
     std::string bytes;
     for (StoredItemPlace& candidate : candidates) {
-        std::uint64_t step = 512;
+        if (candidate.length != 0) {
+            continue;
+        }
+        std::uint64_t step = std::uint64_t{8} << 10;
         for (;;) {
             const std::uint64_t available = dataSize - std::min(dataSize, candidate.offset);
             const std::uint64_t wanted = std::min(step, available);
@@ -140,7 +145,7 @@ FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& ent
         const auto [first, last] = entriesOfSlot.equal_range(SlotOfRow(row));
         for (auto it = first; it != last; ++it) {
             const auto blockOffset = static_cast<std::uint64_t>(entries[it->second].position - 1);
-            candidates.push_back({it->second, blockOffset + OffsetOfRow(row), 0});
+            candidates.push_back({it->second, blockOffset + OffsetOfRow(row), LengthOfRow(row)});
         }
     }
     if (match.failed()) {
@@ -149,7 +154,7 @@ FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& ent
     std::sort(
         candidates.begin(), candidates.end(),
         [](const StoredItemPlace& a, const StoredItemPlace& b) { return a.offset < b.offset; });
-    if (!MeasureItems(current.catalogue.data.get(), current.catalogue.dataSize, candidates)) {
+    if (!MeasureLongItems(current.catalogue.data.get(), current.catalogue.dataSize, candidates)) {
         return std::nullopt;
     }
     return candidates;

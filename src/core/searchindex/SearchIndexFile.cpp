@@ -11,7 +11,7 @@ namespace {
 
 // The tables' layout; a later layout is a new number, and an index of another number is built
 // anew by this program (or left alone when a newer program made it).
-constexpr int kIndexVersion = 1;
+constexpr int kIndexVersion = 2;
 
 constexpr const char* kTables = R"sql(
 CREATE TABLE built(
@@ -39,7 +39,7 @@ CREATE TABLE listed(
     slot INTEGER NOT NULL);
 CREATE VIRTUAL TABLE texts USING fts5(
     text, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 1');
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
 
 int BusyWait(const CataloguePaths& paths) {
@@ -60,6 +60,14 @@ OpenedSearchIndex Failed(std::unique_ptr<SqliteDatabase> db) {
 
 std::filesystem::path SearchIndexFile(const CataloguePaths& paths) {
     return paths.dataFolder / "kartotex-index.db";
+}
+
+bool DeleteSearchIndex(const CataloguePaths& paths) {
+    const std::filesystem::path file = SearchIndexFile(paths);
+    std::error_code error;
+    std::filesystem::remove(file.string() + "-journal", error);
+    std::filesystem::remove(file, error);
+    return !error;
 }
 
 IndexFileState IndexStateOfFailure(int error) {
@@ -90,7 +98,7 @@ OpenedSearchIndex OpenSearchIndexToRead(const CataloguePaths& paths) {
     if (version < 0) {
         return Failed(std::move(db));
     }
-    if (version == 0) {
+    if (version < kIndexVersion) {
         return {std::move(db), IndexFileState::Missing};
     }
     return {std::move(db),
@@ -98,6 +106,10 @@ OpenedSearchIndex OpenSearchIndexToRead(const CataloguePaths& paths) {
 }
 
 OpenedSearchIndex OpenSearchIndexToWrite(const CataloguePaths& paths) {
+    if (OpenSearchIndexToRead(paths).state == IndexFileState::Missing && IndexExists(paths) &&
+        !DeleteSearchIndex(paths)) {
+        return {nullptr, IndexFileState::Unreadable};
+    }
     auto db = std::make_unique<SqliteDatabase>(SearchIndexFile(paths),
                                                SqliteDatabase::Access::Create, BusyWait(paths));
     if (!db->valid()) {

@@ -23,19 +23,29 @@ namespace kartotex {
 
 std::filesystem::path SearchIndexFile(const CataloguePaths& paths);
 
-// A row id of `texts`: the slot in the high bits, the offset inside the block in the low ones.
-inline constexpr int kOffsetBits = 40;
+// A row id of `texts`: the slot in the high bits, then the offset of the item inside the block,
+// then its length (the terminator included) when it is shorter than 4 KiB, else 0 (read from the
+// data file when needed), so that most candidates need no read to be measured.
+inline constexpr int kLengthBits = 12;
+inline constexpr int kOffsetBits = 35;
 inline constexpr std::uint64_t kLongestIndexedBlock = std::uint64_t{1} << kOffsetBits;
-inline constexpr std::int64_t kLastSlot = (std::int64_t{1} << (63 - kOffsetBits)) - 1;
+inline constexpr std::int64_t kLastSlot = (std::int64_t{1} << (63 - kOffsetBits - kLengthBits)) - 1;
 
-inline std::int64_t TextRowId(std::int64_t slot, std::uint64_t offset) {
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(slot) << kOffsetBits) | offset);
+inline std::int64_t TextRowId(std::int64_t slot, std::uint64_t offset, std::uint64_t length) {
+    const std::uint64_t kept = length < (std::uint64_t{1} << kLengthBits) ? length : 0;
+    return static_cast<std::int64_t>(
+        (((static_cast<std::uint64_t>(slot) << kOffsetBits) | offset) << kLengthBits) | kept);
 }
 inline std::int64_t SlotOfRow(std::int64_t row) {
-    return row >> kOffsetBits;
+    return row >> (kOffsetBits + kLengthBits);
 }
 inline std::uint64_t OffsetOfRow(std::int64_t row) {
-    return static_cast<std::uint64_t>(row) & (kLongestIndexedBlock - 1);
+    return (static_cast<std::uint64_t>(row) >> kLengthBits) & (kLongestIndexedBlock - 1);
+}
+// 0 when the item is too long to be kept in the row id.
+inline std::uint32_t LengthOfRow(std::int64_t row) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(row) &
+                                      ((std::uint64_t{1} << kLengthBits) - 1));
 }
 
 enum class IndexFileState {
@@ -55,8 +65,12 @@ struct OpenedSearchIndex {
 // For reading; Missing when there is none or it holds no tables yet.
 OpenedSearchIndex OpenSearchIndexToRead(const CataloguePaths& paths);
 
-// For writing, created when missing, its tables made when it has none.
+// For writing, created when missing, its tables made when it has none; one of an earlier layout is
+// deleted and made anew.
 OpenedSearchIndex OpenSearchIndexToWrite(const CataloguePaths& paths);
+
+// Deletes the index file (it holds only what the catalogue holds); false when it stays.
+bool DeleteSearchIndex(const CataloguePaths& paths);
 
 // The state a failed call's SQLite result code tells.
 IndexFileState IndexStateOfFailure(int error);

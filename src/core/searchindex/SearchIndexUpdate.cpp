@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 #include <tuple>
 
 namespace kartotex {
@@ -187,10 +186,10 @@ class IndexWriter final {
         bool tooLong = false;
         const bool read = ForEachBlockText(
             catalogue_.data.get(), OffsetOf(entry), static_cast<std::uint64_t>(entry.length),
-            [&](std::uint64_t offset, std::string_view text) {
+            [&](std::uint64_t offset, std::uint64_t length, std::string_view text) {
                 insert.Reset();
                 ++rows;
-                return insert.Bind(1, TextRowId(slot, offset)).Bind(2, text).Done();
+                return insert.Bind(1, TextRowId(slot, offset, length)).Bind(2, text).Done();
             },
             [&](std::uint64_t bytes) {
                 Advance(bytes);
@@ -221,14 +220,6 @@ class IndexWriter final {
 };
 
 } // namespace
-
-bool DeleteSearchIndex(const CataloguePaths& paths) {
-    const std::filesystem::path file = SearchIndexFile(paths);
-    std::error_code error;
-    std::filesystem::remove(file.string() + "-journal", error);
-    std::filesystem::remove(file, error);
-    return !error;
-}
 
 IndexUpdateResult UpdateSearchIndex(const CataloguePaths& paths, IndexUpdateMode mode,
                                     const std::atomic_bool* cancel, const IndexProgress& progress) {

@@ -40,7 +40,4 @@ IndexUpdateResult UpdateSearchIndex(const CataloguePaths& paths, IndexUpdateMode
                                     const std::atomic_bool* cancel = nullptr,
                                     const IndexProgress& progress = {});
 
-// Deletes the index file (it holds only what the catalogue holds); false when it stays.
-bool DeleteSearchIndex(const CataloguePaths& paths);
-
 } // namespace kartotex

@@ -61,9 +61,16 @@ TEST_F(SearchIndexTest, CandidatesHoldEveryHitOfRandomLiterals) {
         catalogue.Add("Záznam " + std::to_string(record),
                       test::GeneratedItems(random, "/m" + std::to_string(record) + "/", 300));
     }
+    // Items too long for their length to be kept beside their offset.
+    std::vector<CdItem> longItems = SampleItems("/long/");
+    longItems[2].comment = std::string(5000, 'x') + " Dovolená";
+    longItems[3].actualName = std::string(4095, 'y') + "zzz";
+    catalogue.Add("Dlouhé", longItems);
     Write(catalogue);
     ASSERT_EQ(Update(), IndexUpdateEnd::Rebuilt);
     ASSERT_EQ(State(), SearchIndexState::Current);
+    EXPECT_EQ(Candidates({"xxx dovolená"})->size(), 1u);
+    EXPECT_EQ(Candidates({"yyyzzz"})->size(), 1u);
     const std::vector<std::vector<std::string>> fixed = {
         {"žluť"}, {"úpěl"}, {"kůň", "foto"}, {"song"}, {"léto 1"},  {"komentář", "čaj"},
         {"img_"}, {"ab"},   {"\"a"},         {"zzz"},  {"dovolená"}};
@@ -222,6 +229,14 @@ TEST_F(SearchIndexTest, AnIndexItCannotUseIsToldAndSearchesReadTheDataFile) {
     EXPECT_EQ(State(), SearchIndexState::Damaged);
     EXPECT_FALSE(FindIndexCandidates(paths_, Entries(), {"son"}));
     EXPECT_EQ(Update(IndexUpdateMode::Rebuild), IndexUpdateEnd::Rebuilt);
+
+    // Of an earlier layout: built anew, never read.
+    ASSERT_TRUE(
+        SqliteDatabase(file, SqliteDatabase::Access::ReadWrite, 0).Run("PRAGMA user_version = 1"));
+    EXPECT_EQ(State(), SearchIndexState::Missing);
+    EXPECT_FALSE(FindIndexCandidates(paths_, Entries(), {"son"}));
+    EXPECT_EQ(Update(), IndexUpdateEnd::Rebuilt);
+    EXPECT_TRUE(CandidatesHoldHits({"son"}));
 
     // Locked by another program while the catalogue changed.
     Write(CatalogueBuilder().Add("Druhý", SampleItems("/two/")));
