@@ -3,8 +3,8 @@
 #include "core/search/FindQuery.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,42 +13,29 @@
 namespace kartotex {
 namespace {
 
-char LowerByte(char byte) {
-    char lowered = 0;
-    LowerCp1250({&byte, 1}, &lowered);
-    return lowered;
-}
+#if defined(__SSE2__)
+// The four cases of an anchor, each in every byte of a vector.
+struct CaseVectors {
+    __m128i cases[4];
+
+    template <typename Anchor> explicit CaseVectors(const Anchor& anchor) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            cases[i] = _mm_set1_epi8(anchor.cases[i]);
+        }
+    }
+
+    // The places among the 16 bytes at `at` that hold one of the cases, as bits.
+    unsigned Mask(const char* at) const {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i equal = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, cases[0]), _mm_cmpeq_epi8(block, cases[1])),
+            _mm_or_si128(_mm_cmpeq_epi8(block, cases[2]), _mm_cmpeq_epi8(block, cases[3])));
+        return static_cast<unsigned>(_mm_movemask_epi8(equal));
+    }
+};
+#endif
 
 } // namespace
-
-std::size_t StoredNeedle::FindCase(std::string_view bytes, std::size_t from) const {
-    const char* data = bytes.data();
-    std::size_t at = from;
-#if defined(__SSE2__)
-    const std::array<char, 4>& cases = cases_;
-    const std::size_t count = caseCount_;
-    const __m128i first = _mm_set1_epi8(cases[0]);
-    const __m128i second = _mm_set1_epi8(cases[count > 1 ? 1 : 0]);
-    const __m128i third = _mm_set1_epi8(cases[count > 2 ? 2 : 0]);
-    const __m128i fourth = _mm_set1_epi8(cases[count > 3 ? 3 : 0]);
-    for (; count <= cases.size() && at + 16 <= bytes.size(); at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i equal =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, third), _mm_cmpeq_epi8(block, fourth)));
-        const int mask = _mm_movemask_epi8(equal);
-        if (mask != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-    }
-#endif
-    for (; at < bytes.size(); ++at) {
-        if (isCase_[static_cast<unsigned char>(data[at])]) {
-            return at;
-        }
-    }
-    return std::string_view::npos;
-}
 
 ByteCounts CountBytes(std::string_view sample) {
     ByteCounts counts{};
@@ -60,50 +47,84 @@ ByteCounts CountBytes(std::string_view sample) {
 
 StoredNeedle::StoredNeedle(std::string lowered, const ByteCounts& sample)
     : lowered_(std::move(lowered)) {
+    for (std::size_t byte = 0; byte < lower_.size(); ++byte) {
+        const char original = static_cast<char>(byte);
+        LowerCp1250({&original, 1}, &lower_[byte]);
+    }
     // How often each lowered byte is met in any of its cases.
     ByteCounts lowerCounts{};
     for (std::size_t byte = 0; byte < sample.size(); ++byte) {
-        lowerCounts[static_cast<unsigned char>(LowerByte(static_cast<char>(byte)))] += sample[byte];
+        lowerCounts[static_cast<unsigned char>(lower_[byte])] += sample[byte];
     }
-    const auto count = [&](std::size_t i) {
-        return lowerCounts[static_cast<unsigned char>(lowered_[i])];
-    };
-    for (std::size_t i = 1; i < lowered_.size(); ++i) {
-        if (count(i) < count(anchor_)) {
-            anchor_ = i;
-        }
+    std::vector<std::size_t> byRarity(lowered_.size());
+    for (std::size_t i = 0; i < byRarity.size(); ++i) {
+        byRarity[i] = i;
     }
-    for (int byte = 0; byte < 256; ++byte) {
-        if (LowerByte(static_cast<char>(byte)) == lowered_[anchor_]) {
-            isCase_[static_cast<std::size_t>(byte)] = true;
-            if (caseCount_ < cases_.size()) {
-                cases_[caseCount_] = static_cast<char>(byte);
+    std::stable_sort(byRarity.begin(), byRarity.end(), [&](std::size_t a, std::size_t b) {
+        return lowerCounts[static_cast<unsigned char>(lowered_[a])] <
+               lowerCounts[static_cast<unsigned char>(lowered_[b])];
+    });
+    SetAnchor(first_, byRarity.front());
+    SetAnchor(second_, byRarity.size() > 1 ? byRarity[1] : byRarity.front());
+}
+
+void StoredNeedle::SetAnchor(Anchor& anchor, std::size_t index) {
+    anchor.index = index;
+    for (std::size_t byte = 0; byte < lower_.size(); ++byte) {
+        if (lower_[byte] == lowered_[index]) {
+            anchor.isCase[byte] = true;
+            if (anchor.caseCount < anchor.cases.size()) {
+                anchor.cases[anchor.caseCount] = static_cast<char>(byte);
             }
-            ++caseCount_;
+            ++anchor.caseCount;
         }
     }
+    // Unused places repeat the first case, so every place can be compared.
+    for (std::size_t i = anchor.caseCount; i < anchor.cases.size(); ++i) {
+        anchor.cases[i] = anchor.cases[0];
+    }
+}
+
+bool StoredNeedle::StartsAt(std::string_view bytes, std::size_t start) const {
+    for (std::size_t i = 0; i < lowered_.size(); ++i) {
+        if (lower_[static_cast<unsigned char>(bytes[start + i])] != lowered_[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t StoredNeedle::FindIn(std::string_view bytes) const {
     if (bytes.size() < lowered_.size()) {
         return std::string_view::npos;
     }
-    const std::size_t last = bytes.size() - lowered_.size();
-    for (std::size_t from = anchor_;;) {
-        const std::size_t met = FindCase(bytes.substr(0, last + anchor_ + 1), from);
-        if (met == std::string_view::npos) {
-            return std::string_view::npos;
+    const std::size_t last = bytes.size() - lowered_.size(); // the last place the text may start
+    std::size_t start = 0;
+#if defined(__SSE2__)
+    const bool fewCases =
+        first_.caseCount <= first_.cases.size() && second_.caseCount <= second_.cases.size();
+    const CaseVectors first(first_);
+    const CaseVectors second(second_);
+    const char* firstAt = bytes.data() + first_.index;
+    const char* secondAt = bytes.data() + second_.index;
+    for (; fewCases && start + 16 <= last + 1; start += 16) {
+        unsigned mask = first.Mask(firstAt + start) & second.Mask(secondAt + start);
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (StartsAt(bytes, candidate)) {
+                return candidate;
+            }
         }
-        const std::size_t start = met - anchor_;
-        bool same = true;
-        for (std::size_t i = 0; i < lowered_.size() && same; ++i) {
-            same = LowerByte(bytes[start + i]) == lowered_[i];
-        }
-        if (same) {
+    }
+#endif
+    for (; start <= last; ++start) {
+        if (first_.isCase[static_cast<unsigned char>(bytes[start + first_.index])] &&
+            second_.isCase[static_cast<unsigned char>(bytes[start + second_.index])] &&
+            StartsAt(bytes, start)) {
             return start;
         }
-        from = met + 1;
     }
+    return std::string_view::npos;
 }
 
 } // namespace kartotex

@@ -1,8 +1,8 @@
 #pragma once
 // Finds a text in the stored bytes of the data file with letter case ignored, without lowering
-// the bytes first: the bytes are scanned for the text's rarest character, in each of its cases
-// (16 bytes at a time where the processor allows), and the text is compared only where one is
-// met.
+// the bytes first: the bytes are scanned for the text's two rarest characters at their distance,
+// each in any of its cases (16 places at a time where the processor allows), and the whole text
+// is compared only where both are met.
 
 #include <array>
 #include <cstddef>
@@ -20,8 +20,8 @@ ByteCounts CountBytes(std::string_view sample);
 
 class StoredNeedle final {
   public:
-    // `lowered`: a text lowered in the code page (LowerCp1250 form), not empty. Its character
-    // scanned for is the one whose cases the sample holds the fewest of.
+    // `lowered`: a text lowered in the code page (LowerCp1250 form), not empty. The characters
+    // scanned for are those whose cases the sample holds the fewest of.
     StoredNeedle(std::string lowered, const ByteCounts& sample);
 
     // The position of the first place in `bytes` whose lowered bytes are the text; npos when
@@ -29,14 +29,22 @@ class StoredNeedle final {
     std::size_t FindIn(std::string_view bytes) const;
 
   private:
-    // The first byte of `bytes` from `from` on that lowers to the anchor; npos when none does.
-    std::size_t FindCase(std::string_view bytes, std::size_t from) const;
+    // A character of the text scanned for, and the bytes that lower to it.
+    struct Anchor {
+        std::size_t index = 0;
+        std::array<bool, 256> isCase{};
+        std::array<char, 4> cases{}; // the same, when there are at most four
+        std::size_t caseCount = 0;
+    };
+
+    void SetAnchor(Anchor& anchor, std::size_t index);
+    // Whether the text starts at `start`.
+    bool StartsAt(std::string_view bytes, std::size_t start) const;
 
     std::string lowered_;
-    std::size_t anchor_ = 0;         // the character scanned for, in lowered_
-    std::array<bool, 256> isCase_{}; // the bytes that lower to it
-    std::array<char, 4> cases_{};    // the same, when there are at most four
-    std::size_t caseCount_ = 0;
+    std::array<char, 256> lower_{};
+    Anchor first_;  // the rarest character
+    Anchor second_; // the next rarest, or the same when the text has one character
 };
 
 } // namespace kartotex
