@@ -14,7 +14,7 @@
 #   build          `kartotex index --rebuild` of the whole catalogue, and the index's size against
 #                  the data file's
 #   rare word      the whole `kartotex search xylofon` process with a current index vs grep
-#   common word    `search --count hudba` (a word of about one name in a hundred) vs grep
+#   common word    `search --count noc` (a word in more than 200,000 names) vs grep
 #   new record     `kartotex index` after a record of 1,000,000 items was added at the end (the
 #                  catalogue is put back afterwards), and the index's size with it
 set -euo pipefail
@@ -74,9 +74,9 @@ tool=$(best_of_3 nothing grep_data xylofon)
 row "search xylofon ($hits hits), whole process, current index (s)" "$ours" - 0.05 "≤ 0.05 s"
 row "the same vs grep -c -i -F (at least 50× faster)" "$ours" "$tool" 0.02 "≤ 0.02×"
 echo "common word..." >&2
-hits=$(count hudba)
-row "search --count hudba ($hits hits) vs grep -c -i -F" \
-    "$(best_of_3 nothing search --count hudba)" "$(best_of_3 nothing grep_data hudba)" 0.5 "≤ 0.5×"
+hits=$(count noc)
+row "search --count noc ($hits hits) vs grep -c -i -F" \
+    "$(best_of_3 nothing search --count noc)" "$(best_of_3 nothing grep_data noc)" 0.5 "≤ 0.5×"
 
 echo "a new record of 1,000,000 items..." >&2
 cp "$list" "$scratch/cdlist.kept"
