@@ -91,9 +91,10 @@ OpenedSearchIndex OpenSearchIndexToRead(const CataloguePaths& paths) {
         return {};
     }
     // Opened for writing where it may be, so that what a crash left of an update is rolled back
-    // (SQLite does that on the first read); a read-only file is read as it is.
+    // (SQLite does that on the first read); a read-only file is read as it is. A reader never
+    // waits for an update holding the file: the search reads the data file meanwhile.
     auto db = std::make_unique<SqliteDatabase>(SearchIndexFile(paths),
-                                               SqliteDatabase::Access::ReadWrite, BusyWait(paths));
+                                               SqliteDatabase::Access::ReadWrite, 0);
     const int version = db->valid() ? SchemaVersionOf(*db) : -1;
     if (version < 0) {
         return Failed(std::move(db));

@@ -62,7 +62,8 @@ struct OpenedSearchIndex {
     IndexFileState state = IndexFileState::Missing;
 };
 
-// For reading; Missing when there is none or it holds no tables yet.
+// For reading, without waiting for a writer (Locked meanwhile); Missing when there is none, it
+// holds no tables yet or tables of an earlier layout.
 OpenedSearchIndex OpenSearchIndexToRead(const CataloguePaths& paths);
 
 // For writing, created when missing, its tables made when it has none; one of an earlier layout is
