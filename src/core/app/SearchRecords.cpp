@@ -8,7 +8,7 @@ namespace kartotex {
 
 Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
                       const RecordQueryHitCallback& onHit, const SearchProgress& progress,
-                      bool* stopped) {
+                      bool* stopped, const std::atomic_bool* cancel) {
     const RecordListRead list = ReadRecordList(paths);
     if (list.state == StoredFileState::Unreadable) {
         return Outcome::Failure(list.problem);
@@ -16,7 +16,7 @@ Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
     bool stoppedByCaller = false;
     const QueryHitCallback onQueryHit = [&](const QueryHit& hit) {
         stoppedByCaller = !onHit(list.entries[hit.place.entry], hit);
-        return !stoppedByCaller;
+        return !stoppedByCaller && (cancel == nullptr || !*cancel);
     };
     // The index narrows the items to check when it is current for this very list; the matcher
     // decides either way, so the hits are the same.
@@ -24,11 +24,11 @@ Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
     const std::optional<std::vector<StoredItemPlace>> candidates =
         literals.empty() ? std::nullopt : FindIndexCandidates(paths, list.entries, literals);
     const DataFileSearchEnd end =
-        candidates
-            ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit)
-            : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit, progress);
+        candidates ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit)
+                   : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit,
+                                             progress, cancel);
     if (stopped != nullptr) {
-        *stopped = stoppedByCaller;
+        *stopped = stoppedByCaller || end == DataFileSearchEnd::Stopped;
     }
     if (end == DataFileSearchEnd::Unreadable) {
         return Outcome::Failure(messages::kFindDataUnreadable);

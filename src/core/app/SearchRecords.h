@@ -7,6 +7,7 @@
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
 
+#include <atomic>
 #include <functional>
 
 namespace kartotex {
@@ -19,9 +20,9 @@ using RecordQueryHitCallback = std::function<bool(const CdEntry& record, const Q
 // (a stale index is not brought up to date here; see BringSearchIndexUpToDateFor). Fails, with the
 // text to tell, when the list file or the data file cannot be read or the query's matching fails
 // (a pattern that ran away); a damaged list searches the records it names and succeeds with a
-// warning. `stopped` tells whether a hit's callback stopped the search.
+// warning. `stopped` tells whether a hit's callback or `cancel` (may be null) stopped the search.
 Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
                       const RecordQueryHitCallback& onHit, const SearchProgress& progress = {},
-                      bool* stopped = nullptr);
+                      bool* stopped = nullptr, const std::atomic_bool* cancel = nullptr);
 
 } // namespace kartotex

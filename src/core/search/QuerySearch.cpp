@@ -24,6 +24,10 @@ constexpr std::size_t kSample = std::size_t{1} << 20;
 // that is read again from further back.
 constexpr std::size_t kLookBack = std::size_t{16} << 10;
 
+bool Cancelled(const std::atomic_bool* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
 // The hits of one piece, their bytes one after another.
 struct PieceHits {
     std::string raw;
@@ -178,7 +182,8 @@ std::optional<std::vector<std::string>> StoredNeedles(const Query& query) {
 DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const std::vector<CdEntry>& entries, const Query& query,
                                           const QueryHitCallback& onHit,
-                                          const SearchProgress& progress) {
+                                          const SearchProgress& progress,
+                                          const std::atomic_bool* cancel) {
     const FileDescriptor file = OpenRegularFile(dataFile);
     if (!file.valid()) {
         return errno == ENOENT ? DataFileSearchEnd::Finished : DataFileSearchEnd::Unreadable;
@@ -198,8 +203,16 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
     DataFileSearchEnd ending = DataFileSearchEnd::Finished;
     MakeBatchesInOrder<PieceHits>(
         search.PieceCount(), 1,
-        [&](std::size_t piece, std::size_t, PieceHits& hits) { search.Make(piece, hits); },
+        [&](std::size_t piece, std::size_t, PieceHits& hits) {
+            if (!Cancelled(cancel)) {
+                search.Make(piece, hits);
+            }
+        },
         [&](std::size_t piece, std::size_t, const PieceHits& hits) {
+            if (Cancelled(cancel)) {
+                ending = DataFileSearchEnd::Stopped;
+                return false;
+            }
             if (hits.unreadable) {
                 ending = DataFileSearchEnd::Unreadable;
                 return false;

@@ -6,6 +6,7 @@
 
 #include "core/search/DataFileSearch.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,11 +39,13 @@ using QueryHitCallback = std::function<bool(const QueryHit& hit)>;
 std::optional<std::vector<std::string>> StoredNeedles(const Query& query);
 
 // Searches the data file. Damage is passed over as SearchDataFile passes it over. A query whose
-// matching fails (Query::MatchFailure) stops the search.
+// matching fails (Query::MatchFailure) stops the search, and so does `cancel` (may be null) once
+// set, at the end of the piece being read, however few hits the file holds.
 DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const std::vector<CdEntry>& entries, const Query& query,
                                           const QueryHitCallback& onHit,
-                                          const SearchProgress& progress = {});
+                                          const SearchProgress& progress = {},
+                                          const std::atomic_bool* cancel = nullptr);
 
 // Checks the candidates only, in the order given; a candidate whose bytes are no sound item
 // ending within its entry's block is passed over.

@@ -25,6 +25,7 @@
 #include "gui/search/FindController.h"
 #include "gui/search/Form12.h"
 #include "gui/search/Form4.h"
+#include "gui/search/QuerySearchField.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/FocusReturn.h"
@@ -140,6 +141,9 @@ void Form1::BuildLayout() {
     Line1->setFrameShadow(QFrame::Sunken);
     column->addWidget(Line1);
     column->addWidget(actions_.toolbarRow);
+    querySearch_ = new QuerySearchField(*finder_, *catalogue_, this);
+    actions_.AddToToolbarRow(QStringLiteral("ToolQuery"), QStringLiteral("Hledat"), querySearch_);
+    connect(actions_.mnuQuery, &QAction::triggered, querySearch_, &QuerySearchField::TakeKeyboard);
 
     cmbCdList_->setObjectName(QStringLiteral("cmbCdList"));
     cmbCdList_->setToolTip(QStringLiteral("Seznam všech záznamů."));

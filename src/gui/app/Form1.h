@@ -29,6 +29,7 @@ class Form2;
 class Form8;
 class Form9;
 class FindController;
+class QuerySearchField;
 class HelpCommands;
 class MediumBar;
 class RecordBrowser;
@@ -76,6 +77,7 @@ class Form1 final : public QMainWindow {
     ScanController& Scanner();
     HelpCommands& Help() { return *help_; }
     FindController& Finder() { return *finder_; }
+    QuerySearchField& QuerySearch() { return *querySearch_; }
     UpdateController& Updater() { return *updater_; }
 
   protected:
@@ -132,6 +134,7 @@ class Form1 final : public QMainWindow {
     ScanController* scanner_ = nullptr;
     QPointer<Form9> Form9_;
     Form12* Form12_ = nullptr;
+    QuerySearchField* querySearch_ = nullptr;
     QPointer<DuplicatesWindow> duplicates_;
     HelpCommands* help_ = nullptr;
     FindController* finder_ = nullptr;

@@ -169,6 +169,12 @@ bool FindController::AskGoOn(const QString& name) {
 }
 
 void FindController::ShowResultsList(const FindSettings& settings) {
+    FindResultsWindow* results = NewResultsWindow();
+    results->show();
+    results->Start(catalogue_.Paths(), settings.query);
+}
+
+FindResultsWindow* FindController::NewResultsWindow() {
     auto* results = new FindResultsWindow(actions_.mnuSendToTemp->text(), window_);
     connect(results, &FindResultsWindow::HitChosen, this, &FindController::ShowFoundItem);
     connect(results, &FindResultsWindow::StartRequested, this,
@@ -191,8 +197,7 @@ void FindController::ShowResultsList(const FindSettings& settings) {
                 ShowOutcome(context_.prompt, results, outcome);
             });
     CentreOnWindow(*results, *window_);
-    results->show();
-    results->Start(catalogue_.Paths(), settings.query);
+    return results;
 }
 
 void FindController::ShowFoundItem(const FoundItem& hit, const QString& record) {

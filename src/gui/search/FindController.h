@@ -19,6 +19,7 @@ namespace kartotex {
 
 struct AppContext;
 class CatalogueController;
+class FindResultsWindow;
 class Form8;
 class ItemController;
 class MainActions;
@@ -43,6 +44,10 @@ class FindController final : public QObject {
     std::size_t FindNextRow() const { return findNextRow_; }
     // The find window while it is open (shown or hidden), else null.
     Form6* FindWindow() const { return Form6_; }
+
+    // A results list of a search of all records, not shown yet, centred over the main window: a
+    // hit chosen in it is shown, and its pop-up menu opens or sends the hit.
+    FindResultsWindow* NewResultsWindow();
 
     // Loads the stored record named `record` unless it is the one shown, and selects the item
     // of that key in the tree; a record no longer stored is told.

@@ -136,6 +136,14 @@ void FindResultsModel::Append(FoundBatch batch) {
     endInsertRows();
 }
 
+void FindResultsModel::Clear() {
+    beginResetModel();
+    records_.clear();
+    hits_.clear();
+    order_.clear();
+    endResetModel();
+}
+
 void FindResultsModel::Resort() {
     if (sortColumn_ >= 0) {
         sort(sortColumn_, sortOrder_);

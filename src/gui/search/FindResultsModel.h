@@ -48,6 +48,8 @@ class FindResultsModel final : public QAbstractTableModel {
 
     // Adds the hits after the rows there are; a sorted list sorts them in with Resort.
     void Append(FoundBatch batch);
+    // Drops every hit and record name; the column sorted by stays.
+    void Clear();
     // Sorts again by the column last sorted by, if any.
     void Resort();
 

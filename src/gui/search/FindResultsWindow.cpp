@@ -2,6 +2,7 @@
 
 #include "core/app/FindItems.h"
 #include "core/app/Messages.h"
+#include "core/app/SearchRecords.h"
 #include "core/app/WorkFailure.h"
 #include "core/store/ItemTable.h"
 #include "gui/shared/BackgroundWork.h"
@@ -22,12 +23,10 @@
 #include <unordered_map>
 
 namespace kartotex {
-namespace {
-
 // Gathers the hits on the worker and hands them to the window in batches, at most every ~100 ms.
-class HitCollector final {
+class FoundHitCollector final {
   public:
-    explicit HitCollector(FindResultsWindow* window) : window_(window) {}
+    FoundHitCollector(FindResultsWindow* window, std::uint64_t run) : window_(window), run_(run) {}
 
     void Add(const CdEntry& record, const StoredItem& stored) {
         auto [known, added] =
@@ -43,21 +42,20 @@ class HitCollector final {
         if (!pacer_.Due(forced) || (batch_.items.empty() && batch_.newRecords.empty())) {
             return;
         }
-        FindResultsModel* model = window_->Results();
-        PostTo(model,
-               [model, batch = std::move(batch_)]() mutable { model->Append(std::move(batch)); });
+        PostTo(window_, [window = window_, run = run_, batch = std::move(batch_)]() mutable {
+            window->Append(run, std::move(batch));
+        });
         batch_ = {};
     }
 
   private:
     FindResultsWindow* window_;
+    std::uint64_t run_;
     std::unordered_map<std::string, std::uint32_t> numbers_;
     FoundBatch batch_;
     ItemTable row_;
     ReportPacer pacer_;
 };
-
-} // namespace
 
 FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(new FindResultsModel(this)),
@@ -90,11 +88,8 @@ FindResultsWindow::FindResultsWindow(const QString& sendToCaption, QWidget* pare
                                              std::pair{3, 20}, std::pair{4, 24}}) {
         lstResults_->setColumnWidth(column, characters * unit);
     }
-    connect(lstResults_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        // A copy: the list may grow while the record loads.
-        const FoundItem hit = model_->Hit(index.row());
-        emit HitChosen(hit, QString::fromStdString(model_->RecordName(hit)));
-    });
+    connect(lstResults_, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { ChooseRow(index.row()); });
 
     menu_->setObjectName(QStringLiteral("mnuResults"));
     QAction* start = menu_->addAction(QStringLiteral("Spustit"));
@@ -159,31 +154,79 @@ FindResultsWindow::~FindResultsWindow() {
 }
 
 void FindResultsWindow::Start(const CataloguePaths& paths, const FindQuery& query) {
+    Run([this, paths, query](FoundHitCollector& hits, bool& stopped) {
+        return FindInAllRecords(
+            paths, query,
+            [this, &hits](const CdEntry& record, const StoredItem& item) {
+                hits.Add(record, item);
+                hits.Flush(false);
+                return !cancel_;
+            },
+            [&hits](int) { hits.Flush(false); }, &stopped);
+    });
+}
+
+void FindResultsWindow::Start(const CataloguePaths& paths, std::shared_ptr<const Query> query) {
+    Run([this, paths, query = std::move(query)](FoundHitCollector& hits, bool& stopped) {
+        return SearchRecords(
+            paths, *query,
+            [&hits](const CdEntry& record, const QueryHit& hit) {
+                hits.Add(record, *hit.item);
+                hits.Flush(false);
+                return true;
+            },
+            [&hits](int) { hits.Flush(false); }, &stopped, &cancel_);
+    });
+}
+
+void FindResultsWindow::Run(Search search) {
+    StopSearch();
+    ++run_;
+    model_->Clear();
     cancel_ = false;
     searching_ = true;
     cmdCancel_->setText(QStringLiteral("&Zrušit"));
     ShowCount(QString::fromUtf8(messages::kFindAllProgress));
-    worker_ = std::thread([this, paths, query] {
+    worker_ = std::thread([this, run = run_, search = std::move(search)] {
         Outcome outcome;
         bool stopped = false;
         try {
-            HitCollector hits(this);
-            outcome = FindInAllRecords(
-                paths, query,
-                [this, &hits](const CdEntry& record, const StoredItem& item) {
-                    hits.Add(record, item);
-                    hits.Flush(false);
-                    return !cancel_;
-                },
-                [&hits](int) { hits.Flush(false); }, &stopped);
+            FoundHitCollector hits(this, run);
+            outcome = search(hits, stopped);
             hits.Flush(true);
         } catch (...) {
             // Out of memory, above all: the search ends as if stopped, and says why.
             outcome = FailureOf(std::current_exception());
             stopped = true;
         }
-        PostTo(this, [this, outcome, stopped] { Finish(outcome, stopped || cancel_); });
+        PostTo(this, [this, run, outcome, stopped] {
+            // A search replaced by a newer one was joined when the newer one started.
+            if (run == run_) {
+                Finish(outcome, stopped || cancel_);
+            }
+        });
     });
+}
+
+void FindResultsWindow::Append(std::uint64_t run, FoundBatch batch) {
+    if (run == run_) {
+        model_->Append(std::move(batch));
+    }
+}
+
+bool FindResultsWindow::ChooseHit() {
+    if (model_->rowCount() == 0) {
+        return false;
+    }
+    const int row = SelectedRow();
+    ChooseRow(row >= 0 ? row : 0);
+    return true;
+}
+
+void FindResultsWindow::ChooseRow(int row) {
+    // A copy: the list may grow while the record loads.
+    const FoundItem hit = model_->Hit(row);
+    emit HitChosen(hit, QString::fromStdString(model_->RecordName(hit)));
 }
 
 void FindResultsWindow::Finish(const Outcome& outcome, bool stopped) {

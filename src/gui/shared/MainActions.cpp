@@ -96,6 +96,8 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
         AddEntry(tools, "mnuSearch", QStringLiteral("&Najít"), QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuSearchAgain =
         AddEntry(tools, "mnuSearchAgain", QStringLiteral("Najít &další"), QKeySequence(Qt::Key_F3));
+    mnuQuery = AddEntry(tools, "mnuQuery", QStringLiteral("&Hledat dotazem"),
+                        QKeySequence(Qt::CTRL | Qt::Key_K));
     tools->addSeparator();
     mnuDictionary = AddEntry(tools, "mnuDictionary", QStringLiteral("&Rejstřík"),
                              QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -186,20 +188,11 @@ void MainActions::BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu) {
         over->setContextMenuPolicy(Qt::CustomContextMenu);
     };
     const auto addToolbar = [this, row, &popToolbarsMenu](int number, const QString& caption) {
-        auto* column = new QWidget(toolbarRow);
-        column->setObjectName(QStringLiteral("Tool%1Box").arg(number));
-        auto* layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* label = new QLabel(caption, column);
-        label->setObjectName(QStringLiteral("lblTool%1").arg(number));
-        auto* toolbar = new QToolBar(column);
+        auto* toolbar = new QToolBar(toolbarRow);
         toolbar->setObjectName(QStringLiteral("Tool%1").arg(number));
         toolbar->setIconSize(QSize(16, 16));
         popToolbarsMenu(toolbar);
-        layout->addWidget(label);
-        layout->addWidget(toolbar);
-        row->addWidget(column);
+        row->addWidget(CaptionedBox(QStringLiteral("Tool%1").arg(number), caption, toolbar));
         return toolbar;
     };
     Tool1 = addToolbar(1, QStringLiteral("Záznam"));
@@ -239,6 +232,26 @@ void MainActions::BuildToolbars(QMainWindow* window, QMenu* toolbarsMenu) {
     for (QToolBar* toolbar : {Tool1, Tool2, Tool3}) {
         toolbar->setMinimumSize(toolbar->sizeHint());
     }
+}
+
+QWidget* MainActions::CaptionedBox(const QString& name, const QString& caption, QWidget* content) {
+    auto* column = new QWidget(toolbarRow);
+    column->setObjectName(name + QStringLiteral("Box"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* label = new QLabel(caption, column);
+    label->setObjectName(QStringLiteral("lbl") + name);
+    content->setParent(column);
+    layout->addWidget(label);
+    layout->addWidget(content);
+    return column;
+}
+
+void MainActions::AddToToolbarRow(const QString& name, const QString& caption, QWidget* content) {
+    auto* row = static_cast<QHBoxLayout*>(toolbarRow->layout());
+    // Before the stretch that ends the row, taking the room the toolbars leave.
+    row->insertWidget(row->count() - 1, CaptionedBox(name, caption, content), 1);
 }
 
 void MainActions::BuildListStyleMenu(QMainWindow* window) {

@@ -9,6 +9,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class QString;
 class QToolBar;
 class QWidget;
 
@@ -72,6 +73,10 @@ class MainActions final {
     // Builds the menu bar of `window`, the item menu with its shortcuts, and the toolbars.
     explicit MainActions(QMainWindow* window);
 
+    // Adds `content` to the toolbar row after the toolbars, in a box named `name` + "Box" with
+    // its caption above it, as the toolbars have theirs.
+    void AddToToolbarRow(const QString& name, const QString& caption, QWidget* content);
+
     // "&Záznam"
     QAction* mnuNew = nullptr;
     QAction* mnuList = nullptr;
@@ -86,6 +91,7 @@ class MainActions final {
     // "&Nástroje"
     QAction* mnuSearch = nullptr;
     QAction* mnuSearchAgain = nullptr;
+    QAction* mnuQuery = nullptr; // the keyboard's way to the search field of the toolbar row
     QAction* mnuDictionary = nullptr;
     QAction* mnuDuplicates = nullptr;
     QAction* mnuWizard = nullptr;
@@ -124,6 +130,7 @@ class MainActions final {
     ListStyleEntries listStyles;
 
   private:
+    QWidget* CaptionedBox(const QString& name, const QString& caption, QWidget* content);
     // Returns the submenu of the toolbar switches, which also pops up over the toolbars.
     QMenu* BuildMenuBar(QMainWindow* window);
     void BuildViewMenu(QMenu* options);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -124,6 +126,38 @@ TEST_F(QuerySearchTest, FindsInFileOrderWhatMatchingItemByItemFinds) {
         ASSERT_FALSE(expected.empty()) << text;
         EXPECT_EQ(Search(query), expected) << text;
     }
+}
+
+TEST_F(QuerySearchTest, ACancelStopsTheSearchAtTheEndOfThePieceBeingRead) {
+    CatalogueBuilder catalogue;
+    for (const Record& record : LargeCatalogue()) {
+        catalogue.Add(record.name, record.items);
+    }
+    Store(catalogue);
+    const Query query = Parsed("píseň");
+    const std::size_t all = Search(query).size();
+    std::atomic_bool cancel{false};
+    std::vector<std::uint64_t> offsets;
+    const DataFileSearchEnd end = SearchDataFileWithQuery(
+        dataFile_, entries_, query,
+        [&](const QueryHit& hit) {
+            offsets.push_back(hit.place.offset);
+            cancel = true; // the caller goes on taking hits: only the flag stops the search
+            return true;
+        },
+        {}, &cancel);
+    EXPECT_EQ(end, DataFileSearchEnd::Stopped);
+    ASSERT_FALSE(offsets.empty());
+    EXPECT_LT(offsets.size(), all);
+    EXPECT_LT(offsets.back(), std::uint64_t{4} << 20); // all of them in the first piece
+
+    // A flag set before the search: nothing is read.
+    std::size_t hitsAfterCancel = 0;
+    EXPECT_EQ(SearchDataFileWithQuery(
+                  dataFile_, entries_, query,
+                  [&](const QueryHit&) { return ++hitsAfterCancel > 0; }, {}, &cancel),
+              DataFileSearchEnd::Stopped);
+    EXPECT_EQ(hitsAfterCancel, 0u);
 }
 
 TEST_F(QuerySearchTest, ChecksOnlyTheCandidatesAndPassesOverPlacesThatHoldNoItemOfTheirRecord) {
