@@ -43,7 +43,8 @@ QuerySearchField::QuerySearchField(FindController& finder, const CatalogueContro
     txtQuery_->setPlaceholderText(QStringLiteral("Hledat ve všech záznamech"));
     txtQuery_->setToolTip(PlainToolTip(QString::fromUtf8(kSyntaxHelp)));
     txtQuery_->setClearButtonEnabled(true);
-    txtQuery_->setMinimumWidth(24 * fontMetrics().averageCharWidth());
+    // The field takes the room the toolbars leave and never makes the smallest window wider.
+    txtQuery_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QPalette errorColours = lblQueryError_->palette();
     errorColours.setColor(QPalette::WindowText, Qt::darkRed);
     lblQueryError_->setPalette(errorColours);
@@ -93,7 +94,9 @@ void QuerySearchField::Search() {
     }
     if (results_ == nullptr) {
         results_ = finder_.NewResultsWindow();
-        // The keyboard stays in the field while the list fills.
+        // The keyboard stays in the field while the list fills, and the list stays over the
+        // main window that has it.
+        results_->setWindowFlag(Qt::Tool);
         results_->setAttribute(Qt::WA_ShowWithoutActivating);
         connect(results_, &FindResultsWindow::SearchEnded, this, [this] {
             if (std::exchange(showHitAtEnd_, false)) {
@@ -102,6 +105,8 @@ void QuerySearchField::Search() {
         });
     }
     if (!results_->isVisible()) {
+        // Below the field, so the query stays in sight as it is typed.
+        results_->move(results_->x(), mapToGlobal(QPoint(0, height())).y() + height() / 2);
         results_->show();
         // Where the platform gives a window shown the keyboard anyway, it comes back at once.
         window()->activateWindow();

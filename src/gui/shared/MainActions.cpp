@@ -250,8 +250,10 @@ QWidget* MainActions::CaptionedBox(const QString& name, const QString& caption, 
 
 void MainActions::AddToToolbarRow(const QString& name, const QString& caption, QWidget* content) {
     auto* row = static_cast<QHBoxLayout*>(toolbarRow->layout());
-    // Before the stretch that ends the row, taking the room the toolbars leave.
-    row->insertWidget(row->count() - 1, CaptionedBox(name, caption, content), 1);
+    // Before the stretch that ends the row, taking the room the toolbars leave and no more.
+    QWidget* box = CaptionedBox(name, caption, content);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->insertWidget(row->count() - 1, box, 1);
 }
 
 void MainActions::BuildListStyleMenu(QMainWindow* window) {
