@@ -62,6 +62,9 @@ class AppFixture : public ::testing::Test {
                        [this] { return volumes; }};
     std::unique_ptr<Form1> window;
 
+    // The window's own update of the search index is left to its test.
+    AppFixture() { context.keepSearchIndex = false; }
+
     QString DataPath(const QString& name) const { return context.dataHome + name; }
     // The data home for the writers of tests/support (CatalogueBuilder::WriteTo).
     std::filesystem::path DataHomePath() const { return folder.path().toStdString(); }

@@ -26,6 +26,7 @@
 #include "gui/search/Form12.h"
 #include "gui/search/Form4.h"
 #include "gui/search/QuerySearchField.h"
+#include "gui/search/SearchIndexKeeper.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/CentreOnScreen.h"
 #include "gui/shared/FocusReturn.h"
@@ -93,6 +94,11 @@ Form1::Form1(AppContext& context, QWidget* parent)
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, *browser_, cmbCdList_, actions_,
                                               *Form8_, this);
+    if (context_.keepSearchIndex) {
+        auto* indexKeeper = new SearchIndexKeeper(catalogue_->Paths(), this);
+        connect(catalogue_, &CatalogueController::RecordNamesChanged, indexKeeper,
+                &SearchIndexKeeper::Refresh);
+    }
     finder_ = new FindController(context, record_, *browser_, actions_, viewMode_, *Form8_,
                                  *catalogue_, *items_, this);
     BuildLayout();

@@ -30,6 +30,9 @@ struct AppContext {
     std::function<MediumIdentity(const QString&)> volumeIdentity = VolumeIdentity;
     // Where the volume holding a place is read from, to tell whether it is a record's medium.
     MediumSources mediumSources = {};
+    // Whether the window brings the search index up to date on a worker after each change; the
+    // tests of other windows leave it off, so no write of theirs comes from that worker.
+    bool keepSearchIndex = true;
 
     DataHomeFiles Files() const { return DataHomeFilesIn(LocalPath(dataHome)); }
 };
