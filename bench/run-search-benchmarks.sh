@@ -25,18 +25,13 @@ scratch=${2:-/tmp/kartotex-search-bench}
 items=${3:-10000000}
 kartotex=$build/kartotex
 make_catalogue=$build/bench/make_catalogue
-for program in "$kartotex" "$make_catalogue"; do
-    if [[ ! -x $program ]]; then
-        echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
-        exit 2
-    fi
-done
 mkdir -p "$scratch"
 home=$scratch/home-$items
 data=$home/data/cddata.idx
 
 # shellcheck source=bench/timing.sh
 source "$here/timing.sh"
+require_programs "$build" "$kartotex" "$make_catalogue"
 
 if [[ ! -f $home/made ]]; then
     echo "making a catalogue of $items items..." >&2

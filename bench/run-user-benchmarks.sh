@@ -45,12 +45,6 @@ kartotex=$build/kartotex
 store_bench=$build/bench/store_bench
 window_bench=$build/bench/window_bench
 index_bench=$build/bench/index_bench
-for program in "$kartotex" "$store_bench" "$window_bench" "$index_bench"; do
-    if [[ ! -x $program ]]; then
-        echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
-        exit 2
-    fi
-done
 mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/xdg-data TMPDIR=$scratch
@@ -70,6 +64,7 @@ small_name="1 Malý"  # a small record the chooser lists first, so the window st
 
 # best_of_3, row and rows: bench/timing.sh.
 source "$here/timing.sh"
+require_programs "$build" "$kartotex" "$store_bench" "$window_bench" "$index_bench"
 
 # A data home holding only the scan filter.
 new_home() {

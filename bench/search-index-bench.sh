@@ -25,12 +25,6 @@ scratch=${2:-/tmp/kartotex-search-bench}
 items=${3:-10000000}
 kartotex=$build/kartotex
 make_catalogue=$build/bench/make_catalogue
-for program in "$kartotex" "$make_catalogue"; do
-    if [[ ! -x $program ]]; then
-        echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
-        exit 2
-    fi
-done
 mkdir -p "$scratch"
 home=$scratch/home-$items
 added=$scratch/home-added-1000000
@@ -40,6 +34,7 @@ index=$home/data/kartotex-index.db
 
 # shellcheck source=bench/timing.sh
 source "$here/timing.sh"
+require_programs "$build" "$kartotex" "$make_catalogue"
 
 for made in "$home:$items:100" "$added:1000000:1"; do
     IFS=: read -r folder count records <<<"$made"

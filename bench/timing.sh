@@ -1,6 +1,18 @@
 # The timing helpers of the benchmark scripts (sourced, not run): the best of three runs, and
 # rows of a table of ratios against the speed targets.
 
+# require_programs BUILD_DIR PROGRAM...: stops the benchmark when a program of the build is missing.
+require_programs() {
+    local build=$1 program
+    shift
+    for program in "$@"; do
+        if [[ ! -x $program ]]; then
+            echo "missing $program: build $build with -DKARTOTEX_BENCH=ON first" >&2
+            exit 2
+        fi
+    done
+}
+
 # best_of_3 SETUP COMMAND...: runs SETUP (untimed) and COMMAND three times and prints the
 # shortest time of COMMAND in seconds. A run longer than a minute is not repeated.
 best_of_3() {

@@ -144,17 +144,27 @@ std::optional<std::size_t> RecordBlocks::EntryHolding(std::uint64_t position) co
     return holder;
 }
 
+std::variant<DataFileToSearch, DataFileSearchEnd>
+OpenDataFileToSearch(const std::filesystem::path& dataFile) {
+    DataFileToSearch opened{OpenRegularFile(dataFile)};
+    if (!opened.file.valid()) {
+        return errno == ENOENT ? DataFileSearchEnd::Finished : DataFileSearchEnd::Unreadable;
+    }
+    if (!RegularFileSize(opened.file, opened.size)) {
+        return DataFileSearchEnd::Unreadable;
+    }
+    return opened;
+}
+
 DataFileSearchEnd SearchDataFile(const std::filesystem::path& dataFile,
                                  const std::vector<CdEntry>& entries, const ItemMatcher& matcher,
                                  const StoredHitCallback& onHit, const SearchProgress& progress) {
-    const FileDescriptor file = OpenRegularFile(dataFile);
-    if (!file.valid()) {
-        return errno == ENOENT ? DataFileSearchEnd::Finished : DataFileSearchEnd::Unreadable;
+    auto opened = OpenDataFileToSearch(dataFile);
+    if (const auto* ending = std::get_if<DataFileSearchEnd>(&opened)) {
+        return *ending;
     }
-    std::uint64_t size = 0;
-    if (!RegularFileSize(file, size)) {
-        return DataFileSearchEnd::Unreadable;
-    }
+    const FileDescriptor& file = std::get<DataFileToSearch>(opened).file;
+    const std::uint64_t size = std::get<DataFileToSearch>(opened).size;
     PieceSearch search(entries, matcher, onHit);
     std::string piece;
     for (std::uint64_t read = 0; read < size;) {

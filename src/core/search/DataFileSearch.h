@@ -4,6 +4,7 @@
 // stored is seen. Items are compared on their stored bytes; only an item whose lowered bytes hold
 // the searched text is split into its fields.
 
+#include "core/base/FileBytes.h"
 #include "core/store/CdItemFormat.h"
 #include "core/store/CdList.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace kartotex {
@@ -52,6 +54,17 @@ class RecordBlocks final {
     std::vector<Block> blocks_;        // by first position
     std::vector<std::uint64_t> reach_; // the furthest last position of blocks_[0..i]
 };
+
+// The data file opened for a search, and its size.
+struct DataFileToSearch {
+    FileDescriptor file;
+    std::uint64_t size = 0;
+};
+
+// Opens the data file for a search; else how the search ends: Finished for a missing file (it
+// holds no items), Unreadable for one that cannot be opened or measured.
+std::variant<DataFileToSearch, DataFileSearchEnd>
+OpenDataFileToSearch(const std::filesystem::path& dataFile);
 
 // Searches the data file. Items whose bytes do not split into exactly 18 fields are damage and
 // passed over, as is a hit in no record's block and a run of bytes longer than kLongestItem

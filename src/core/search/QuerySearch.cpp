@@ -3,13 +3,11 @@
 #include "core/base/BatchesInOrder.h"
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
-#include "core/base/Files.h"
 #include "core/search/FindQuery.h"
 #include "core/search/Query.h"
 #include "core/search/QueryNeedle.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace kartotex {
@@ -184,14 +182,12 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const QueryHitCallback& onHit,
                                           const SearchProgress& progress,
                                           const std::atomic_bool* cancel) {
-    const FileDescriptor file = OpenRegularFile(dataFile);
-    if (!file.valid()) {
-        return errno == ENOENT ? DataFileSearchEnd::Finished : DataFileSearchEnd::Unreadable;
+    auto opened = OpenDataFileToSearch(dataFile);
+    if (const auto* ending = std::get_if<DataFileSearchEnd>(&opened)) {
+        return *ending;
     }
-    std::uint64_t size = 0;
-    if (!RegularFileSize(file, size)) {
-        return DataFileSearchEnd::Unreadable;
-    }
+    const FileDescriptor& file = std::get<DataFileToSearch>(opened).file;
+    const std::uint64_t size = std::get<DataFileToSearch>(opened).size;
     const std::optional<std::vector<std::string>> needles = StoredNeedles(query);
     if (!needles) {
         return DataFileSearchEnd::Finished;
@@ -245,14 +241,12 @@ DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
                                    const std::vector<CdEntry>& entries, const Query& query,
                                    const std::vector<StoredItemPlace>& candidates,
                                    const QueryHitCallback& onHit) {
-    const FileDescriptor file = OpenRegularFile(dataFile);
-    if (!file.valid()) {
-        return errno == ENOENT ? DataFileSearchEnd::Finished : DataFileSearchEnd::Unreadable;
+    auto opened = OpenDataFileToSearch(dataFile);
+    if (const auto* ending = std::get_if<DataFileSearchEnd>(&opened)) {
+        return *ending;
     }
-    std::uint64_t size = 0;
-    if (!RegularFileSize(file, size)) {
-        return DataFileSearchEnd::Unreadable;
-    }
+    const FileDescriptor& file = std::get<DataFileToSearch>(opened).file;
+    const std::uint64_t size = std::get<DataFileToSearch>(opened).size;
     std::string bytes;
     for (const StoredItemPlace& place : candidates) {
         if (place.entry >= entries.size() || place.length == 0 || place.length > kLongestItem) {
