@@ -4,8 +4,10 @@
 #include "support/CatalogueBuilder.h"
 #include "support/IndexProbe.h"
 
+#include "gui/search/SearchIndexKeeper.h"
 #include "gui/store/CatalogueController.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace kartotex {
@@ -42,6 +44,23 @@ TEST_F(SearchIndexKeeperTest, StartUpAndEachChangeBringTheIndexUpToDateOnAWorker
     ASSERT_TRUE(candidates.has_value());
     EXPECT_EQ(*candidates, test::TrueHits(paths, {"kůň"}));
     EXPECT_EQ(candidates->size(), 1u);
+}
+
+TEST_F(SearchIndexKeeperTest, SettlesOnceAfterTheLastOfChangesInARowWithTheIndexCurrent) {
+    CatalogueBuilder().Add("Alba", SampleItems("/a/")).WriteTo(DataHomePath());
+    const CataloguePaths paths = CataloguePathsIn(DataHomePath());
+    SearchIndexKeeper keeper(paths, nullptr);
+    QSignalSpy settled(&keeper, &SearchIndexKeeper::Settled);
+    keeper.Refresh();
+    CatalogueBuilder()
+        .Add("Alba", SampleItems("/a/"))
+        .Add("Hudba", SampleItems("/cd/"))
+        .WriteTo(DataHomePath());
+    keeper.Refresh(); // while the first runs
+    ASSERT_TRUE(settled.wait());
+    EXPECT_EQ(ReadSearchIndexStatus(paths).state, SearchIndexState::Current);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settled.count(), 1);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ void SearchIndexKeeper::Ended() {
     if (again_) {
         again_ = false;
         Refresh();
+    } else {
+        emit Settled();
     }
 }
 

@@ -25,6 +25,11 @@ class SearchIndexKeeper final : public QObject {
     // The catalogue changed: the index is brought up to date on the worker.
     void Refresh();
 
+  signals:
+    // The last update asked for has ended and no other runs (the index may still be stale when
+    // it could not be updated).
+    void Settled();
+
   private:
     void Ended();
 
