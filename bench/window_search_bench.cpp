@@ -2,9 +2,10 @@
 // common word typed into the field, then a record of another catalogue added at the end, as a
 // save adds one, while the window brings the index up to date on its worker.
 //
-// Usage: window_search_bench --home DIR --add OTHER_HOME [WORD]
-//   (on the offscreen platform unless QT_QPA_PLATFORM is set). The first record of OTHER_HOME is
-//   appended to the catalogue of DIR, which keeps it: run it on a copy.
+// Usage: window_search_bench --home DIR [--add OTHER_HOME] [WORD]
+//   (on the offscreen platform unless QT_QPA_PLATFORM is set; WORD "noc" unless given). With
+//   --add, the first record of OTHER_HOME is appended to the catalogue of DIR, which keeps it:
+//   run it on a copy. Without it the catalogue is only read.
 //
 // Prints one "key=value" line a figure:
 //   first_hits_seconds    from the query's start (the typing's pause over) until the list is
@@ -12,6 +13,7 @@
 //   query_seconds         until the search ended
 //   query_hits            the hits in the list then
 //   query_stall_seconds   the longest gap of a 1 ms timer meanwhile
+// and with --add:
 //   update_seconds        from the record list read again with the new record until the index
 //                         is up to date
 //   update_stall_seconds  the longest gap of a 1 ms timer meanwhile
@@ -163,15 +165,43 @@ std::optional<std::int64_t> AppendRecord(const CataloguePaths& paths, const Cata
     return added.itemCount;
 }
 
+struct Arguments {
+    QString home;
+    std::optional<CataloguePaths> other;
+    QString word = QStringLiteral("noc");
+};
+
+std::optional<Arguments> ReadArguments(int argc, char** argv) {
+    QStringList given;
+    for (int index = 1; index < argc; ++index) {
+        given << QString::fromLocal8Bit(argv[index]);
+    }
+    if (given.size() < 2 || given[0] != QStringLiteral("--home")) {
+        return std::nullopt;
+    }
+    Arguments arguments;
+    arguments.home = given[1];
+    qsizetype next = 2;
+    if (given.size() >= next + 2 && given[next] == QStringLiteral("--add")) {
+        arguments.other = CataloguePathsIn(given[next + 1].toStdString());
+        next += 2;
+    }
+    if (given.size() == next + 1) {
+        arguments.word = given[next];
+    } else if (given.size() != next) {
+        return std::nullopt;
+    }
+    return arguments;
+}
+
 int Run(int argc, char** argv) {
-    if ((argc != 5 && argc != 6) || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--home") ||
-        QString::fromLocal8Bit(argv[3]) != QStringLiteral("--add")) {
-        std::fprintf(stderr, "usage: window_search_bench --home DIR --add OTHER_HOME [WORD]\n");
+    const std::optional<Arguments> arguments = ReadArguments(argc, argv);
+    if (!arguments) {
+        std::fprintf(stderr, "usage: window_search_bench --home DIR [--add OTHER_HOME] [WORD]\n");
         return 2;
     }
-    const QString home = QString::fromLocal8Bit(argv[2]);
-    const CataloguePaths other = CataloguePathsIn(argv[4]);
-    const QString word = argc == 6 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("noc");
+    const QString& home = arguments->home;
+    const QString& word = arguments->word;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
@@ -181,6 +211,8 @@ int Run(int argc, char** argv) {
                        ResolveDataHome(home, QCoreApplication::applicationDirPath()),
                        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
     context.splashMilliseconds = 0;
+    // Without a record to add the catalogue and its index are only read.
+    context.keepSearchIndex = arguments->other.has_value();
     auto window = std::make_unique<Form1>(context);
     if (!window->Start()) {
         std::fprintf(stderr, "window_search_bench: the window did not start\n");
@@ -201,8 +233,14 @@ int Run(int argc, char** argv) {
         return 1;
     }
 
+    std::printf("first_hits_seconds=%.3f\nquery_seconds=%.3f\nquery_hits=%d\n"
+                "query_stall_seconds=%.3f\n",
+                *query.firstHitsSeconds, query.seconds, query.hits, query.stallSeconds);
+    if (!arguments->other) {
+        return 0;
+    }
     auto* keeper = window->findChild<SearchIndexKeeper*>();
-    const std::optional<std::int64_t> addedItems = AppendRecord(paths, other);
+    const std::optional<std::int64_t> addedItems = AppendRecord(paths, *arguments->other);
     if (keeper == nullptr || !addedItems) {
         std::fprintf(stderr, "window_search_bench: no record added, or no index kept\n");
         return 1;
@@ -221,9 +259,6 @@ int Run(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("first_hits_seconds=%.3f\nquery_seconds=%.3f\nquery_hits=%d\n"
-                "query_stall_seconds=%.3f\n",
-                *query.firstHitsSeconds, query.seconds, query.hits, query.stallSeconds);
     std::printf("update_seconds=%.3f\nupdate_stall_seconds=%.3f\nupdate_items=%lld\n",
                 updateSeconds, updateStall, static_cast<long long>(*addedItems));
     std::printf("index_bytes=%llu\ndata_bytes=%llu\n",

@@ -19,11 +19,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cstddef>
 #include <thread>
 #include <unordered_map>
 
 namespace kartotex {
-// Gathers the hits on the worker and hands them to the window in batches, at most every ~100 ms.
+// Gathers the hits on the worker and hands them to the window in batches, at most every ~100 ms,
+// except that the batch that completes the first 1,000 goes at once: the list's first screens
+// never wait for the pace.
 class FoundHitCollector final {
   public:
     FoundHitCollector(FindResultsWindow* window, std::uint64_t run) : window_(window), run_(run) {}
@@ -39,9 +42,13 @@ class FoundHitCollector final {
         batch_.items.push_back(FoundItemOf(row_[0], known->second));
     }
     void Flush(bool forced) {
-        if (!pacer_.Due(forced) || (batch_.items.empty() && batch_.newRecords.empty())) {
+        const bool firstHitsComplete =
+            handedOver_ < kFirstHits && handedOver_ + batch_.items.size() >= kFirstHits;
+        if (!pacer_.Due(forced || firstHitsComplete) ||
+            (batch_.items.empty() && batch_.newRecords.empty())) {
             return;
         }
+        handedOver_ += batch_.items.size();
         PostTo(window_, [window = window_, run = run_, batch = std::move(batch_)]() mutable {
             window->Append(run, std::move(batch));
         });
@@ -49,8 +56,11 @@ class FoundHitCollector final {
     }
 
   private:
+    static constexpr std::size_t kFirstHits = 1000;
+
     FindResultsWindow* window_;
     std::uint64_t run_;
+    std::size_t handedOver_ = 0;
     std::unordered_map<std::string, std::uint32_t> numbers_;
     FoundBatch batch_;
     ItemTable row_;
