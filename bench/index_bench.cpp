@@ -14,22 +14,18 @@
 //   longest_stall_seconds  the longest the window's thread did not answer in the build and sorts
 //   index_bytes            the resident memory the index added at its peak (sorting included)
 
+#include "BenchWindow.h"
 #include "PaintWait.h"
 #include "PeakMemory.h"
 #include "gui/app/Form1.h"
 #include "gui/search/Form12.h"
 #include "gui/search/IndexModel.h"
-#include "gui/shared/AppContext.h"
 #include "gui/shared/MainActions.h"
-#include "gui/shared/QtPrompt.h"
-#include "platform/DataHome.h"
-#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -73,12 +69,8 @@ int Run(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
-    QtPrompt prompt;
-    IniSettingsStore settings;
-    AppContext context{
-        prompt, settings,
-        ResolveDataHome(QString::fromLocal8Bit(argv[2]), QCoreApplication::applicationDirPath()),
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
+    BenchWindowContext bench(QString::fromLocal8Bit(argv[2]));
+    AppContext& context = bench.context;
     auto window = std::make_unique<Form1>(context);
     if (!window->Start()) {
         std::fprintf(stderr, "index_bench: the window did not start\n");
@@ -132,8 +124,5 @@ int Run(int argc, char** argv) {
 } // namespace kartotex
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return kartotex::Run(argc, argv);
+    return kartotex::RunOffscreen(argc, argv, kartotex::Run);
 }

@@ -36,15 +36,7 @@ index=$home/data/kartotex-index.db
 source "$here/timing.sh"
 require_programs "$build" "$kartotex" "$make_catalogue"
 
-for made in "$home:$items:100" "$added:1000000:1"; do
-    IFS=: read -r folder count records <<<"$made"
-    if [[ ! -f $folder/made ]]; then
-        echo "making a catalogue of $count items..." >&2
-        rm -rf "$folder"
-        "$make_catalogue" --items "$count" --records "$records" --home "$folder" >&2
-        touch "$folder/made"
-    fi
-done
+make_catalogues "$make_catalogue" "$home:$items:100" "$added:1000000:1"
 seconds_since() { awk -v ns="$(($(date +%s%N) - $1))" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 data_bytes=$(stat -c %s "$data")
 

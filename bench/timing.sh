@@ -13,6 +13,22 @@ require_programs() {
     done
 }
 
+# make_catalogues MAKE_CATALOGUE FOLDER:ITEMS:RECORDS...: makes each catalogue with
+# bench/make_catalogue unless it was made before (a file "made" in its folder says so).
+make_catalogues() {
+    local make_catalogue=$1 made folder count records
+    shift
+    for made in "$@"; do
+        IFS=: read -r folder count records <<<"$made"
+        if [[ ! -f $folder/made ]]; then
+            echo "making a catalogue of $count items..." >&2
+            rm -rf "$folder"
+            "$make_catalogue" --items "$count" --records "$records" --home "$folder" >&2
+            touch "$folder/made"
+        fi
+    done
+}
+
 # best_of_3 SETUP COMMAND...: runs SETUP (untimed) and COMMAND three times and prints the
 # shortest time of COMMAND in seconds. A run longer than a minute is not repeated.
 best_of_3() {

@@ -30,15 +30,7 @@ source "$here/timing.sh"
 require_programs "$build" "$kartotex" "$make_catalogue" "$window_search_bench"
 
 mkdir -p "$scratch"
-for made in "$base:$items:$(((items + 99999) / 100000))" "$added:1000000:1"; do
-    IFS=: read -r folder count records <<<"$made"
-    if [[ ! -f $folder/made ]]; then
-        echo "making a catalogue of $count items..." >&2
-        rm -rf "$folder"
-        "$make_catalogue" --items "$count" --records "$records" --home "$folder" >&2
-        touch "$folder/made"
-    fi
-done
+make_catalogues "$make_catalogue" "$base:$items:$(((items + 99999) / 100000))" "$added:1000000:1"
 
 declare -A best
 for _ in 1 2 3; do

@@ -22,6 +22,7 @@
 //   block_bytes     the record's block in the data file
 //   items           the items loaded
 
+#include "BenchWindow.h"
 #include "PaintWait.h"
 #include "PeakMemory.h"
 #include "core/search/FindQuery.h"
@@ -29,15 +30,10 @@
 #include "gui/app/Form1.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/search/FindResultsWindow.h"
-#include "gui/shared/AppContext.h"
-#include "gui/shared/QtPrompt.h"
 #include "gui/store/CatalogueController.h"
-#include "platform/DataHome.h"
-#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QTreeView>
 
 #include <algorithm>
@@ -115,13 +111,8 @@ int Run(int argc, char** argv, Clock::time_point start) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
-    QtPrompt prompt;
-    IniSettingsStore settings;
-    AppContext context{prompt, settings,
-                       ResolveDataHome(home, QCoreApplication::applicationDirPath()),
-                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
-    // The splash stays up for a fixed time whatever the record; the figures leave it aside.
-    context.splashMilliseconds = 0;
+    BenchWindowContext bench(home);
+    AppContext& context = bench.context;
     auto window = std::make_unique<Form1>(context);
     if (!window->Start()) {
         std::fprintf(stderr, "window_bench: the window did not start\n");

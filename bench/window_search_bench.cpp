@@ -20,6 +20,7 @@
 //   update_items          the items of the record added
 //   index_bytes, data_bytes  the index file and the data file after the update
 
+#include "BenchWindow.h"
 #include "PaintWait.h"
 #include "core/base/Cp1250.h"
 #include "core/searchindex/SearchIndex.h"
@@ -30,14 +31,9 @@
 #include "gui/search/FindResultsWindow.h"
 #include "gui/search/QuerySearchField.h"
 #include "gui/search/SearchIndexKeeper.h"
-#include "gui/shared/AppContext.h"
-#include "gui/shared/QtPrompt.h"
 #include "gui/store/CatalogueController.h"
-#include "platform/DataHome.h"
-#include "platform/SettingsStore.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -205,12 +201,8 @@ int Run(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
-    QtPrompt prompt;
-    IniSettingsStore settings;
-    AppContext context{prompt, settings,
-                       ResolveDataHome(home, QCoreApplication::applicationDirPath()),
-                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()};
-    context.splashMilliseconds = 0;
+    BenchWindowContext bench(home);
+    AppContext& context = bench.context;
     // Without a record to add the catalogue and its index are only read.
     context.keepSearchIndex = arguments->other.has_value();
     auto window = std::make_unique<Form1>(context);
@@ -272,8 +264,5 @@ int Run(int argc, char** argv) {
 } // namespace kartotex
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return kartotex::Run(argc, argv);
+    return kartotex::RunOffscreen(argc, argv, kartotex::Run);
 }
