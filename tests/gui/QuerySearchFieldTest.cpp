@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace kartotex {
 namespace {
 
@@ -170,6 +172,35 @@ TEST_F(QuerySearchFieldTest, EnterShowsTheSelectedHitElseTheFirstEvenBeforeThePa
     WaitForEnd(Results());
     EXPECT_EQ(window->Catalogue().CurrentCd().name, "Alba");
     EXPECT_EQ(window->Browser().SelectedNodeKey(), "x 2");
+}
+
+TEST_F(QuerySearchFieldTest, TheArrowsInTheFieldChooseAHitAndEscapeClosesTheList) {
+    Start();
+    Type(QStringLiteral("readme OR song"));
+    PauseTyping();
+    WaitForEnd(Results());
+    auto* list = FindIn<QTreeView>(Results(), "lstResults");
+    const int count = Results()->Results()->rowCount();
+    ASSERT_GE(count, 4);
+    const auto selectedRow = [list] { return list->currentIndex().row(); };
+
+    QTest::keyClick(field, Qt::Key_Down); // nothing chosen yet: the first hit
+    EXPECT_EQ(selectedRow(), 0);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 3);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(selectedRow(), 2);
+    QTest::keyClick(field, Qt::Key_PageDown); // stops at the last hit
+    EXPECT_EQ(selectedRow(), count - 1);
+    QTest::keyClick(field, Qt::Key_PageUp);
+    EXPECT_EQ(selectedRow(), std::max(0, count - 1 - 10));
+    EXPECT_EQ(field->text(), QStringLiteral("readme OR song")); // the keys never reach the text
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(Results() != nullptr && Results()->isVisible());
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(QuerySearchFieldTest, TheShortcutAndTabReachTheFieldAndEscapeOnTheListGivesItBack) {

@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstddef>
 #include <thread>
 #include <unordered_map>
@@ -222,6 +223,16 @@ void FindResultsWindow::Append(std::uint64_t run, FoundBatch batch) {
     if (run == run_) {
         model_->Append(std::move(batch));
     }
+}
+
+void FindResultsWindow::MoveSelection(int rows) {
+    const int count = model_->rowCount();
+    if (count == 0) {
+        return;
+    }
+    const int current = SelectedRow();
+    const int row = current < 0 ? 0 : std::clamp(current + rows, 0, count - 1);
+    lstResults_->setCurrentIndex(model_->index(row, 0));
 }
 
 bool FindResultsWindow::ChooseHit() {

@@ -41,6 +41,9 @@ class FindResultsWindow final : public QWidget {
     // Starts the search; the list fills as it goes.
     void Start(const CataloguePaths& paths, const FindQuery& query);
     void Start(const CataloguePaths& paths, std::shared_ptr<const Query> query);
+    // Moves the selection `rows` rows down (up when negative), within the list; with nothing
+    // selected, down selects the first hit.
+    void MoveSelection(int rows);
     FindResultsModel* Results() const { return model_; }
     // Asks for the selected hit, else the first, to be shown; false when the list is empty.
     bool ChooseHit();

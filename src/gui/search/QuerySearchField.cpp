@@ -8,6 +8,7 @@
 #include "gui/store/CatalogueController.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -19,6 +20,9 @@
 namespace kartotex {
 namespace {
 
+// How far Page Up and Page Down move the chosen hit.
+constexpr int kRowsPerPage = 10;
+
 constexpr const char* kSyntaxHelp =
     "Hledá ve všech uložených záznamech, už během psaní.\n"
     "slovo slovo – obě musí být ve jménu nebo v komentáři\n"
@@ -29,7 +33,7 @@ constexpr const char* kSyntaxHelp =
     "name: comment: path: ext:mp3,flac type:file type:folder in:ZÁZNAM\n"
     "size:>700M size:1G..4G modified:2019 modified:>=1.1.2020 created: accessed:\n"
     "title: artist: album: year: genre: tagcomment: re:VÝRAZ\n"
-    "Enter ukáže vybraný nález, jinak první.";
+    "Enter ukáže vybraný nález, jinak první; šipky vybírají mezi nálezy, Esc zavře seznam.";
 
 } // namespace
 
@@ -56,6 +60,7 @@ QuerySearchField::QuerySearchField(FindController& finder, const CatalogueContro
     connect(tmrQuery_, &QTimer::timeout, this, &QuerySearchField::Search);
     connect(txtQuery_, &QLineEdit::textEdited, this, &QuerySearchField::QueryEdited);
     connect(txtQuery_, &QLineEdit::returnPressed, this, &QuerySearchField::ShowHit);
+    txtQuery_->installEventFilter(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +75,32 @@ void QuerySearchField::TakeKeyboard() {
 
 FindResultsWindow* QuerySearchField::Results() const {
     return results_;
+}
+
+bool QuerySearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtQuery_ || event->type() != QEvent::KeyPress || results_ == nullptr ||
+        !results_->isVisible()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down:
+        results_->MoveSelection(1);
+        return true;
+    case Qt::Key_Up:
+        results_->MoveSelection(-1);
+        return true;
+    case Qt::Key_PageDown:
+        results_->MoveSelection(kRowsPerPage);
+        return true;
+    case Qt::Key_PageUp:
+        results_->MoveSelection(-kRowsPerPage);
+        return true;
+    case Qt::Key_Escape:
+        results_->close();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void QuerySearchField::QueryEdited() {

@@ -3,7 +3,8 @@
 // once the typing pauses, its hits in a results list beside the main window that leaves the
 // keyboard in the field; each new query cancels the search of the one before. A query that
 // cannot be read is told beside the field, where it goes wrong, and nothing is searched. Enter
-// shows the selected hit, else the first.
+// shows the selected hit, else the first; the arrow keys choose among the hits without leaving
+// the field, and Escape closes the list.
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,9 @@ class QuerySearchField final : public QWidget {
     void TakeKeyboard();
     // The results list of the field's queries while it is open, else null.
     FindResultsWindow* Results() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void QueryEdited();
