@@ -1,8 +1,8 @@
 #pragma once
 // Finds a text in the stored bytes of the data file with letter case ignored, without lowering
 // the bytes first: the bytes are scanned for the text's two rarest characters at their distance,
-// each in any of its cases (16 places at a time where the processor allows), and the whole text
-// is compared only where both are met.
+// each in any of its cases (32 or 16 places at a time where the processor allows), and the whole
+// text is compared only where both are met.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +35,11 @@ class StoredNeedle final {
         std::array<bool, 256> isCase{};
         std::array<char, 4> cases{}; // the same, when there are at most four
         std::size_t caseCount = 0;
+        // When a byte is a case exactly if it becomes `folded` with the bits `foldBits` set (one
+        // case, or two that differ in one bit, as most letters' do), one comparison tells.
+        bool foldable = false;
+        char foldBits = 0;
+        char folded = 0;
     };
 
     void SetAnchor(Anchor& anchor, std::size_t index);

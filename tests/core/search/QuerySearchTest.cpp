@@ -222,6 +222,12 @@ TEST(StoredNeedle, FindsTheFirstPlaceHoldingTheTextInAnyCase) {
         {"q", filler, std::string::npos},
         {"x1", filler + "x1", 40},   // the character the sample holds fewer of scanned for
         {"bb", repeated + "bB", 40}, // the only character met often before the text
+        // Past the first blocks of 32, cases one bit apart and further (Ą 0xA5, ą 0xB9).
+        {"\xB9z", filler + filler + "\xB9Z\xA5z", 80},
+        {"z\xB9", filler + filler + "Z\xA5", 80},
+        {"\xB9", filler + "\xA5", 40},
+        {"_1", filler + filler + "_", std::string::npos}, // characters of one case
+        {"_1", filler + filler + "_1", 80},
     };
     for (const Case& c : cases) {
         const StoredNeedle needle(c.needle, CountBytes(c.bytes));
