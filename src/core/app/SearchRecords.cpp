@@ -4,6 +4,9 @@
 #include "core/app/RecordLoadSave.h"
 #include "core/searchindex/SearchIndex.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace kartotex {
 
 Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
@@ -18,11 +21,15 @@ Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
         stoppedByCaller = !onHit(list.entries[hit.place.entry], hit);
         return !stoppedByCaller && (cancel == nullptr || !*cancel);
     };
-    // The index narrows the items to check when it is current for this very list; the matcher
-    // decides either way, so the hits are the same.
+    // The index narrows the items to check when it is current for this very list and names few
+    // enough of them; the matcher decides either way, so the hits are the same.
     const std::vector<std::string> literals = IndexLiterals(query);
+    std::error_code noSize;
+    const std::uintmax_t dataBytes = std::filesystem::file_size(paths.dataFile, noSize);
     const std::optional<std::vector<StoredItemPlace>> candidates =
-        literals.empty() ? std::nullopt : FindIndexCandidates(paths, list.entries, literals);
+        literals.empty() || noSize ? std::nullopt
+                                   : FindIndexCandidates(paths, list.entries, literals,
+                                                         MostCandidatesWorthChecking(dataBytes));
     const DataFileSearchEnd end =
         candidates ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit)
                    : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit,

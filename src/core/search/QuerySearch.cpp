@@ -237,6 +237,10 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
     return ending;
 }
 
+std::size_t MostCandidatesWorthChecking(std::uint64_t dataBytes) {
+    return static_cast<std::size_t>(std::max<std::uint64_t>(dataBytes / 4096, 1000));
+}
+
 DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
                                    const std::vector<CdEntry>& entries, const Query& query,
                                    const std::vector<StoredItemPlace>& candidates,

@@ -47,6 +47,12 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const SearchProgress& progress = {},
                                           const std::atomic_bool* cancel = nullptr);
 
+// The most candidates an index may name for checking them one by one to cost less than searching
+// the data file of `dataBytes` bytes: each candidate is a read of its own, while the whole file is
+// read in large pieces on two threads, which costs about as much as one read per 4 KiB of data.
+// A thousand candidates are always worth it: they take a millisecond.
+std::size_t MostCandidatesWorthChecking(std::uint64_t dataBytes);
+
 // Checks the candidates only, in the order given; a candidate whose bytes are no sound item
 // ending within its entry's block is passed over.
 DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,

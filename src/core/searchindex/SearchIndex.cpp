@@ -121,7 +121,7 @@ SearchIndexStatus ReadSearchIndexStatus(const CataloguePaths& paths) {
 
 std::optional<std::vector<StoredItemPlace>>
 FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
-                    const std::vector<std::string>& literals) {
+                    const std::vector<std::string>& literals, std::size_t mostCandidates) {
     const std::string query = TrigramQueryOf(literals);
     if (query.empty()) {
         return std::nullopt;
@@ -146,6 +146,9 @@ FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& ent
         for (auto it = first; it != last; ++it) {
             const auto blockOffset = static_cast<std::uint64_t>(entries[it->second].position - 1);
             candidates.push_back({it->second, blockOffset + OffsetOfRow(row), LengthOfRow(row)});
+        }
+        if (candidates.size() > mostCandidates) {
+            return std::nullopt;
         }
     }
     if (match.failed()) {

@@ -39,9 +39,10 @@ SearchIndexStatus ReadSearchIndexStatus(const CataloguePaths& paths);
 // The items that may hold every one of the lowered literals in their lowered name or comment,
 // each with the entry of `entries` whose block holds it, in the order of the data file; none
 // when the index cannot tell (it is not current for `entries`, the list the caller read, or no
-// literal has three characters).
+// literal has three characters), and none as soon as there are more than `mostCandidates`.
 std::optional<std::vector<StoredItemPlace>>
 FindIndexCandidates(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
-                    const std::vector<std::string>& literals);
+                    const std::vector<std::string>& literals,
+                    std::size_t mostCandidates = static_cast<std::size_t>(-1));
 
 } // namespace kartotex

@@ -99,6 +99,15 @@ TEST_F(SearchIndexTest, CandidatesHoldEveryHitOfRandomLiterals) {
     EXPECT_EQ(Candidates({"qqq"}), (std::set<Position>{}));
 }
 
+TEST_F(SearchIndexTest, NamesNoCandidatesWhenThereAreMoreThanTheCallerWillCheck) {
+    Write(CatalogueBuilder().Add("První", SampleItems("/one/")).Add("Druhý", SampleItems("/two/")));
+    ASSERT_EQ(Update(), IndexUpdateEnd::Rebuilt);
+    const std::size_t all = FindIndexCandidates(paths_, Entries(), {"son"})->size();
+    ASSERT_GT(all, 1u);
+    EXPECT_EQ(FindIndexCandidates(paths_, Entries(), {"son"}, all)->size(), all);
+    EXPECT_FALSE(FindIndexCandidates(paths_, Entries(), {"son"}, all - 1));
+}
+
 TEST_F(SearchIndexTest, EveryChangeOfTheFilesMakesTheIndexStaleUntilUpdated) {
     const CatalogueBuilder before =
         CatalogueBuilder().Add("První", SampleItems("/one/")).Add("Druhý", SampleItems("/two/"));
