@@ -14,6 +14,7 @@
 #include "cli/ScanCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/SpaceCommands.h"
 #include "cli/UpdateCommand.h"
 #include "cli/WhichCommand.h"
 #include "core/app/WorkFailure.h"
@@ -94,6 +95,16 @@ QString UsageText() {
         "  kartotex [--home DIR] duplicates [--by name|name+size]\n"
         "                                            vypíše soubory uložené víckrát, od největší "
         "ztráty\n"
+        "  kartotex [--home DIR] stats [JMÉNO] [--json]\n"
+        "                                            vypíše, co zabírá místo v katalogu (nebo v "
+        "záznamu):\n"
+        "                                            typy souborů, největší složky a soubory, "
+        "média\n"
+        "  kartotex [--home DIR] du JMÉNO [CESTA] [--depth N] [--bytes]\n"
+        "                                            vypíše složky záznamu s velikostí jejich "
+        "souborů\n"
+        "                                            jako du -h --max-depth=N (s --bytes v "
+        "bajtech)\n"
         "  kartotex [--home DIR] check               zkontroluje soubory katalogu, filtrů a typů\n"
         "                                            souborů; vrátí 1, je-li některý poškozen\n"
         "  kartotex [--home DIR] repair              opraví poškozený katalog: ponechá čitelné "
@@ -173,6 +184,16 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("duplicates")) {
         if (const std::optional<DuplicateKey> key = ParseDuplicatesArguments(rest)) {
             return DuplicatesCommand(dataHome, *key, out, err);
+        }
+    }
+    if (name == QStringLiteral("stats")) {
+        if (const std::optional<StatsArguments> stats = ParseStatsArguments(rest)) {
+            return StatsCommand(dataHome, *stats, out, err);
+        }
+    }
+    if (name == QStringLiteral("du")) {
+        if (const std::optional<DuArguments> du = ParseDuArguments(rest)) {
+            return DuCommand(dataHome, *du, out, err);
         }
     }
     if (name == QStringLiteral("scan")) {

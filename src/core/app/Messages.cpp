@@ -85,6 +85,10 @@ std::string RecordNotFound(std::string_view name) {
     return "Záznam '" + PrintedForm(name) + "' neexistuje.";
 }
 
+std::string FolderNotInRecord(std::string_view path) {
+    return "Složka '" + PrintedForm(path) + "' v záznamu není.";
+}
+
 std::string ExportFileFailed(std::string_view path) {
     return "Soubor '" + PrintedForm(path) + "' nelze vytvořit pro zápis.";
 }

@@ -257,6 +257,22 @@ std::string RepairDone(const RepairTally& tally, const std::vector<std::string>&
 // started a new one, which `failed` to be made.
 std::string CompanionSetAside(const std::string& backup, bool failed);
 std::string RecordNotFound(std::string_view name);
+// A folder `du` was asked for that the record does not hold.
+std::string FolderNotInRecord(std::string_view path);
+
+// The statistics of space, in the window, its CSV and the command line.
+inline constexpr const char* kStatsFiles = "Souborů";
+inline constexpr const char* kStatsFolders = "Složek";
+inline constexpr const char* kStatsBytes = "Celkem";
+inline constexpr const char* kStatsByGroup = "Podle typu";
+inline constexpr const char* kStatsLargestFolders = "Největší složky";
+inline constexpr const char* kStatsLargestFiles = "Největší soubory";
+inline constexpr const char* kStatsOldest = "Nejstarší změna";
+inline constexpr const char* kStatsNewest = "Nejnovější změna";
+inline constexpr const char* kStatsRecords = "Záznamy podle velikosti";
+inline constexpr const char* kStatsMedia = "Média podle volného místa";
+inline constexpr const char* kStatsFreeOf = "volno z";
+
 // An export file that cannot be created or opened for writing.
 std::string ExportFileFailed(std::string_view path);
 // An export refused because its file is one the program keeps (the catalogue, the filters, the

@@ -59,8 +59,8 @@ bool ReadAsFormula(std::string_view text) {
     return text.size() > 1 && kFormulaStarts.find(text.front()) != std::string_view::npos;
 }
 
-// A field is quoted when it holds a separator, a quote or a control character; quotes are
-// doubled.
+} // namespace
+
 void AppendCsvField(std::string_view text, ByteWriter& output) {
     const bool quoted = NeedsCsvQuotes(text);
     if (quoted) {
@@ -79,8 +79,6 @@ void AppendCsvField(std::string_view text, ByteWriter& output) {
         output.Append('"');
     }
 }
-
-} // namespace
 
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
     if (name == "csv") {

@@ -31,6 +31,8 @@ void WriteRowJson(const ItemView& item, ByteWriter& output,
 // spreadsheet would run as a formula (it begins with "=", "+", "-", "@", a TAB or a CR and holds
 // more than that) gets a leading apostrophe, as spreadsheets take it: as text.
 void WriteRecordCsv(const Record& record, ByteWriter& output);
+// One field of such a CSV row, quoted and guarded against formulas as those are.
+void AppendCsvField(std::string_view text, ByteWriter& output);
 void WriteRecordJson(const Record& record, ByteWriter& output);
 // The tree as the window shows it, folders folded, with sizes and comments; no scripts and
 // nothing from outside the page. Control characters of the texts are numeric references, so
