@@ -25,7 +25,10 @@ std::optional<std::size_t> FindFolder(const SpaceTree& space, std::string_view p
     std::size_t folder = space.Roots().front();
     const ItemView root = space.record().items[folder];
     const char separator = PathSeparatorOf(root.location());
-    const std::string rootPath = ItemPathOnMedium(root);
+    std::string rootPath = ItemPathOnMedium(root);
+    while (rootPath.size() > 1 && rootPath.back() == separator) {
+        rootPath.pop_back();
+    }
     if (path.starts_with(rootPath) &&
         (path.size() == rootPath.size() || path[rootPath.size()] == separator ||
          rootPath.ends_with(separator))) {

@@ -52,10 +52,10 @@ void SpaceStatisticsGatherer::AddRecord(std::string_view name, const Record& rec
         summary.files += space.FilesOf(root);
     }
     std::vector<std::uint32_t> pending;
-    for (const std::uint32_t root : roots) {
-        for (const std::uint32_t child : space.ChildrenOf(root)) {
-            pending.push_back(child);
-        }
+    // In the tree's order, each folder before what it holds.
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        const std::vector<std::uint32_t> children = space.ChildrenOf(*root);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     while (!pending.empty()) {
         const std::uint32_t row = pending.back();
