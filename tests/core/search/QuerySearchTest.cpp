@@ -1,4 +1,5 @@
 #include "core/search/QuerySearch.h"
+#include "core/base/Cp1250.h"
 #include "core/search/Query.h"
 #include "core/search/QueryNeedle.h"
 #include "core/store/CdItemFormat.h"
@@ -125,6 +126,42 @@ TEST_F(QuerySearchTest, FindsInFileOrderWhatMatchingItemByItemFinds) {
         }
         ASSERT_FALSE(expected.empty()) << text;
         EXPECT_EQ(Search(query), expected) << text;
+    }
+}
+
+// The scan of the stored bytes only passes items over: it must never pass over one the matcher
+// takes, whatever the case of Czech letters, the field holding the word or the bytes around it.
+TEST_F(QuerySearchTest, TheScanOfStoredBytesPassesOverNoItemTheMatcherTakes) {
+    std::vector<CdItem> items = {MakeItem(0, "/disk/", "/disk/", false, "", "")};
+    const auto add = [&](const std::string& name, const std::string& comment,
+                         const std::string& location) {
+        CdItem item = MakeItem(items.size(), name, location, true, "x 0", "4", 10);
+        item.comment = comment;
+        items.push_back(item);
+    };
+    add("ŽLUŤOUČKÝ kůň.txt", "-", "/disk/");
+    add("obyčejný.txt", "Žluťoučký KŮŇ úpěl", "/disk/"); // in the comment, not in the name
+    add("ng.mp3", "xso", "/disk/");                      // the comment's end and the name's start
+    add("ĄBC ąbc.txt", "-", "/disk/");                   // cases further apart than one bit
+    add("jiný.txt", "-", "/disk/kůň/");                  // in the location only
+    add(std::string(40, 'x') + "Kůň" + std::string(40, 'y'), "-", "/disk/");
+    Store(CatalogueBuilder().Add("Záznam", items));
+    const ItemTable table = TableOf(items);
+    for (const char* text : {"žluťoučký", "ŽLUŤOUČKÝ kůň", "kůň -úpěl", "song", "xsong", "ąbc",
+                             "ĄBC kůň", "kůň OR ąbc", "comment:kůň", "name:kůň", "úpěl žluť",
+                             "\"kůň úpěl\"", "path:kůň", "x*kůň*"}) {
+        const Query query = Parsed(text);
+        std::vector<Found> expected;
+        for (std::size_t row = 0; row < table.ItemCount(); ++row) {
+            if (query.Matches(table[row], "Záznam")) {
+                expected.push_back({"Záznam", std::string(table[row].actualName())});
+            }
+        }
+        std::vector<Found> found = Search(query);
+        for (Found& hit : found) {
+            hit.name = DecodeCp1250(hit.name);
+        }
+        EXPECT_EQ(found, expected) << text;
     }
 }
 
