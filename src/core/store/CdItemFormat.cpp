@@ -9,6 +9,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kartotex {
 namespace {
 
@@ -85,43 +89,35 @@ void Append(std::string& out, bool isFile, std::uint64_t size, const Texts& text
         static_cast<std::size_t>(Write(out.data() + start, isFile, size, texts) - out.data()));
 }
 
-// The first separator at or after `start`, or npos. Fields are short, so eight bytes are tested
-// at a time in place rather than by a call of memchr for each.
-std::size_t FindSeparator(std::string_view bytes, std::size_t start) {
-    std::size_t at = start;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        for (; at + 8 <= bytes.size(); at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + at, sizeof word);
-            const std::uint64_t inverted = ~word; // a separator byte becomes zero
-            // The lowest bit set marks the first zero byte exactly.
-            const std::uint64_t zeros = (inverted - kOnes) & ~inverted & kHighBits;
-            if (zeros != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+// The places of the first separators of the bytes, as many as `places` holds; returns how many
+// it found. The bytes are tested 16 at a time, where the processor allows, and each separator met
+// is taken from the bits that mark them.
+template <std::size_t kMost>
+std::size_t FindSeparators(std::string_view bytes, std::array<std::size_t, kMost>& places) {
+    std::size_t found = 0;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(kFieldSeparator);
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, separator)));
+             mask != 0; mask &= mask - 1) {
+            places[found++] = at + static_cast<std::size_t>(std::countr_zero(mask));
+            if (found == kMost) {
+                return found;
             }
         }
     }
+#endif
     for (; at < bytes.size(); ++at) {
         if (bytes[at] == kFieldSeparator) {
-            return at;
+            places[found++] = at;
+            if (found == kMost) {
+                return found;
+            }
         }
     }
-    return std::string_view::npos;
-}
-
-// The field that starts at `start` and ends before the next separator (or at the end of the
-// bytes); `start` moves past that separator, or to npos when there was none.
-std::string_view NextField(std::string_view bytes, std::size_t& start) {
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t end = FindSeparator(bytes, start);
-    const std::string_view field =
-        bytes.substr(start, end == std::string_view::npos ? end : end - start);
-    start = end == std::string_view::npos ? end : end + 1;
-    return field;
+    return found;
 }
 
 } // namespace
@@ -198,20 +194,28 @@ bool WrittenAsStored(std::string_view bytes, const StoredItem& item) {
 }
 
 bool SplitCdItem(std::string_view bytes, StoredItem& item) {
-    std::size_t start = 0;
+    // The separators of the 18 fields, and whether there is one more.
+    constexpr std::size_t kSeparators = kTextFieldCount + 1;
+    std::array<std::size_t, kSeparators + 1> separators;
+    const std::size_t found = FindSeparators(bytes, separators);
+    // Field `i` runs from after separator i - 1 to separator i, or to the end of the bytes; a
+    // field after the last separator is empty.
+    const auto field = [&](std::size_t i) {
+        if (i > found) {
+            return std::string_view();
+        }
+        const std::size_t start = i == 0 ? 0 : separators[i - 1] + 1;
+        return i < found ? bytes.substr(start, separators[i] - start) : bytes.substr(start);
+    };
     item.isFile = !bytes.empty() && bytes.front() == '1';
-    NextField(bytes, start);
-    const bool sizePresent = start != std::string_view::npos;
-    item.size = SizeFieldValue(NextField(bytes, start));
-    bool allPresent = sizePresent;
+    item.size = SizeFieldValue(field(1));
     for (std::size_t i = 0; i + 1 < item.texts.size(); ++i) {
-        allPresent = allPresent && start != std::string_view::npos;
-        item.texts[i] = NextField(bytes, start);
+        item.texts[i] = field(i + 2);
     }
     // The Year runs to the end of the item, whatever it holds.
-    allPresent = allPresent && start != std::string_view::npos;
-    item.texts.back() = start == std::string_view::npos ? std::string_view() : bytes.substr(start);
-    return allPresent && FindSeparator(item.texts.back(), 0) == std::string_view::npos;
+    item.texts.back() =
+        found < kSeparators ? std::string_view() : bytes.substr(separators[kSeparators - 1] + 1);
+    return found == kSeparators;
 }
 
 bool ParseCdItem(std::string_view bytes, CdItem& item) {
