@@ -14,6 +14,8 @@
 # Every figure is the best of 3 runs on a warm cache. What is measured:
 #   rare word      `search xylofon` (one name of 500,000 holds it) vs grep of the same word
 #   common word    `search --count img` (the photographs IMG_nnnn.jpg: over a million) vs grep
+#   two words      `search --count xylofon mp3`: the longer word looked for in the bytes, the other
+#                  checked in the items that hold it; vs grep of the longer word
 #   fields only    `search --count size:>1G modified:2019`: no text to look for in the bytes, so
 #                  every item is split and tested; vs grep of "2019"
 #   find           `find xylofon`, the plain search of one thread, for comparison
@@ -60,6 +62,11 @@ echo "common word..." >&2
 hits=$(count img)
 row "search --count img ($hits hits) vs grep -c -i -F" \
     "$(best_of_3 nothing search --count img)" "$(best_of_3 nothing grep_data img)" 0.5 "≤ 0.5×"
+echo "two words..." >&2
+hits=$(count xylofon mp3)
+row "search --count xylofon mp3 ($hits hits) vs grep -c -i -F xylofon" \
+    "$(best_of_3 nothing search --count xylofon mp3)" "$(best_of_3 nothing grep_data xylofon)" 0.5 \
+    "≤ 0.5×"
 echo "fields only..." >&2
 hits=$(count "size:>1G" modified:2019)
 row "search --count size:>1G modified:2019 ($hits hits) vs grep -c -i -F 2019" \
@@ -71,7 +78,8 @@ row "find xylofon (one thread) vs grep -c -i -F" \
 
 echo
 echo "Kartotex $(git -C "$here" describe --always --dirty 2>/dev/null || echo '?'), $(nproc) cores," \
-    "$(date -u '+%Y-%m-%d %H:%M UTC'), $items items in 100 records, $data_mb MB of data"
+    "$(date -u '+%Y-%m-%d %H:%M UTC'), $items items in 100 records, $data_mb MB of data," \
+    "load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "Times in seconds."
 echo

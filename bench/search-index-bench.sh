@@ -15,6 +15,9 @@
 #                  the data file's
 #   rare word      the whole `kartotex search xylofon` process with a current index vs grep
 #   common word    `search --count noc` (a word in more than 200,000 names) vs grep
+#   commoner word  `search --count img` (over a million names): more candidates than are worth
+#                  checking one by one, so the data file is read in order instead; vs grep
+#   start          `kartotex --version`, the whole process doing nothing: what every search pays
 #   new record     `kartotex index` after a record of 1,000,000 items was added at the end (the
 #                  catalogue is put back afterwards), and the index's size with it
 set -euo pipefail
@@ -64,6 +67,12 @@ echo "common word..." >&2
 hits=$(count noc)
 row "search --count noc ($hits hits) vs grep -c -i -F" \
     "$(best_of_3 nothing search --count noc)" "$(best_of_3 nothing grep_data noc)" 0.5 "≤ 0.5×"
+hits=$(count img)
+row "search --count img ($hits hits, read in order) vs grep -c -i -F" \
+    "$(best_of_3 nothing search --count img)" "$(best_of_3 nothing grep_data img)" 0.5 "≤ 0.5×"
+echo "process start..." >&2
+start_only() { "$kartotex" --version >/dev/null; }
+row "kartotex --version, whole process (s)" "$(best_of_3 nothing start_only)" - 1e9 "reported"
 
 echo "a new record of 1,000,000 items..." >&2
 cp "$list" "$scratch/cdlist.kept"
@@ -83,7 +92,7 @@ mv "$scratch/cdlist.kept" "$list"
 
 echo
 echo "Kartotex $(git -C "$here" describe --always --dirty 2>/dev/null || echo '?'), $(nproc) cores," \
-    "$(date -u '+%Y-%m-%d %H:%M UTC'), $items items in 100 records"
+    "$(date -u '+%Y-%m-%d %H:%M UTC'), $items items in 100 records, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "| operation | ours | tool | ratio | target | result |"
 echo "|---|---|---|---|---|---|"
