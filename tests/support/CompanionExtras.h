@@ -4,6 +4,7 @@
 
 #include "core/app/RecordLoadSave.h"
 #include "core/companion/CompanionStore.h"
+#include "core/companion/SqliteDatabase.h"
 #include "core/store/CatalogueLock.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ inline void GiveEveryRecordExtras(const CataloguePaths& paths) {
     for (const CdEntry& entry : ReadRecordList(paths).entries) {
         changes.push_back({std::nullopt, entry.name, Labelled(entry.name)});
     }
-    const CatalogueLock lock(paths);
-    AttachExtras(lock, paths, changes);
-    ASSERT_EQ(PrepareCompanion(lock, paths), CompanionState::Sound);
+    AttachExtras(CatalogueLock(paths), paths, changes);
+    SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadWrite, 0);
+    ASSERT_TRUE(db.Run("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 // Record name -> the label of its medium ("" for none).

@@ -20,8 +20,8 @@ Outcome ChangeCatalogue(const CataloguePaths& paths,
     if (FinishInterruptedReplacement(lock, paths) == ReplacementRecovery::Failed) {
         return Outcome::Failure(messages::kInterruptedSaveStuck);
     }
-    // Extras an interrupted change left pending follow the catalogue it left.
-    (void)SettlePendingExtras(lock, paths);
+    // Extras an interrupted change left pending are settled by the change's own first companion
+    // step (ChangeWithExtras), before it writes anything.
     try {
         return change(lock);
     } catch (...) {

@@ -9,12 +9,12 @@ namespace kartotex {
 Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                          const std::vector<ExtrasChange>& changes,
                          const std::function<Outcome()>& change) {
-    if (changes.empty()) {
-        return change();
-    }
-    const CompanionWrite pending = WritePendingExtras(lock, paths, changes);
+    // What an interrupted change left pending is settled first, against the catalogue it left,
+    // even when this change brings no extras.
+    CompanionChange companion(lock, paths);
+    const CompanionWrite pending = companion.WritePending(changes);
     Outcome outcome = change();
-    const CompanionWrite settled = SettlePendingExtras(lock, paths);
+    const CompanionWrite settled = companion.Settle();
     if (outcome.ok && (pending.failed || settled.failed)) {
         outcome.message += outcome.message.empty() ? "" : "\n\n";
         outcome.message += messages::kExtrasNotWritten;

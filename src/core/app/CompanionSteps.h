@@ -12,9 +12,12 @@
 
 namespace kartotex {
 
-// Runs `change` between the two companion steps. A change that succeeds while a step of the
-// companion failed succeeds with a warning; a companion that cannot be used at all (damaged,
-// read-only, locked) is told at start-up instead, and its changes go on without extras.
+// Runs `change` between the two companion steps, on one connection to the database. Every change
+// of the catalogue files runs through here, even one that brings no extras: its first step
+// settles what an interrupted change left pending before the files change. A change that succeeds
+// while a step of the companion failed succeeds with a warning; a companion that cannot be used at
+// all (damaged, read-only, locked) is told at start-up instead, and its changes go on without
+// extras.
 Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                          const std::vector<ExtrasChange>& changes,
                          const std::function<Outcome()>& change);

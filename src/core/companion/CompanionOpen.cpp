@@ -79,9 +79,22 @@ OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create) {
     if (db->readOnly()) {
         return Unusable(std::move(db), CompanionState::ReadOnly);
     }
-    // WAL is kept in the file; FULL flushes the log at every commit, so a change is on disk once
-    // its transaction is.
-    if (!db->Run("PRAGMA journal_mode = WAL") || !db->Run("PRAGMA synchronous = FULL")) {
+    // FULL flushes the log at every commit, so a change is on disk once its transaction is.
+    if (!db->Run("PRAGMA synchronous = FULL")) {
+        return Failed(std::move(db));
+    }
+    // A database of the current schema is taken as it is: its log mode is kept in the file.
+    const int version = SchemaVersionOf(*db);
+    if (version == CompanionSchemaVersion()) {
+        return {std::move(db), CompanionState::Sound, false};
+    }
+    if (version < 0) {
+        return Failed(std::move(db));
+    }
+    if (version > CompanionSchemaVersion()) {
+        return Unusable(std::move(db), CompanionState::Damaged);
+    }
+    if (!db->Run("PRAGMA journal_mode = WAL")) {
         return Failed(std::move(db));
     }
     switch (UpgradeSchema(*db)) {

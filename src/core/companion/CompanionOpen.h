@@ -22,8 +22,9 @@ bool CompanionExists(const CataloguePaths& paths);
 // Read-only; Missing when there is none, Damaged when a newer program made it.
 OpenedCompanion OpenCompanionToRead(const CataloguePaths& paths);
 
-// For writing, in write-ahead-log mode with every commit flushed, its tables brought up to date;
-// created when `create` is set and there is none.
+// For writing, with every commit flushed; a new or older database is put in write-ahead-log mode
+// and its tables brought up to date, one of the current schema costs a read of its number.
+// Created when `create` is set and there is none.
 OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create);
 
 } // namespace kartotex

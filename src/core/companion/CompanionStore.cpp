@@ -6,6 +6,7 @@
 #include "core/companion/ExtrasColumns.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -106,12 +107,6 @@ bool DeleteRow(SqliteDatabase& db, std::int64_t id) {
     return remove.Bind(1, id).Done();
 }
 
-bool AnyPending(SqliteDatabase& db, bool& pending) {
-    SqliteStatement any = db.Prepare("SELECT 1 FROM record_extras WHERE state <> 0 LIMIT 1");
-    pending = any.NextRow();
-    return !any.failed();
-}
-
 bool InsertPending(SqliteDatabase& db, const std::string& name, const RecordExtras& extras,
                    std::optional<std::int64_t> replaces,
                    const std::optional<BlockFingerprint>& replaced, bool blockKept) {
@@ -127,15 +122,20 @@ bool InsertPending(SqliteDatabase& db, const std::string& name, const RecordExtr
     return insert.Done();
 }
 
-bool WriteChange(SqliteDatabase& db, const CataloguePaths& paths, const ExtrasChange& change) {
+// Writes a change's rows; `wrote` is set when there was any to write.
+bool WriteChange(SqliteDatabase& db, const CataloguePaths& paths, const ExtrasChange& change,
+                 bool& wrote) {
     std::optional<BlockFingerprint> before;
     std::optional<std::int64_t> replaced;
     if (change.before) {
         before = FingerprintIn(paths, *change.before);
         replaced = before ? RowOf(db, change.before->name, *before) : std::nullopt;
     }
-    if (replaced && !SetState(db, *replaced, kLeaving)) {
-        return false;
+    if (replaced) {
+        wrote = true;
+        if (!SetState(db, *replaced, kLeaving)) {
+            return false;
+        }
     }
     if (!change.nameAfter) {
         return true;
@@ -147,6 +147,7 @@ bool WriteChange(SqliteDatabase& db, const CataloguePaths& paths, const ExtrasCh
     if (!extras) {
         return true;
     }
+    wrote = true;
     // A new name keeps the block: the new state is the one the list names with that block.
     const bool renamed = change.before && change.before->name != *change.nameAfter;
     return InsertPending(db, *change.nameAfter, *extras, replaced, before, renamed);
@@ -166,22 +167,39 @@ struct LeavingRow {
     std::optional<BlockFingerprint> fingerprint;
 };
 
-bool ReadPending(SqliteDatabase& db, std::vector<PendingRow>& rows) {
-    SqliteStatement read =
-        db.Prepare("SELECT id, name, replaces, replaced_length, replaced_count, replaced_hash, "
-                   "block_kept FROM record_extras WHERE state = 1");
-    while (read.NextRow()) {
-        rows.push_back({read.Integer(0), read.Text(1), read.OptionalInteger(2),
-                        FingerprintColumns(read, 3), read.Integer(6) != 0});
-    }
-    return !read.failed();
-}
+// The rows of a change not settled yet: its pending rows, and the rows taken away by it that
+// no pending row replaces (a deletion's), read in one pass.
+struct UnsettledRows {
+    std::vector<PendingRow> pending;
+    std::vector<LeavingRow> leaving;
 
-bool ReadLeaving(SqliteDatabase& db, std::vector<LeavingRow>& rows) {
+    bool empty() const { return pending.empty() && leaving.empty(); }
+};
+
+bool ReadUnsettled(SqliteDatabase& db, UnsettledRows& rows) {
     SqliteStatement read = db.Prepare(
-        "SELECT id, name, block_length, item_count, block_hash FROM record_extras WHERE state = 2");
+        "SELECT id, state, name, replaces, replaced_length, replaced_count, replaced_hash, "
+        "block_kept, block_length, item_count, block_hash FROM record_extras WHERE state <> 0");
+    std::vector<LeavingRow> leaving;
     while (read.NextRow()) {
-        rows.push_back({read.Integer(0), read.Text(1), FingerprintColumns(read, 2)});
+        if (read.Integer(1) == kPending) {
+            rows.pending.push_back({read.Integer(0), read.Text(2), read.OptionalInteger(3),
+                                    FingerprintColumns(read, 4), read.Integer(7) != 0});
+        } else {
+            leaving.push_back({read.Integer(0), read.Text(2), FingerprintColumns(read, 8)});
+        }
+    }
+    // A replaced row is settled with the pending row that replaces it.
+    std::unordered_set<std::int64_t> replaced;
+    for (const PendingRow& row : rows.pending) {
+        if (row.replaces) {
+            replaced.insert(*row.replaces);
+        }
+    }
+    for (LeavingRow& row : leaving) {
+        if (!replaced.contains(row.id)) {
+            rows.leaving.push_back(std::move(row));
+        }
     }
     return !read.failed();
 }
@@ -214,12 +232,45 @@ bool Settle(SqliteDatabase& db, const ListedBlocks& listed, const LeavingRow& ro
     return listedStill ? SetState(db, row.id, kInEffect) : DeleteRow(db, row.id);
 }
 
-CompanionWrite Finished(const OpenedCompanion& opened, bool done) {
-    if (done) {
-        return {CompanionState::Sound, false};
+enum class Settling { Done, Failed, Waiting /* for a list that can be read */ };
+
+// Settles, inside the caller's transaction, every row a change left unsettled against the list
+// as it now is. `found` tells whether there was any.
+Settling SettleUnsettled(SqliteDatabase& db, const CataloguePaths& paths, bool& found) {
+    UnsettledRows rows;
+    if (!ReadUnsettled(db, rows)) {
+        return Settling::Failed;
     }
-    const CompanionState state = StateOfFailure(opened.db->error());
-    return {state, state == CompanionState::Unreadable};
+    found = !rows.empty();
+    if (rows.empty()) {
+        return Settling::Done;
+    }
+    const ListedBlocks listed(paths);
+    if (!listed.readable()) {
+        return Settling::Waiting;
+    }
+    for (const PendingRow& row : rows.pending) {
+        if (!Settle(db, listed, row)) {
+            return Settling::Failed;
+        }
+    }
+    for (const LeavingRow& row : rows.leaving) {
+        if (!Settle(db, listed, row)) {
+            return Settling::Failed;
+        }
+    }
+    return Settling::Done;
+}
+
+// A log this large is moved into the database at start-up; a smaller one is read with it, as
+// moving it costs more than every start reads.
+constexpr std::uintmax_t kLogToMove = 1 << 20;
+
+bool LogIsLarge(const CataloguePaths& paths) {
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::file_size(paths.companion.string() + "-wal", error);
+    return !error && size >= kLogToMove;
 }
 
 } // namespace
@@ -298,79 +349,97 @@ ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entrie
     return extras;
 }
 
-CompanionWrite WritePendingExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths,
-                                  const std::vector<ExtrasChange>& changes) {
-    const bool bringsExtras = std::any_of(changes.begin(), changes.end(),
-                                          [](const auto& c) { return c.nameAfter && c.extras; });
-    OpenedCompanion opened = OpenCompanionToWrite(paths, bringsExtras);
-    if (opened.state != CompanionState::Sound) {
-        return {opened.state, opened.failed};
+CompanionChange::CompanionChange(const CatalogueLock& /*held*/, const CataloguePaths& paths)
+    : paths_(paths) {}
+
+CompanionChange::~CompanionChange() = default;
+
+bool CompanionChange::Open(bool create) {
+    if (!opened_ || failed_ || (create && opened_->state == CompanionState::Missing)) {
+        failed_ = false;
+        opened_ = std::make_unique<OpenedCompanion>(OpenCompanionToWrite(paths_, create));
     }
-    SqliteDatabase& db = *opened.db;
-    SqliteTransaction transaction(db);
-    bool pending = false;
-    if (!transaction.begun() || !AnyPending(db, pending)) {
-        return Finished(opened, false);
-    }
-    if (pending) {
-        return {CompanionState::Sound, true}; // an earlier change is still to be settled
-    }
-    for (const ExtrasChange& change : changes) {
-        if (!WriteChange(db, paths, change)) {
-            return Finished(opened, false);
-        }
-    }
-    return Finished(opened, transaction.Commit());
+    return opened_->state == CompanionState::Sound;
 }
 
-CompanionWrite SettlePendingExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths) {
-    OpenedCompanion opened = OpenCompanionToWrite(paths, false);
-    if (opened.state != CompanionState::Sound) {
-        return {opened.state, opened.failed};
+// What the last failure of the connection tells. A later step opens a new connection, as SQLite
+// may not have ended what failed on this one.
+CompanionWrite CompanionChange::Failure() {
+    failed_ = true;
+    const CompanionState state = StateOfFailure(opened_->db->error());
+    return {state, state == CompanionState::Unreadable};
+}
+
+CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& changes) {
+    const bool bringsExtras = std::any_of(changes.begin(), changes.end(),
+                                          [](const auto& c) { return c.nameAfter && c.extras; });
+    if (!Open(bringsExtras)) {
+        return {opened_->state, opened_->failed};
     }
-    SqliteDatabase& db = *opened.db;
+    SqliteDatabase& db = *opened_->db;
+    SqliteTransaction transaction(db);
+    bool found = false;
+    if (!transaction.begun()) {
+        return Failure();
+    }
+    switch (SettleUnsettled(db, paths_, found)) {
+    case Settling::Failed:
+        return Failure();
+    case Settling::Waiting:
+        return {CompanionState::Sound, true}; // an earlier change is still to be settled
+    case Settling::Done:
+        break;
+    }
+    bool wrote = false;
+    for (const ExtrasChange& change : changes) {
+        if (!WriteChange(db, paths_, change, wrote)) {
+            return Failure();
+        }
+    }
+    if (!transaction.Commit()) {
+        return Failure();
+    }
+    nothingToSettle_ = !wrote;
+    return {CompanionState::Sound, false};
+}
+
+CompanionWrite CompanionChange::Settle() {
+    if (nothingToSettle_) {
+        return {CompanionState::Sound, false};
+    }
+    if (!Open(false)) {
+        return {opened_->state, opened_->failed};
+    }
+    SqliteDatabase& db = *opened_->db;
     // The settling is not flushed on its own: what it decides follows from the pending rows and
     // the list, both on the disk already, so a settling the disk lost is made again, the same,
     // by the next change or the start-up; a later flush of the log takes it along.
     if (!db.Run("PRAGMA synchronous = NORMAL")) {
-        return Finished(opened, false);
+        return Failure();
     }
     SqliteTransaction transaction(db);
-    std::vector<PendingRow> pending;
-    std::vector<LeavingRow> leaving;
-    if (!transaction.begun() || !ReadPending(db, pending)) {
-        return Finished(opened, false);
+    bool found = false;
+    if (!transaction.begun() || SettleUnsettled(db, paths_, found) == Settling::Failed) {
+        return Failure();
     }
-    bool anyLeft = !pending.empty();
-    if (!anyLeft && !AnyPending(db, anyLeft)) {
-        return Finished(opened, false);
+    if (found && !transaction.Commit()) {
+        return Failure();
     }
-    if (!anyLeft) {
-        return {CompanionState::Sound, false};
-    }
-    const ListedBlocks listed(paths);
-    if (!listed.readable()) {
-        return {CompanionState::Sound, false}; // settled once the list can be read
-    }
-    for (const PendingRow& row : pending) {
-        if (!Settle(db, listed, row)) {
-            return Finished(opened, false);
-        }
-    }
-    if (!ReadLeaving(db, leaving)) {
-        return Finished(opened, false);
-    }
-    for (const LeavingRow& row : leaving) {
-        if (!Settle(db, listed, row)) {
-            return Finished(opened, false);
-        }
-    }
-    return Finished(opened, transaction.Commit());
+    return {CompanionState::Sound, false};
+}
+
+CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths,
+                                  const std::vector<ExtrasChange>& changes) {
+    return CompanionChange(lock, paths).WritePending(changes);
+}
+
+CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths) {
+    return CompanionChange(lock, paths).Settle();
 }
 
 CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths) {
     const CompanionWrite settled = SettlePendingExtras(lock, paths);
-    if (settled.state != CompanionState::Sound) {
+    if (settled.state != CompanionState::Sound || !LogIsLarge(paths)) {
         return settled.state;
     }
     // A failed checkpoint loses nothing: the log stays and is read with the database.

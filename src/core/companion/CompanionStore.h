@@ -14,11 +14,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kartotex {
+
+struct OpenedCompanion;
 
 enum class CompanionState {
     Missing,    // there is none: no record has extras
@@ -56,19 +59,47 @@ struct CompanionWrite {
     bool failed = false;
 };
 
-// Writes the extras of the changes' new state as pending rows, and marks the rows they replace.
-// Creates the database only when a change brings extras. Writes nothing while rows of an earlier
-// change are still pending (its settling failed): they are settled first.
+// The companion's part in one change of the catalogue, under the catalogue lock, on one
+// connection: opened by the first step that needs the database, closed with this object.
+class CompanionChange final {
+  public:
+    CompanionChange(const CatalogueLock& lock, const CataloguePaths& paths);
+    ~CompanionChange();
+    CompanionChange(const CompanionChange&) = delete;
+    CompanionChange& operator=(const CompanionChange&) = delete;
+
+    // Settles what an earlier change left pending, then writes the extras of the changes' new
+    // state as pending rows and marks the rows they replace, in one flushed transaction. Creates
+    // the database only when a change brings extras. Writes nothing while rows of an earlier
+    // change stay pending (the list cannot be read).
+    CompanionWrite WritePending(const std::vector<ExtrasChange>& changes);
+
+    // Settles every pending row against the list as it now is (the complete list copy an
+    // interrupted replacement left counts as the list). Nothing is settled while the list file
+    // cannot be read, and nothing is read when the pending write found and wrote nothing.
+    CompanionWrite Settle();
+
+  private:
+    bool Open(bool create);
+    CompanionWrite Failure();
+
+    const CataloguePaths& paths_;
+    std::unique_ptr<OpenedCompanion> opened_;
+    // A step failed on the connection.
+    bool failed_ = false;
+    // The pending write found no row to settle and wrote none.
+    bool nothingToSettle_ = false;
+};
+
+// One change's pending write and settling on their own connections: for the settling after the
+// recovery of an interrupted change, and for tests.
 CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                                   const std::vector<ExtrasChange>& changes);
-
-// Settles every pending row against the list as it now is (the complete list copy an
-// interrupted replacement left counts as the list): after a change, and after the recovery of
-// one. Nothing is settled while the list file cannot be read.
 CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths);
 
-// At start-up: settles what an interrupted change left pending, moves the write-ahead log into
-// the database, and tells whether the database can be used. Creates nothing.
+// At start-up: settles what an interrupted change left pending, moves a large write-ahead log
+// into the database, and tells whether the database can be used. Creates nothing, and writes
+// nothing when nothing is pending and the log is small.
 CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths);
 
 } // namespace kartotex

@@ -142,6 +142,40 @@ TEST_F(CompanionStoreTest, AChangeFlushesItsPendingRowsButNotTheirSettling) {
     EXPECT_EQ(RowCount(), 2);
 }
 
+// The file changes the companion asks for, counted while it is set as the interceptor.
+std::size_t fileChanges = 0;
+bool CountFileChanges(filechanges::Call /*call*/) {
+    ++fileChanges;
+    return true;
+}
+
+// A start-up with nothing pending writes and flushes nothing; a large log alone is moved into
+// the database then.
+TEST_F(CompanionStoreTest, AStartUpWritesOnlyToMoveALargeLog) {
+    StoreTwoRecords();
+    const std::filesystem::path log = paths_.companion.string() + "-wal";
+    const auto startUp = [&] {
+        fileChanges = 0;
+        filechanges::SetInterceptor(&CountFileChanges);
+        const CompanionState state = PrepareCompanion(CatalogueLock(paths_), paths_);
+        filechanges::SetInterceptor(nullptr);
+        EXPECT_EQ(state, CompanionState::Sound);
+        return fileChanges;
+    };
+    const std::uintmax_t smallLog = std::filesystem::file_size(log);
+    ASSERT_GT(smallLog, 0u);
+    EXPECT_EQ(startUp(), 0u);
+    EXPECT_EQ(std::filesystem::file_size(log), smallLog);
+    {
+        SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
+        ASSERT_TRUE(db.Run("CREATE TABLE filler(x); INSERT INTO filler VALUES(zeroblob(2000000))"));
+    }
+    EXPECT_GT(startUp(), 0u);
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    EXPECT_EQ(Extras("A"), "a");
+    EXPECT_EQ(Extras("B"), "b");
+}
+
 TEST_F(CompanionStoreTest, PendingExtrasOfAChangeThatDidNotHappenAreDropped) {
     WriteCatalogue({});
     ASSERT_EQ(Pending({{std::nullopt, "A", ExtrasLabelled("a")}}).state, CompanionState::Sound);
@@ -257,14 +291,26 @@ TEST_F(CompanionStoreTest, ExtrasKeepTheirBytesAndTheScanChoices) {
     EXPECT_FALSE(read->scanChoices->ignoreEmpty);
 }
 
-TEST_F(CompanionStoreTest, NoChangeIsWrittenWhileAnEarlierOneIsUnsettled) {
+// A change first settles what an interrupted one left pending, against the catalogue as that one
+// left it; while the list cannot be read, it writes nothing.
+TEST_F(CompanionStoreTest, AChangeSettlesWhatAnEarlierOneLeftPendingBeforeItWrites) {
     StoreTwoRecords();
     ASSERT_EQ(Pending({{Entry("A"), "A", ExtrasLabelled("a2")}}).state, CompanionState::Sound);
-    const CompanionWrite second = Pending({{Entry("B"), std::nullopt, std::nullopt}});
-    EXPECT_TRUE(second.failed);
+    const std::string list = test::FileBytes(paths_.listFile);
+    std::filesystem::remove(paths_.listFile);
+    std::filesystem::create_directory(paths_.listFile);
+    EXPECT_TRUE(Pending({{std::nullopt, "C", ExtrasLabelled("c")}}).failed);
+    std::filesystem::remove(paths_.listFile);
+    test::WriteFile(paths_.listFile, list);
+
+    const CdEntry b = Entry("B");
+    const CompanionWrite deletion = Pending({{b, std::nullopt, std::nullopt}});
+    EXPECT_EQ(deletion.state, CompanionState::Sound);
+    EXPECT_FALSE(deletion.failed);
+    WriteCatalogue({{"A", "a"}});
     ASSERT_EQ(Settle().state, CompanionState::Sound);
     EXPECT_EQ(Extras("A"), "a");
-    EXPECT_EQ(Extras("B"), "b");
+    EXPECT_EQ(RowCount(), 1);
 }
 
 TEST_F(CompanionStoreTest, AWriteTheDiskRefusesIsToldAndChangesNothing) {
