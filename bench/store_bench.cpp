@@ -242,7 +242,7 @@ RecordExtras ExtrasOf(const std::string& name) {
     RecordExtras extras;
     extras.medium = {"HUDBA " + name, "1234-ABCD", "vfat",     "/dev/sdb1",
                      "/media/hudba",  32000000000, 1000000000, 1765000000};
-    extras.scanChoices = ScanOptions{{"*.mp3", "*.ogg"}, true, true, false, true, ""};
+    extras.scanChoices = ScanOptions{{"*.mp3", "*.ogg"}, true, true, false, true, false, ""};
     return extras;
 }
 

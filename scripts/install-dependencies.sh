@@ -7,11 +7,12 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
     qt6-translations-l10n libgl-dev pkg-config libblkid-dev libsqlite3-dev libxxhash-dev
-    libpcre2-dev)
+    libpcre2-dev libarchive-dev)
 case "${1:-}" in
 --run) ;;
 "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
-        appstream groff-base lintian desktop-file-utils locales dosfstools genisoimage e2fsprogs) ;;
+        appstream groff-base lintian desktop-file-utils locales dosfstools genisoimage e2fsprogs
+        libarchive-tools time) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2

@@ -44,6 +44,8 @@ bool TakeWalkSwitch(const CommandWords& walk, ScanOptions& switches) {
         switches.ignoreEmpty = false;
     } else if (walk.Is("--no-sub")) {
         switches.notSub = true;
+    } else if (walk.Is("--archives")) {
+        switches.archives = true;
     } else {
         return false;
     }
@@ -115,8 +117,8 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     BufferedOutput output(out);
     WriteTree(scanned.record, output);
     output.Flush();
-    for (const std::string& note :
-         messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders)) {
+    for (const std::string& note : messages::ScanNotes(
+             scanned.changedNames, scanned.unreadableFolders, scanned.unreadableArchives)) {
         PrintMessage(err, note);
     }
 

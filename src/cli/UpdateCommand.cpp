@@ -134,8 +134,8 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
     BufferedOutput output(out);
     WriteChanges(stored.record(), update, output);
     output.Flush();
-    for (const std::string& note :
-         messages::ScanNotes(update.changedNames, update.unreadableFolders)) {
+    for (const std::string& note : messages::ScanNotes(
+             update.changedNames, update.unreadableFolders, update.unreadableArchives)) {
         PrintMessage(err, note);
     }
     const RecordChanges& changes = update.changes;

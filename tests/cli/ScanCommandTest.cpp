@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 
 namespace kartotex {
 namespace {
@@ -43,6 +44,37 @@ TEST_F(ScanCommandTest, PrintsTheTreeOfTheScannedFolder) {
 
     EXPECT_EQ(Run({"scan", Place(), "--filter", "Standartní", "--keep-empty"}), 0);
     EXPECT_TRUE(out.contains("\n  sub\n    hollow\n"));
+}
+
+TEST_F(ScanCommandTest, ArchivesReadAsFoldersWhenAskedAndAgainByAnUpdate) {
+    const std::filesystem::path fixtures = KARTOTEX_ARCHIVE_FIXTURES;
+    std::filesystem::copy_file(fixtures / "sample.zip", place / "archiv.zip");
+    std::filesystem::copy_file(fixtures / "encrypted.7z", place / "tajné.7z");
+    Write("schemes.idx", "#Vsechno\r\n*\r\n");
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Vsechno", "--name", "A", "--archives", "--save"}),
+              0);
+    // The empty folder is pruned as an empty folder on the disk is.
+    EXPECT_TRUE(out.contains("  archiv.zip\n"
+                             "    složka\n"
+                             "      hluboko\n"
+                             "        níž\n"
+                             "          dno.txt\n"
+                             "      píseň.txt\n"
+                             "    readme.txt\n"
+                             "    vnořený.zip\n"))
+        << out.toStdString();
+    EXPECT_EQ(err, "Archivy, jejichž obsah nelze přečíst celý: 1\n");
+    // Without the switch an archive is a file alone.
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Vsechno"}), 0);
+    EXPECT_FALSE(out.contains("readme.txt"));
+
+    // The update lists archives as the scan did: what the new archive still holds is unchanged.
+    std::filesystem::copy_file(fixtures / "encrypted.zip", place / "archiv.zip",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Run({"update", "A", Place()}), 0);
+    EXPECT_TRUE(out.contains("- " + Place() + "/archiv.zip/vnořený.zip\n")) << out.toStdString();
+    EXPECT_FALSE(out.contains("archiv.zip/readme.txt")) << out.toStdString();
+    EXPECT_FALSE(out.contains("archiv.zip/složka/píseň.txt")) << out.toStdString();
 }
 
 // The record stored by a scan keeps what the scan read of its medium, which `info` prints.

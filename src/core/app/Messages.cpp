@@ -4,7 +4,8 @@
 
 namespace kartotex::messages {
 
-std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders) {
+std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
+                                   std::size_t unreadableArchives) {
     std::vector<std::string> notes;
     if (changedNames > 0) {
         notes.push_back("Jména se znaky mimo kódování Windows-1250, uložená s \"?\": " +
@@ -14,12 +15,17 @@ std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreada
         notes.push_back("Složky, jejichž obsah nelze přečíst: " +
                         std::to_string(unreadableFolders));
     }
+    if (unreadableArchives > 0) {
+        notes.push_back("Archivy, jejichž obsah nelze přečíst celý: " +
+                        std::to_string(unreadableArchives));
+    }
     return notes;
 }
 
-std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders) {
+std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
+                          std::size_t unreadableArchives) {
     std::string status = kStatusScanCompleted;
-    for (const std::string& note : ScanNotes(changedNames, unreadableFolders)) {
+    for (const std::string& note : ScanNotes(changedNames, unreadableFolders, unreadableArchives)) {
         status += " " + note + ".";
     }
     return status;

@@ -142,9 +142,11 @@ inline constexpr const char* kStatusScanCompleted = "Scan dokončen...";
 inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
 
 // The status after a scan, with what the scan could not keep as it found it.
-std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders);
+std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
+                          std::size_t unreadableArchives);
 // The same notes alone, for the command line; none when the scan kept everything.
-std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders);
+std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
+                                   std::size_t unreadableArchives);
 
 // Updating a record from its medium.
 inline constexpr const char* kUpdateNeedsChoices =

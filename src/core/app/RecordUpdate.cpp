@@ -71,6 +71,7 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     update.record = std::move(scanned.record);
     update.changedNames = scanned.changedNames;
     update.unreadableFolders = scanned.unreadableFolders;
+    update.unreadableArchives = scanned.unreadableArchives;
     update.extras.medium = std::move(scanned.medium);
     update.changes = CarryOverEdits(stored.items, update.record.items);
     if (stored.items.ItemCount() > 0) {

@@ -33,6 +33,7 @@ struct RecordUpdate {
     RecordExtras extras;        // the medium walked and the choices, to store with the record
     std::size_t changedNames = 0;
     std::size_t unreadableFolders = 0;
+    std::size_t unreadableArchives = 0;
 };
 
 // Scans `place` with `choices` into the record named `name`: its root keeps that name and its

@@ -85,9 +85,6 @@ FolderNavigation::FillFolderList(const Record& record) const {
 }
 
 bool FolderNavigation::Enter(const FolderEntry& entry, const ItemTable& items) {
-    if (entry.isFile) {
-        return false;
-    }
     if (entry.isUp) {
         if (history_.empty()) {
             return false;
@@ -98,12 +95,19 @@ bool FolderNavigation::Enter(const FolderEntry& entry, const ItemTable& items) {
         EndWith(currentFolderPath_, separator_);
         return true;
     }
-    EndWith(currentFolderPath_, separator_);
-    history_.push_back({currentFolderPath_, currentFolderKey_});
     const std::string_view name =
         entry.row < items.ItemCount() ? items[entry.row].actualName() : entry.text;
-    currentFolderPath_ += name;
-    EndWith(currentFolderPath_, separator_);
+    std::string path = currentFolderPath_;
+    EndWith(path, separator_);
+    const std::size_t above = path.size();
+    path += name;
+    EndWith(path, separator_);
+    // A file is entered when it holds entries: an archive the scan read as a folder.
+    if (entry.isFile && items.RowsAt(path).empty()) {
+        return false;
+    }
+    history_.push_back({path.substr(0, above), currentFolderKey_});
+    currentFolderPath_ = std::move(path);
     currentFolderKey_ = entry.key;
     return true;
 }

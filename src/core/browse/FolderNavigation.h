@@ -33,7 +33,8 @@ class FolderNavigation final {
     std::optional<std::vector<FolderEntry>> FillFolderList(const Record& record) const;
 
     // Enters a folder entry or goes up for "..". The new path is composed from the folder's
-    // actual name, so a renamed folder still lists its children. False for a file entry.
+    // actual name, so a renamed folder still lists its children. A file entry is entered only
+    // when rows lie in it (an archive read as a folder); else false.
     bool Enter(const FolderEntry& entry, const ItemTable& items);
 
     const std::string& CurrentFolderPath() const { return currentFolderPath_; }

@@ -56,7 +56,7 @@ struct OwnedRow {
 bool ReadRows(SqliteDatabase& db, const Fingerprints& listed, CompanionCheck& check,
               std::vector<OwnedRow>* owned) {
     const std::string query = "SELECT state, name, block_length, item_count, block_hash, " +
-                              ExtrasColumnList() + " FROM record_extras";
+                              ExtrasColumnsToRead(db) + " FROM record_extras";
     SqliteStatement rows = db.Prepare(query.c_str());
     while (rows.NextRow()) {
         if (rows.Integer(0) != 0) {

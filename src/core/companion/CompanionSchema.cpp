@@ -39,7 +39,12 @@ CREATE TABLE record_extras(
 CREATE INDEX record_extras_by_name ON record_extras(name);
 )sql";
 
-constexpr std::array kSteps{kRecordExtras};
+// Step 2: whether the scan listed the entries of archives.
+constexpr const char* kScanArchives = R"sql(
+ALTER TABLE record_extras ADD COLUMN scan_archives INTEGER;
+)sql";
+
+constexpr std::array kSteps{kRecordExtras, kScanArchives};
 
 } // namespace
 

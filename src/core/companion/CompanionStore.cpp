@@ -91,7 +91,8 @@ std::optional<std::int64_t> RowOf(SqliteDatabase& db, const std::string& name,
 }
 
 std::optional<RecordExtras> ExtrasOfRow(SqliteDatabase& db, std::int64_t id) {
-    const std::string query = "SELECT " + ExtrasColumnList() + " FROM record_extras WHERE id = ?1";
+    const std::string query =
+        "SELECT " + ExtrasColumnsToRead(db) + " FROM record_extras WHERE id = ?1";
     SqliteStatement read = db.Prepare(query.c_str());
     read.Bind(1, id);
     return read.NextRow() ? std::optional(ExtrasFrom(read, 0)) : std::nullopt;
@@ -303,7 +304,7 @@ ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entrie
     };
     // Newest first, as a single record's read takes the newest row in effect.
     const std::string query = "SELECT name, block_length, item_count, block_hash, " +
-                              ExtrasColumnList() +
+                              ExtrasColumnsToRead(*opened.db) +
                               " FROM record_extras WHERE state IN (0, 2) ORDER BY id DESC";
     SqliteStatement read = opened.db->Prepare(query.c_str());
     std::vector<Row> rows;

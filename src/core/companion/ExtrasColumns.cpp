@@ -1,15 +1,42 @@
 #include "core/companion/ExtrasColumns.h"
 
+#include "core/companion/CompanionSchema.h"
+
 #include <array>
 #include <string_view>
 
 namespace kartotex {
 namespace {
 
-constexpr std::array<const char*, 13> kColumns{
-    "label",       "uuid",         "file_system",      "device",      "mount_point",
-    "total_bytes", "free_bytes",   "scan_moment",      "scan_filter", "scan_info",
-    "scan_mp3",    "scan_not_sub", "scan_ignore_empty"};
+struct Column {
+    const char* name;
+    int step; // the schema step that added it
+};
+
+constexpr std::array<Column, 14> kColumns{{{"label", 1},
+                                           {"uuid", 1},
+                                           {"file_system", 1},
+                                           {"device", 1},
+                                           {"mount_point", 1},
+                                           {"total_bytes", 1},
+                                           {"free_bytes", 1},
+                                           {"scan_moment", 1},
+                                           {"scan_filter", 1},
+                                           {"scan_info", 1},
+                                           {"scan_mp3", 1},
+                                           {"scan_not_sub", 1},
+                                           {"scan_ignore_empty", 1},
+                                           {"scan_archives", 2}}};
+
+// The columns a database of schema `version` has, a later one read as NULL.
+std::string ColumnsOfVersion(int version) {
+    std::string joined;
+    for (const Column& column : kColumns) {
+        joined += joined.empty() ? "" : ", ";
+        joined += column.step <= version ? column.name : "NULL";
+    }
+    return joined;
+}
 
 std::optional<std::int64_t> Stored(const std::optional<std::uint64_t>& bytes) {
     return bytes ? std::optional(static_cast<std::int64_t>(*bytes)) : std::nullopt;
@@ -47,15 +74,12 @@ std::optional<std::int64_t> Switch(const std::optional<ScanOptions>& choices,
 } // namespace
 
 const std::string& ExtrasColumnList() {
-    static const std::string list = [] {
-        std::string joined;
-        for (const char* column : kColumns) {
-            joined += joined.empty() ? "" : ", ";
-            joined += column;
-        }
-        return joined;
-    }();
+    static const std::string list = ColumnsOfVersion(CompanionSchemaVersion());
     return list;
+}
+
+std::string ExtrasColumnsToRead(SqliteDatabase& db) {
+    return ColumnsOfVersion(SchemaVersionOf(db));
 }
 
 std::string ExtrasPlaceholders(int first) {
@@ -86,7 +110,8 @@ void BindExtras(SqliteStatement& statement, int first, const RecordExtras& extra
     statement.Bind(first + 9, Switch(choices, &ScanOptions::info))
         .Bind(first + 10, Switch(choices, &ScanOptions::mp3))
         .Bind(first + 11, Switch(choices, &ScanOptions::notSub))
-        .Bind(first + 12, Switch(choices, &ScanOptions::ignoreEmpty));
+        .Bind(first + 12, Switch(choices, &ScanOptions::ignoreEmpty))
+        .Bind(first + 13, Switch(choices, &ScanOptions::archives));
 }
 
 RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
@@ -108,6 +133,8 @@ RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
         choices.mp3 = row.Integer(first + 10) != 0;
         choices.notSub = row.Integer(first + 11) != 0;
         choices.ignoreEmpty = row.Integer(first + 12) != 0;
+        // Rows of scans made before archives could be listed have none.
+        choices.archives = row.OptionalInteger(first + 13).value_or(0) != 0;
         extras.scanChoices = std::move(choices);
     }
     return extras;

@@ -8,8 +8,12 @@
 
 namespace kartotex {
 
-// "label, uuid, ...": the extras' columns.
+// "label, uuid, ...": the extras' columns, for a write (which brings the schema up to date first).
 const std::string& ExtrasColumnList();
+
+// The same for a read of `db`, which a reader does not bring up to date: a column that its
+// schema has not reached yet reads as NULL.
+std::string ExtrasColumnsToRead(SqliteDatabase& db);
 
 // "?N, ?N+1, ...": a placeholder for each column, numbered from `first`.
 std::string ExtrasPlaceholders(int first);

@@ -1,11 +1,14 @@
 #include "core/scan/ScanFolder.h"
 
+#include "core/archive/ArchiveListing.h"
+#include "core/archive/ArchiveTree.h"
 #include "core/base/Cp1250.h"
 #include "core/base/DirectoryStream.h"
 #include "core/base/FileBytes.h"
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/base/Utf8.h"
+#include "core/scan/ArchiveRows.h"
 #include "core/scan/ScanRows.h"
 #include "core/scan/Schemes.h"
 #include "core/scan/clsMP3.h"
@@ -130,6 +133,7 @@ class FolderWalker final {
     void Visit(const ListedEntry& listed);
     void VisitFolder(const DirEntry& entry, const struct statx* info);
     void AddFile(const DirEntry& entry, const struct statx* info);
+    void AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow);
     // Numbers and places the row of an entry of the current level, and orders it made.
     std::size_t AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
                           const struct statx* info, const TagTexts* tags);
@@ -318,8 +322,37 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
                  tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
         tags = &tags_;
     }
-    AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
+    const std::size_t row =
+        AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
     ++level.filesKept;
+    if (options_.archives && info != nullptr && S_ISREG(info->stx_mode) &&
+        IsArchiveName(entry.name)) {
+        AddArchiveEntries(entry, row);
+    }
+}
+
+void FolderWalker::AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow) {
+    const Level& level = levels_.back();
+    const FileDescriptor file(
+        level.fd.valid() ? ::openat(level.fd.get(), entry.bytes, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                         : -1);
+    ArchiveTree tree;
+    const ArchiveListingEnd end =
+        file.valid()
+            ? ListArchiveFile(
+                  file.get(), [&tree](const ArchiveEntry& listed) { return tree.Add(listed); },
+                  cancel_)
+            : ArchiveListingEnd::Broken;
+    if (end == ArchiveListingEnd::Cancelled) {
+        return; // the walk sees the flag next
+    }
+    if (end == ArchiveListingEnd::Broken || tree.leftOut() > 0) {
+        ++result_.unreadableArchives;
+    }
+    tree.Finish();
+    const ArchiveRowsTarget target{rows_, nextRow_, filter_, options_.ignoreEmpty,
+                                   result_.EmptyFolderKeys};
+    AddArchiveRows(tree, archiveRow, std::string(level.path).append(entry.name), target);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct WalkOptions {
     bool mp3 = true;                 // read the tags of names ending with "mp3"
     bool notSub = false;             // sub-folders of the place get rows, nothing below them
     bool ignoreEmpty = true;         // note folders without kept files for pruning
+    bool archives = false;           // list the entries of archive files as their children
 };
 
 // Told the location of every folder as its walk begins (ending with "/").
@@ -36,6 +37,8 @@ struct ScanFolderResult {
     std::size_t changedNames = 0;
     // Folders, the place included, whose entries could not be listed, in or below the record.
     std::size_t unreadableFolders = 0;
+    // Archives whose listing stopped at damage, encryption or a bound, keeping what came before.
+    std::size_t unreadableArchives = 0;
     bool cancelled = false;
 };
 

@@ -136,7 +136,8 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     root.comment = options.info ? ScanInformationText(options, moment.date, moment.time) : "-";
     record.AddItem(std::move(root));
 
-    const WalkOptions walk{options.filter, options.mp3, options.notSub, options.ignoreEmpty};
+    const WalkOptions walk{options.filter, options.mp3, options.notSub, options.ignoreEmpty,
+                           options.archives};
     const ScanFolderResult walked = ScanFolder(record, place, walk, fileTypes, cancel, onFolder);
     if (walked.cancelled) {
         result.outcome = ScanOutcome::Cancelled;
@@ -146,6 +147,7 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     result.medium = ReadMediumIdentity(place, moment.secondsSinceEpoch);
     result.changedNames = walked.changedNames;
     result.unreadableFolders = walked.unreadableFolders;
+    result.unreadableArchives = walked.unreadableArchives;
 
     if (!walked.EmptyFolderKeys.empty() &&
         !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {

@@ -24,7 +24,8 @@ struct ScanOptions {
     bool mp3 = true;
     bool notSub = false;
     bool ignoreEmpty = true;
-    std::string name; // the root's display text; the place when empty
+    bool archives = false; // the entries of archive files become their children
+    std::string name;      // the root's display text; the place when empty
 };
 
 // Whether the place can be opened and listed as a folder. The working folder stays as it is.
@@ -47,10 +48,11 @@ enum class ScanOutcome { Completed, Cancelled };
 
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::Completed;
-    Record record;                     // complete only when the run completed
-    std::size_t changedNames = 0;      // as the walk counted them
-    std::size_t unreadableFolders = 0; // as the walk counted them
-    MediumIdentity medium;             // of the volume holding the place; read once the walk ends
+    Record record;                      // complete only when the run completed
+    std::size_t changedNames = 0;       // as the walk counted them
+    std::size_t unreadableFolders = 0;  // as the walk counted them
+    std::size_t unreadableArchives = 0; // as the walk counted them
+    MediumIdentity medium;              // of the volume holding the place; read once the walk ends
 };
 
 // Scans `place` (the bytes of its path, "/" as separator) into a new record: row 0 is the root ("x

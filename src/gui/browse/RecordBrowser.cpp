@@ -145,10 +145,10 @@ void RecordBrowser::ListActivated() {
         return;
     }
     const FolderEntry entry = listModel_->Entries()[static_cast<std::size_t>(position)];
-    if (entry.isFile) {
-        emit FileActivated(QString::fromStdString(entry.key));
-    } else if (navigation_.Enter(entry, record_.items)) {
+    if (navigation_.Enter(entry, record_.items)) {
         FillFolderList();
+    } else if (entry.isFile) {
+        emit FileActivated(QString::fromStdString(entry.key));
     }
 }
 

@@ -119,8 +119,8 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
                          RecordExtras{std::move(result.medium), request.options});
     emit SummaryChanged(summary);
-    emit StatusChanged(QString::fromStdString(
-        messages::ScanCompleted(result.changedNames, result.unreadableFolders)));
+    emit StatusChanged(QString::fromStdString(messages::ScanCompleted(
+        result.changedNames, result.unreadableFolders, result.unreadableArchives)));
 }
 
 } // namespace kartotex

@@ -267,6 +267,7 @@ TEST_F(CompanionStoreTest, ExtrasKeepTheirBytesAndTheScanChoices) {
     choices.mp3 = true;
     choices.notSub = true;
     choices.ignoreEmpty = false;
+    choices.archives = true;
     extras.scanChoices = choices;
     WriteCatalogue({});
     ASSERT_EQ(Pending({{std::nullopt, "A", extras}}).state, CompanionState::Sound);
@@ -289,6 +290,20 @@ TEST_F(CompanionStoreTest, ExtrasKeepTheirBytesAndTheScanChoices) {
     EXPECT_TRUE(read->scanChoices->mp3);
     EXPECT_TRUE(read->scanChoices->notSub);
     EXPECT_FALSE(read->scanChoices->ignoreEmpty);
+    EXPECT_TRUE(read->scanChoices->archives);
+}
+
+TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsItsRows) {
+    StoreTwoRecords();
+    {
+        SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
+        ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_archives"));
+        ASSERT_TRUE(db.Run("PRAGMA user_version = 1"));
+    }
+    EXPECT_EQ(Extras("A"), "a");
+    ASSERT_EQ(Pending({{Entry("A"), "A", ExtrasLabelled("a2")}}).state, CompanionState::Sound);
+    SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadOnly, 0);
+    EXPECT_EQ(SchemaVersionOf(db), CompanionSchemaVersion());
 }
 
 // A change first settles what an interrupted one left pending, against the catalogue as that one
