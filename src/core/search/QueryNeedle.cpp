@@ -114,7 +114,11 @@ __attribute__((target("avx2"))) std::size_t Scan32(const Anchor& first, const An
     return ScanWith<Test32>(first, second, bytes, last, start, startsAt);
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+// Asked on first use, once the processor's features have surely been read at start-up.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
 
 } // namespace
@@ -190,8 +194,8 @@ std::size_t StoredNeedle::FindIn(std::string_view bytes) const {
 #if defined(__x86_64__)
     if (first_.caseCount <= first_.cases.size() && second_.caseCount <= second_.cases.size()) {
         const auto startsAt = [&](std::size_t place) { return StartsAt(bytes, place); };
-        const std::size_t found = hasAvx2 ? Scan32(first_, second_, bytes, last, start, startsAt)
-                                          : Scan16(first_, second_, bytes, last, start, startsAt);
+        const std::size_t found = HasAvx2() ? Scan32(first_, second_, bytes, last, start, startsAt)
+                                            : Scan16(first_, second_, bytes, last, start, startsAt);
         if (found != std::string_view::npos) {
             return found;
         }
