@@ -293,12 +293,14 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
     Control<QComboBox>("cmbSchemeList")->setCurrentIndex(2); // Archívy
     Click("Check1");
     Click("Check3");
+    Click("chkArchives");
     GoTo(7);
     EXPECT_EQ(Summary(), "Jméno\nNebylo definováno\n\n"
                          "Místo prohledávání: \n/media/test/CD [Hudba]\n\n"
                          "Filtr:\nexe; rar; zip; arj; ace; 001; \n\n"
                          "Prázdné adresáře budou ignorovány\n"
                          "Podadresáře se nebudou prohledávat\n"
+                         "Do záznamu bude zapsán obsah archivů\n"
                          "Informace o mp3 skladbách se nebudou ukládat\n");
     EXPECT_TRUE(Control<QPlainTextEdit>("txtSouhrn")->isReadOnly());
 
@@ -309,6 +311,7 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
     Next();
     Click("Check4");
     Click("Check3");
+    Click("chkArchives");
     Next();
     EXPECT_EQ(Summary(), "Jméno\nNebylo definováno\n\n"
                          "Místo prohledávání: \n/media/test/CD [Hudba]\n\n"
@@ -451,7 +454,7 @@ TEST_F(Form11Test, TabGoesDownEachPageFromItsFirstControlThenAlongTheButtons) {
         {2, {"txtName", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {4, {"cmbSchemeList", "lstScheme", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {5, {"Check2", "Check1", "cmdZpet", "cmdDalsi", "cmdStorno"}},
-        {6, {"Check4", "Check3", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {6, {"Check4", "Check3", "chkArchives", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {7, {"cmdDalsi", "cmdStorno", "txtSouhrn", "cmdZpet"}},
     };
     Open();

@@ -63,6 +63,8 @@ TEST_F(Form2Test, LoadsHiddenInItsInitialState) {
     EXPECT_TRUE(Control<QLineEdit>("txtName")->text().isEmpty());
     EXPECT_TRUE(Checked("chkInfo") && Checked("chkMp3") && Checked("chkIgnore"));
     EXPECT_FALSE(Checked("chkNotSub") || Checked("chkAutoSave") || Checked("chkScanAgain"));
+    EXPECT_FALSE(Checked("chkArchives"));
+    EXPECT_EQ(Control<QCheckBox>("chkArchives")->text(), "Obsah archivů");
     EXPECT_FALSE(Control<QCheckBox>("chkScanAgain")->isEnabled());
     EXPECT_TRUE(Checked("Check2")); // "SaveScan" defaults to "1"
     EXPECT_TRUE(Control<QPushButton>("Command1")->isDefault());
@@ -98,14 +100,16 @@ TEST_F(Form2Test, SwitchesComeFromTheSettingsWhenRemembered) {
     for (const char* key : {"Mp3", "Comment", "Ignore"}) {
         settings.Write("Kartotex", "Scan", key, "0");
     }
-    for (const char* key : {"NotSub", "AutoSave", "ScanAgain"}) {
+    for (const char* key : {"NotSub", "AutoSave", "ScanAgain", "Archives"}) {
         settings.Write("Kartotex", "Scan", key, "1");
     }
     Dialog();
     EXPECT_FALSE(Checked("chkMp3") || Checked("chkInfo") || Checked("chkIgnore"));
     EXPECT_TRUE(Checked("chkNotSub") && Checked("chkAutoSave") && Checked("chkScanAgain"));
+    EXPECT_TRUE(Checked("chkArchives"));
     EXPECT_TRUE(Control<QCheckBox>("chkScanAgain")->isEnabled()); // as a click would
     EXPECT_TRUE(Dialog().Request().saveAfterScan);
+    EXPECT_TRUE(Dialog().Request().options.archives);
 }
 
 TEST_F(Form2Test, WithoutRememberingTheSwitchesKeepTheirInitialStateAndStartStoresNothing) {
@@ -145,9 +149,10 @@ TEST_F(Form2Test, Check2IsStoredAtOnceAndStartAndCancelStoreTheSwitches) {
     Click("chkNotSub");
     Click("chkMp3");
     Click("Command2");
-    EXPECT_EQ(ScanSettings(), (QStringList{"Kartotex/Scan/AutoSave=0", "Kartotex/Scan/Comment=1",
-                                           "Kartotex/Scan/Ignore=1", "Kartotex/Scan/Mp3=0",
-                                           "Kartotex/Scan/NotSub=1", "Kartotex/Scan/ScanAgain=0"}));
+    EXPECT_EQ(ScanSettings(), (QStringList{"Kartotex/Scan/Archives=0", "Kartotex/Scan/AutoSave=0",
+                                           "Kartotex/Scan/Comment=1", "Kartotex/Scan/Ignore=1",
+                                           "Kartotex/Scan/Mp3=0", "Kartotex/Scan/NotSub=1",
+                                           "Kartotex/Scan/ScanAgain=0"}));
     EXPECT_TRUE(Checked("chkNotSub")); // the next load reads them back
 
     // The close box stores nothing.

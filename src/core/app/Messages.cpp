@@ -31,6 +31,14 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
     return status;
 }
 
+std::string ItemInsideArchive(std::string_view itemPath, std::string_view archivePath,
+                              bool toOpen) {
+    return "Položka „" + PrintedForm(itemPath) + "“ leží uvnitř archivu „" +
+           PrintedForm(archivePath) + "“.\n\nPoložku archivu nelze " +
+           (toOpen ? "otevřít" : "odeslat") +
+           ", archiv se při scanu nerozbaluje. Otevřete nebo odešlete archiv sám.";
+}
+
 namespace {
 
 std::string NotTheRecordsMedium(std::string_view placeUuid, std::string_view recordUuid) {

@@ -148,6 +148,11 @@ std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolder
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
                                    std::size_t unreadableArchives);
 
+// An item inside an archive, read as a folder by the scan, is neither opened nor sent: the
+// archive was never unpacked. `itemPath` and `archivePath` are paths on the medium.
+inline constexpr const char* kInsideArchiveTitle = "Položka v archivu";
+std::string ItemInsideArchive(std::string_view itemPath, std::string_view archivePath, bool toOpen);
+
 // Updating a record from its medium.
 inline constexpr const char* kUpdateNeedsChoices =
     "Komentář kořene záznamu neuvádí, jak byl záznam naskenován. Zadejte filtr (--filter) "

@@ -37,6 +37,8 @@ Form5::Form5(QWidget* parent)
       lblCreate_(MakeLabel(this, "lblCreate", {}, "Čas vytvoření")),
       lblChange_(MakeLabel(this, "lblChange", {}, "Čas poslední změny")),
       lblOpen_(MakeLabel(this, "lblOpen", {}, "Čas otevření")),
+      Label7_(MakeLabel(this, "Label7", QStringLiteral("Archiv:"), "Archiv, v němž položka leží")),
+      lblArchive_(MakeLabel(this, "lblArchive")),
       cmdProperties_(new QPushButton(QStringLiteral("&Info o mp3"), this)),
       Form7_(new Form7(this)) {
     setObjectName(QStringLiteral("Form5"));
@@ -62,6 +64,9 @@ Form5::Form5(QWidget* parent)
     addLine(4, "Label4", "Vytvořeno:", "Čas vytvoření", lblCreate_);
     addLine(5, "Label5", "Změněno:", "Čas poslední změny", lblChange_);
     addLine(6, "Label6", "Otevřeno:", "Čas otevření", lblOpen_);
+    grid->addWidget(Label7_, 7, 0);
+    grid->addWidget(lblArchive_, 7, 1);
+    lblArchive_->setWordWrap(true);
 
     cmdProperties_->setObjectName(QStringLiteral("cmdProperties"));
     cmdProperties_->setToolTip(QStringLiteral("Zobrazí informace o mp3 skladbě"));
@@ -92,7 +97,8 @@ void Form5::CloseBoth() {
     reject(); // hides, as Escape does
 }
 
-void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes) {
+void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes,
+                 const std::string& archivePath) {
     const ItemKind kind{item.isFile(), isRoot};
     cmdProperties_->setEnabled(IsMp3Song(item.actualName(), kind));
     if (cmdProperties_->isEnabled()) {
@@ -107,11 +113,15 @@ void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTyp
     lblCreate_->setText(Text(item.created()));
     lblOpen_->setText(Text(item.accessed()));
     lblChange_->setText(Text(item.modified()));
+    lblArchive_->setText(Text(archivePath));
+    lblArchive_->setToolTip(PlainToolTip(lblArchive_->text()));
+    Label7_->setVisible(!archivePath.empty());
+    lblArchive_->setVisible(!archivePath.empty());
 }
 
 void Form5::ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
-                               const FileTypeTable& fileTypes) {
-    Fill(item, iconIndex, isRoot, fileTypes);
+                               const FileTypeTable& fileTypes, const std::string& archivePath) {
+    Fill(item, iconIndex, isRoot, fileTypes, archivePath);
     adjustSize();
     CentreOnScreen(*this, screen()); // wherever the main window is
     exec();

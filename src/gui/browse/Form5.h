@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -23,12 +25,14 @@ class Form5 final : public QDialog {
     explicit Form5(QWidget* parent = nullptr);
 
     // Fills the window (and the MP3 information window for a song) for the item and shows it
-    // modally. `iconIndex` is the picture the item is shown with; `isRoot` marks the record root.
+    // modally. `iconIndex` is the picture the item is shown with; `isRoot` marks the record root;
+    // `archivePath` is the archive the item lies in, empty when it lies on the medium itself.
     void ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
-                            const FileTypeTable& fileTypes);
+                            const FileTypeTable& fileTypes, const std::string& archivePath);
 
   private:
-    void Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes);
+    void Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTypeTable& fileTypes,
+              const std::string& archivePath);
     void CloseBoth();
 
     QLabel* imgIcon_;
@@ -39,6 +43,8 @@ class Form5 final : public QDialog {
     QLabel* lblCreate_;
     QLabel* lblChange_;
     QLabel* lblOpen_;
+    QLabel* Label7_; // "Archiv:", shown for an item inside an archive
+    QLabel* lblArchive_;
     QPushButton* cmdProperties_;
     Form7* Form7_;
 };

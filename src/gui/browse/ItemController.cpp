@@ -1,5 +1,7 @@
 #include "gui/browse/ItemController.h"
 
+#include "core/app/Messages.h"
+#include "core/browse/EnclosingArchive.h"
 #include "core/browse/ItemPath.h"
 #include "gui/browse/CopyProgressDialog.h"
 #include "gui/browse/FolderListModel.h"
@@ -69,6 +71,11 @@ void ItemController::StartItem(const std::string& key, bool beep, QWidget* owner
         return; // the tree opens or closes a folder itself
     }
     const std::string path = row ? ItemPathOnMedium(record_.items[*row]) : std::string();
+    if (const std::optional<std::size_t> archive =
+            row ? EnclosingArchive(record_, *row) : std::nullopt) {
+        TellInsideArchive(path, ItemPathOnMedium(record_.items[*archive]), true, owner);
+        return;
+    }
     RunItemFile(context_.prompt, path, names_.shown(), owner, beep);
 }
 
@@ -104,15 +111,29 @@ void ItemController::SendToChosenFolder(const ItemToSend& item) {
 }
 
 ItemToSend ItemController::SelectedItemToSend() const {
-    ItemToSend item{{}, false, names_.stored()};
+    ItemToSend item{{}, false, names_.stored(), {}};
     if (const auto row = record_.items.FindItemRow(SelectedKey())) {
         item.path = ItemPathOnMedium(record_.items[*row]);
         item.isFile = record_.items[*row].isFile();
+        if (const std::optional<std::size_t> archive = EnclosingArchive(record_, *row)) {
+            item.archivePath = ItemPathOnMedium(record_.items[*archive]);
+        }
     }
     return item;
 }
 
+void ItemController::TellInsideArchive(const std::string& itemPath, const std::string& archivePath,
+                                       bool toOpen, QWidget* owner) {
+    context_.prompt.Message(
+        owner, {QString::fromStdString(messages::ItemInsideArchive(itemPath, archivePath, toOpen)),
+                QString::fromUtf8(messages::kInsideArchiveTitle), QMessageBox::Information});
+}
+
 void ItemController::SendItemTo(const ItemToSend& item, const QString& destination) {
+    if (!item.archivePath.empty()) {
+        TellInsideArchive(item.path, item.archivePath, false, window_);
+        return;
+    }
     if (item.isFile && !SendToFindsFile(item.path) &&
         context_.prompt.Message(window_, MediumPrompt(item.recordName)) != QMessageBox::Ok) {
         return;
@@ -210,7 +231,9 @@ void ItemController::ShowItemProperties(std::size_t row, int iconIndex, bool isR
     if (Form5_.isNull()) {
         Form5_ = new Form5(window_);
     }
-    Form5_->ShowItemProperties(record_.items[row], iconIndex, isRoot, fileTypes_);
+    const std::optional<std::size_t> archive = EnclosingArchive(record_, row);
+    Form5_->ShowItemProperties(record_.items[row], iconIndex, isRoot, fileTypes_,
+                               archive ? ItemPathOnMedium(record_.items[*archive]) : std::string());
 }
 
 } // namespace kartotex

@@ -36,6 +36,7 @@ struct ItemToSend {
     std::string path; // empty when there is no such item: the copy then names what is missing
     bool isFile = false;
     QString recordName;
+    std::string archivePath; // the archive the item lies in, when the scan read it as a folder
 };
 
 class ItemController final : public QObject {
@@ -78,6 +79,10 @@ class ItemController final : public QObject {
     std::string SelectedKey() const;
     ItemToSend SelectedItemToSend() const;
     void SendItemTo(const ItemToSend& item, const QString& destination);
+    // Tells that the item at `itemPath` lies inside the archive at `archivePath`, so it is
+    // neither opened (`toOpen`) nor sent.
+    void TellInsideArchive(const std::string& itemPath, const std::string& archivePath, bool toOpen,
+                           QWidget* owner);
     // The copy on a worker thread under the progress window.
     CopyResult CopyOnWorker(const std::string& source, const QString& destination);
     ReplaceAnswer AskReplace(const QString& target);

@@ -72,6 +72,7 @@ Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
       Check3_(Named(new QCheckBox(QStringLiteral("Neprohledávat podadresáře"), this), "Check3")),
       Check4_(
           Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
+      chkArchives_(Named(new QCheckBox(QStringLiteral("Obsah archivů"), this), "chkArchives")),
       txtSouhrn_(Named(new QPlainTextEdit(this), "txtSouhrn",
                        "Ukazuje Vaše volby, které jste zadal průvodci")),
       // Alt+P, as "&Zrušit" has Alt+Z.
@@ -199,6 +200,13 @@ void Form11::BuildPages() {
                                "políčko.",
                                page));
         layout->addWidget(Check3_);
+        layout->addSpacing(12);
+        layout->addWidget(Text("Mají se do záznamu zapsat také soubory a složky uvnitř archivů "
+                               "(zip, 7z, rar, tar, iso, cab)? Archivy se přitom nerozbalují, "
+                               "jen se přečte jejich obsah. Pokud ano, zaškrtněte následující "
+                               "políčko.",
+                               page));
+        layout->addWidget(chkArchives_);
         layout->addStretch();
     }
     {
@@ -300,10 +308,10 @@ void Form11::BuildLayout() {
 
 void Form11::ConnectControls() {
     // Tab goes down each page, then along the buttons.
-    const std::array<QWidget*, 16> tabOrder{txtName_,   optDisk_,     Drive1_,        optFolder_,
-                                            txtCesta_,  cmdNalistuj_, cmbSchemeList_, lstScheme_,
-                                            Check2_,    Check1_,      Check4_,        Check3_,
-                                            txtSouhrn_, cmdZpet_,     cmdDalsi_,      cmdStorno_};
+    const std::array<QWidget*, 17> tabOrder{
+        txtName_,       optDisk_,   Drive1_,  optFolder_, txtCesta_, cmdNalistuj_,
+        cmbSchemeList_, lstScheme_, Check2_,  Check1_,    Check4_,   Check3_,
+        chkArchives_,   txtSouhrn_, cmdZpet_, cmdDalsi_,  cmdStorno_};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -465,6 +473,7 @@ ScanRequest Form11::Request() const {
     request.options.mp3 = Check2_->isChecked();
     request.options.notSub = Check3_->isChecked();
     request.options.ignoreEmpty = Check1_->isChecked();
+    request.options.archives = chkArchives_->isChecked();
     request.options.name = txtName_->text().toStdString();
     return request;
 }
@@ -487,6 +496,9 @@ QString Form11::Summary() const {
     }
     if (Check3_->isChecked()) {
         text += QStringLiteral("Podadresáře se nebudou prohledávat\n");
+    }
+    if (chkArchives_->isChecked()) {
+        text += QStringLiteral("Do záznamu bude zapsán obsah archivů\n");
     }
     text += Check2_->isChecked() ? QStringLiteral("Informace o mp3 budou ukládány\n")
                                  : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");

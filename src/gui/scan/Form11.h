@@ -91,6 +91,7 @@ class Form11 final : public QDialog {
     QCheckBox* Check2_;
     QCheckBox* Check3_;
     QCheckBox* Check4_;
+    QCheckBox* chkArchives_;
     QPlainTextEdit* txtSouhrn_;
     QPushButton* cmdZpet_;
     QPushButton* cmdDalsi_;

@@ -80,6 +80,10 @@ Form2::Form2(AppContext& context, ScanController& scanner, QWidget* parent)
                              this)),
       chkNotSub_(NewCheckBox("Neprohledávat podadresáře", "chkNotSub",
                              "Určuje, zda se mají prohledávat také podadresáře", this)),
+      chkArchives_(NewCheckBox("Obsah archivů", "chkArchives",
+                               "Zapíše do záznamu také soubory a složky uvnitř archivů (zip, 7z, "
+                               "rar, tar, iso, cab); archivy se nerozbalují",
+                               this)),
       chkAutoSave_(NewCheckBox("Po dokončení scanu uložit", "chkAutoSave",
                                "Určuje, zda se má záznam po ukončení scanu automaticky uložit",
                                this)),
@@ -139,7 +143,7 @@ void Form2::BuildLayout() {
     settings->addWidget(lblName);
     settings->addWidget(txtName_);
     settings->addSpacing(4);
-    for (QCheckBox* box : {chkInfo_, chkMp3_, chkIgnore_, chkNotSub_, chkAutoSave_}) {
+    for (QCheckBox* box : {chkInfo_, chkMp3_, chkIgnore_, chkNotSub_, chkArchives_, chkAutoSave_}) {
         settings->addWidget(box);
     }
     auto* again = new QHBoxLayout;
@@ -191,9 +195,13 @@ void Form2::ConnectControls() {
 }
 
 std::vector<Form2::Switch> Form2::Switches() const {
-    return {{"Mp3", chkMp3_, "1"},           {"Comment", chkInfo_, "1"},
-            {"NotSub", chkNotSub_, "0"},     {"Ignore", chkIgnore_, "1"},
-            {"AutoSave", chkAutoSave_, "0"}, {"ScanAgain", chkScanAgain_, "0"}};
+    return {{"Mp3", chkMp3_, "1"},
+            {"Comment", chkInfo_, "1"},
+            {"NotSub", chkNotSub_, "0"},
+            {"Ignore", chkIgnore_, "1"},
+            {"Archives", chkArchives_, "0"},
+            {"AutoSave", chkAutoSave_, "0"},
+            {"ScanAgain", chkScanAgain_, "0"}};
 }
 
 void Form2::Loading() {
@@ -251,6 +259,7 @@ ScanRequest Form2::Request() const {
     request.options.mp3 = chkMp3_->isChecked();
     request.options.notSub = chkNotSub_->isChecked();
     request.options.ignoreEmpty = chkIgnore_->isChecked();
+    request.options.archives = chkArchives_->isChecked();
     request.options.name = txtName_->text().toStdString();
     request.saveAfterScan = chkAutoSave_->isChecked();
     return request;

@@ -100,6 +100,7 @@ class Form2 final : public QDialog {
     QCheckBox* chkMp3_;
     QCheckBox* chkIgnore_;
     QCheckBox* chkNotSub_;
+    QCheckBox* chkArchives_;
     QCheckBox* chkAutoSave_;
     QCheckBox* chkScanAgain_;
     QCheckBox* Check2_;

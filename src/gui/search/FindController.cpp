@@ -185,7 +185,7 @@ FindResultsWindow* FindController::NewResultsWindow() {
             });
     connect(results, &FindResultsWindow::SendRequested, this,
             [this](const FoundItem& hit, const QString& record, bool chooseFolder) {
-                const ItemToSend item{hit.path, hit.isFile, record};
+                const ItemToSend item{hit.path, hit.isFile, record, {}};
                 if (chooseFolder) {
                     items_.SendToChosenFolder(item);
                 } else {
