@@ -6,7 +6,8 @@
 #   BUILD_DIR    a Release build (default build/release); this script builds nothing
 #   SCRATCH_DIR  where the archives and the data home go (default /tmp/kartotex-archive-bench)
 #
-# What is measured (best of 3 runs on a warm cache):
+# What is measured (best of 3 runs on a warm cache; the listing both as elapsed time and as
+# processor time, user + system, which a busy machine's other work does not lengthen):
 #   listing         `kartotex scan DIR --filter Vše --archives` of a folder holding one zip of
 #                   100,000 entries (1,000 folders of 100 photos of a few bytes), which lists the
 #                   zip and prints the tree of 101,000 rows, vs `bsdtar -tf` of the zip printing
@@ -60,11 +61,29 @@ peak_kb() {
         --archives 2>&1 >/dev/null | tail -n 1
 }
 
+# best_cpu_of_3 COMMAND...: the shortest processor time (user + system, in seconds) of three
+# runs, which other work on a busy machine does not lengthen as it does the elapsed time.
+best_cpu_of_3() {
+    local best="" cpu
+    for _ in 1 2 3; do
+        /usr/bin/time -o "$scratch/cpu" -f '%U %S' "$@" >/dev/null 2>&1
+        cpu=$(awk '{ printf "%.3f", $1 + $2 }' "$scratch/cpu")
+        if [[ -z $best ]] || awk -v a="$cpu" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$cpu
+        fi
+    done
+    echo "$best"
+}
+
 echo "load: $(uptime)" >&2
 scan_many # the zip in the cache for both
 ours=$(best_of_3 nothing scan_many)
 tool=$(best_of_3 nothing bsdtar_many)
-row "list a zip of 100,000 entries (s)" "$ours" "$tool" 2 "≤ 2× bsdtar -tf"
+row "list a zip of 100,000 entries, elapsed (s)" "$ours" "$tool" 2 "≤ 2× bsdtar -tf"
+ours=$(best_cpu_of_3 "$kartotex" --home "$scratch/home" scan "$scratch/many" --filter "$filter" \
+    --archives)
+tool=$(best_cpu_of_3 bsdtar -tf "$scratch/many/photos.zip")
+row "list a zip of 100,000 entries, processor (s)" "$ours" "$tool" 2 "≤ 2× bsdtar -tf"
 
 none=$(peak_kb "$scratch/none")
 bomb=$(peak_kb "$scratch/bomb")

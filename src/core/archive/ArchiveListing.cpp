@@ -76,11 +76,12 @@ std::optional<std::int64_t> Time(int isSet, std::int64_t seconds) {
     return isSet != 0 ? std::optional(seconds) : std::nullopt;
 }
 
-// The path as UTF-8 where the library can give it so, else its bytes as stored.
+// The path in the locale's character set, UTF-8 while listing, which needs no conversion for
+// most archives; else as the library can give it in UTF-8.
 std::string_view PathOf(archive_entry* header) {
-    const char* path = archive_entry_pathname_utf8(header);
+    const char* path = archive_entry_pathname(header);
     if (path == nullptr) {
-        path = archive_entry_pathname(header);
+        path = archive_entry_pathname_utf8(header);
     }
     return path != nullptr ? std::string_view(path) : std::string_view();
 }

@@ -333,12 +333,16 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
 
 void FolderWalker::AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow) {
     const Level& level = levels_.back();
+    // Never blocks on a pipe put in the file's place since it was looked at; only a regular
+    // file is listed.
     const FileDescriptor file(
-        level.fd.valid() ? ::openat(level.fd.get(), entry.bytes, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
-                         : -1);
+        level.fd.valid()
+            ? ::openat(level.fd.get(), entry.bytes, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+            : -1);
+    struct stat opened {};
     ArchiveTree tree;
     const ArchiveListingEnd end =
-        file.valid()
+        file.valid() && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode)
             ? ListArchiveFile(
                   file.get(), [&tree](const ArchiveEntry& listed) { return tree.Add(listed); },
                   cancel_)
