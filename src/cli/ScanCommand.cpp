@@ -37,9 +37,17 @@ bool CanStoreAs(const CataloguePaths& paths, const QString& name, QTextStream& e
 
 } // namespace
 
-bool TakeWalkSwitch(const CommandWords& walk, ScanOptions& switches) {
-    if (walk.Is("--no-mp3")) {
+WalkSwitch TakeWalkSwitch(CommandWords& walk, ScanOptions& switches) {
+    if (walk.Is("--tags")) {
+        const std::optional<QString> value = walk.TakeValue();
+        if (!value || (*value != u"none" && *value != u"mp3" && *value != u"all")) {
+            return WalkSwitch::Invalid;
+        }
+        switches.mp3 = *value != u"none";
+        switches.allTags = *value == u"all";
+    } else if (walk.Is("--no-mp3")) {
         switches.mp3 = false;
+        switches.allTags = false;
     } else if (walk.Is("--keep-empty")) {
         switches.ignoreEmpty = false;
     } else if (walk.Is("--no-sub")) {
@@ -47,9 +55,9 @@ bool TakeWalkSwitch(const CommandWords& walk, ScanOptions& switches) {
     } else if (walk.Is("--archives")) {
         switches.archives = true;
     } else {
-        return false;
+        return WalkSwitch::None;
     }
-    return true;
+    return WalkSwitch::Taken;
 }
 
 std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
@@ -58,7 +66,11 @@ std::optional<ScanArguments> ParseScanArguments(const QStringList& words) {
     bool haveFilter = false;
     CommandWords walk(words);
     while (walk.Next()) {
-        if (TakeWalkSwitch(walk, arguments.switches)) {
+        if (const WalkSwitch taken = TakeWalkSwitch(walk, arguments.switches);
+            taken != WalkSwitch::None) {
+            if (taken == WalkSwitch::Invalid) {
+                return std::nullopt;
+            }
             continue;
         }
         if (walk.Is("--filter") || walk.Is("--name")) {
@@ -117,8 +129,9 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     BufferedOutput output(out);
     WriteTree(scanned.record, output);
     output.Flush();
-    for (const std::string& note : messages::ScanNotes(
-             scanned.changedNames, scanned.unreadableFolders, scanned.unreadableArchives)) {
+    for (const std::string& note :
+         messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders,
+                             scanned.unreadableArchives, scanned.unreadableTags)) {
         PrintMessage(err, note);
     }
 

@@ -74,7 +74,11 @@ std::optional<UpdateArguments> ParseUpdateArguments(const QStringList& words) {
     QStringList operands;
     CommandWords walk(words);
     while (walk.Next()) {
-        if (TakeWalkSwitch(walk, arguments.switches)) {
+        if (const WalkSwitch taken = TakeWalkSwitch(walk, arguments.switches);
+            taken != WalkSwitch::None) {
+            if (taken == WalkSwitch::Invalid) {
+                return std::nullopt;
+            }
             continue;
         }
         if (walk.Is("--filter")) {
@@ -134,8 +138,9 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
     BufferedOutput output(out);
     WriteChanges(stored.record(), update, output);
     output.Flush();
-    for (const std::string& note : messages::ScanNotes(
-             update.changedNames, update.unreadableFolders, update.unreadableArchives)) {
+    for (const std::string& note :
+         messages::ScanNotes(update.changedNames, update.unreadableFolders,
+                             update.unreadableArchives, update.unreadableTags)) {
         PrintMessage(err, note);
     }
     const RecordChanges& changes = update.changes;

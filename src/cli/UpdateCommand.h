@@ -1,8 +1,8 @@
 #pragma once
-// `kartotex update NAME PLACE [--dry-run] [--force] [--filter FILTER] [--no-mp3] [--keep-empty]
-// [--no-sub]`: scans PLACE again for the stored record NAME, keeping the comments and display
-// texts the user gave its items, prints what changed and stores the result in place of the
-// record (with --dry-run only prints). A volume with another UUID than the record's is refused
+// `kartotex update NAME PLACE [--dry-run] [--force] [--filter FILTER] [--tags WHICH]
+// [--keep-empty] [--no-sub]`: scans PLACE again for the stored record NAME, keeping the comments
+// and display texts the user gave its items, prints what changed and stores the result in place of
+// the record (with --dry-run only prints). A volume with another UUID than the record's is refused
 // without --force.
 
 #include "core/scan/ScanRun.h"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 namespace kartotex {
 namespace {
@@ -132,6 +133,38 @@ TEST_F(ScanCommandTest, SaveBehindADamagedListIsRefusedBeforeTheScan) {
     EXPECT_TRUE(out.isEmpty()); // refused before the walk
     EXPECT_EQ(Read("data/cdlist.idx"), damaged);
     EXPECT_TRUE(Read("data/cddata.idx").isEmpty());
+}
+
+// --tags chooses which tags are read; the record keeps the choice for `update`.
+TEST_F(ScanCommandTest, TagsOfEveryAudioFormatAreReadWithTagsAll) {
+    const std::filesystem::path media = std::filesystem::path(KARTOTEX_FIXTURES) / "media";
+    std::filesystem::copy_file(media / "song.flac", place / "song.flac");
+    std::filesystem::copy_file(media / "truncated.flac", place / "broken.flac");
+    QFile schemes(home.path() + "/schemes.idx");
+    ASSERT_TRUE(schemes.open(QIODevice::WriteOnly));
+    schemes.write("#Zvuk\r\nflac\r\nmp3\r\n");
+    schemes.close();
+    const auto titleOf = [this](const QString& record) {
+        EXPECT_EQ(Run({"show", record, "--json"}), 0);
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+            const QJsonObject item = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (item["name"].toString() == "song.flac") {
+                return item["title"].toString();
+            }
+        }
+        return QStringLiteral("(none)");
+    };
+    for (const auto& [choice, title] :
+         {std::pair{"all", "Píseň FLAC"}, std::pair{"mp3", ""}, std::pair{"none", ""}}) {
+        EXPECT_EQ(Run({"scan", Place(), "--filter", "Zvuk", "--tags", choice, "--name", choice,
+                       "--save"}),
+                  0);
+        const bool all = QString(choice) == "all";
+        EXPECT_EQ(err.contains("Zvukové soubory, jejichž značky nelze přečíst: 1\n"), all);
+        EXPECT_EQ(titleOf(choice), QString::fromUtf8(title)) << choice;
+    }
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Zvuk", "--tags", "flac"}), 2);
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Zvuk", "--tags"}), 2);
 }
 
 TEST_F(ScanCommandTest, RefusalsAndBadUsage) {

@@ -271,6 +271,18 @@ TEST_F(Form11Test, TheScanTakesEveryChoiceOfThePages) {
          [&] {
              EXPECT_TRUE(RootComment().starts_with(title)) << RootComment();
              EXPECT_EQ(RootComment().find("*Bez mp3 informací"), std::string::npos);
+             EXPECT_EQ(RootComment().find("*Značky"), std::string::npos);
+         }},
+        {"scan information with the tags of every audio format",
+         [&] {
+             Click("Check4");
+             EXPECT_FALSE(Control<QCheckBox>("chkAllTags")->isEnabled()); // only with Check2
+             Click("Check2");
+             Click("chkAllTags");
+         },
+         [&] {
+             EXPECT_NE(RootComment().find("*Značky všech zvukových formátů\r\n"),
+                       std::string::npos);
          }},
     };
     for (const auto& c : cases) {

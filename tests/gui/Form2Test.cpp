@@ -149,10 +149,10 @@ TEST_F(Form2Test, Check2IsStoredAtOnceAndStartAndCancelStoreTheSwitches) {
     Click("chkNotSub");
     Click("chkMp3");
     Click("Command2");
-    EXPECT_EQ(ScanSettings(), (QStringList{"Kartotex/Scan/Archives=0", "Kartotex/Scan/AutoSave=0",
-                                           "Kartotex/Scan/Comment=1", "Kartotex/Scan/Ignore=1",
-                                           "Kartotex/Scan/Mp3=0", "Kartotex/Scan/NotSub=1",
-                                           "Kartotex/Scan/ScanAgain=0"}));
+    EXPECT_EQ(ScanSettings(), (QStringList{"Kartotex/Scan/AllTags=0", "Kartotex/Scan/Archives=0",
+                                           "Kartotex/Scan/AutoSave=0", "Kartotex/Scan/Comment=1",
+                                           "Kartotex/Scan/Ignore=1", "Kartotex/Scan/Mp3=0",
+                                           "Kartotex/Scan/NotSub=1", "Kartotex/Scan/ScanAgain=0"}));
     EXPECT_TRUE(Checked("chkNotSub")); // the next load reads them back
 
     // The close box stores nothing.
@@ -166,6 +166,24 @@ TEST_F(Form2Test, Check2IsStoredAtOnceAndStartAndCancelStoreTheSwitches) {
     Control<QLineEdit>("txtCesta")->setText(folder.path());
     Click("Command1");
     EXPECT_EQ(settings.values.value("Kartotex/Scan/Ignore"), "0");
+}
+
+TEST_F(Form2Test, TheTagsOfEveryAudioFormatAreAChoiceOfTheMp3Switch) {
+    Dialog();
+    auto* allTags = Control<QCheckBox>("chkAllTags");
+    EXPECT_FALSE(allTags->isChecked());
+    EXPECT_TRUE(allTags->isEnabled());
+    EXPECT_FALSE(Dialog().Request().options.allTags);
+    Click("chkAllTags");
+    EXPECT_TRUE(Dialog().Request().options.allTags);
+    Click("chkMp3"); // off: no tags at all, whatever the choice below it says
+    EXPECT_FALSE(allTags->isEnabled());
+    EXPECT_TRUE(allTags->isChecked());
+    EXPECT_FALSE(Dialog().Request().options.mp3 || Dialog().Request().options.allTags);
+    Click("chkMp3");
+    Click("Command2");
+    EXPECT_EQ(settings.values.value("Kartotex/Scan/AllTags"), "1");
+    EXPECT_TRUE(Checked("chkAllTags")); // read back on the next load
 }
 
 TEST_F(Form2Test, AutoSaveEnablesScanAgainWithoutChangingIt) {

@@ -5,7 +5,7 @@
 namespace kartotex::messages {
 
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
-                                   std::size_t unreadableArchives) {
+                                   std::size_t unreadableArchives, std::size_t unreadableTags) {
     std::vector<std::string> notes;
     if (changedNames > 0) {
         notes.push_back("Jména se znaky mimo kódování Windows-1250, uložená s \"?\": " +
@@ -19,13 +19,18 @@ std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreada
         notes.push_back("Archivy, jejichž obsah nelze přečíst celý: " +
                         std::to_string(unreadableArchives));
     }
+    if (unreadableTags > 0) {
+        notes.push_back("Zvukové soubory, jejichž značky nelze přečíst: " +
+                        std::to_string(unreadableTags));
+    }
     return notes;
 }
 
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
-                          std::size_t unreadableArchives) {
+                          std::size_t unreadableArchives, std::size_t unreadableTags) {
     std::string status = kStatusScanCompleted;
-    for (const std::string& note : ScanNotes(changedNames, unreadableFolders, unreadableArchives)) {
+    for (const std::string& note :
+         ScanNotes(changedNames, unreadableFolders, unreadableArchives, unreadableTags)) {
         status += " " + note + ".";
     }
     return status;

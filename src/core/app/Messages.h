@@ -143,10 +143,10 @@ inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
 
 // The status after a scan, with what the scan could not keep as it found it.
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
-                          std::size_t unreadableArchives);
+                          std::size_t unreadableArchives, std::size_t unreadableTags);
 // The same notes alone, for the command line; none when the scan kept everything.
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
-                                   std::size_t unreadableArchives);
+                                   std::size_t unreadableArchives, std::size_t unreadableTags);
 
 // An item inside an archive, read as a folder by the scan, is neither opened nor sent: the
 // archive was never unpacked. `itemPath` and `archivePath` are paths on the medium.

@@ -72,6 +72,7 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     update.changedNames = scanned.changedNames;
     update.unreadableFolders = scanned.unreadableFolders;
     update.unreadableArchives = scanned.unreadableArchives;
+    update.unreadableTags = scanned.unreadableTags;
     update.extras.medium = std::move(scanned.medium);
     update.changes = CarryOverEdits(stored.items, update.record.items);
     if (stored.items.ItemCount() > 0) {

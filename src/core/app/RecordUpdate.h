@@ -34,6 +34,7 @@ struct RecordUpdate {
     std::size_t changedNames = 0;
     std::size_t unreadableFolders = 0;
     std::size_t unreadableArchives = 0;
+    std::size_t unreadableTags = 0;
 };
 
 // Scans `place` with `choices` into the record named `name`: its root keeps that name and its

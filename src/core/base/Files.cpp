@@ -78,6 +78,20 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& file) {
     return fd;
 }
 
+FileDescriptor OpenRegularFileAt(int folder, const char* name) {
+    struct stat status {};
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
+    // for a link or a pipe after the first look.
+    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return fd;
+}
+
 FileContent ReadWholeFile(const std::filesystem::path& file) {
     const auto failure = [](int error) {
         return FileContent{error == ENOENT ? FileContent::State::Missing

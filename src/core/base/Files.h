@@ -28,6 +28,10 @@ enum class StoredFileState {
 // hangs on a FIFO or reads /dev/zero forever. Holds no descriptor on failure, errno telling why.
 FileDescriptor OpenRegularFile(const std::filesystem::path& file);
 
+// The same for the entry `name` of the open folder `folder` (AT_FDCWD for a path), never through
+// a symbolic link; what is not a regular file is not even opened, as opening a device may act.
+FileDescriptor OpenRegularFileAt(int folder, const char* name);
+
 // The files read whole (the list file, schemes.idx, Asociace.idx) are small; a larger one is no
 // file of ours and is refused as unreadable rather than exhausting memory.
 inline constexpr std::uint64_t kLargestFileReadWhole = std::uint64_t{1} << 30;

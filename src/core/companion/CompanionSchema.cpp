@@ -44,7 +44,12 @@ constexpr const char* kScanArchives = R"sql(
 ALTER TABLE record_extras ADD COLUMN scan_archives INTEGER;
 )sql";
 
-constexpr std::array kSteps{kRecordExtras, kScanArchives};
+// Step 3: whether the scan read the tags of every audio format; null for a record scanned before.
+constexpr const char* kScanAllTags = R"sql(
+ALTER TABLE record_extras ADD COLUMN scan_all_tags INTEGER;
+)sql";
+
+constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags};
 
 } // namespace
 

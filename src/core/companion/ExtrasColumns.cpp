@@ -13,7 +13,7 @@ struct Column {
     int step; // the schema step that added it
 };
 
-constexpr std::array<Column, 14> kColumns{{{"label", 1},
+constexpr std::array<Column, 15> kColumns{{{"label", 1},
                                            {"uuid", 1},
                                            {"file_system", 1},
                                            {"device", 1},
@@ -26,7 +26,8 @@ constexpr std::array<Column, 14> kColumns{{{"label", 1},
                                            {"scan_mp3", 1},
                                            {"scan_not_sub", 1},
                                            {"scan_ignore_empty", 1},
-                                           {"scan_archives", 2}}};
+                                           {"scan_archives", 2},
+                                           {"scan_all_tags", 3}}};
 
 // The columns a database of schema `version` has, a later one read as NULL.
 std::string ColumnsOfVersion(int version) {
@@ -111,7 +112,8 @@ void BindExtras(SqliteStatement& statement, int first, const RecordExtras& extra
         .Bind(first + 10, Switch(choices, &ScanOptions::mp3))
         .Bind(first + 11, Switch(choices, &ScanOptions::notSub))
         .Bind(first + 12, Switch(choices, &ScanOptions::ignoreEmpty))
-        .Bind(first + 13, Switch(choices, &ScanOptions::archives));
+        .Bind(first + 13, Switch(choices, &ScanOptions::archives))
+        .Bind(first + 14, Switch(choices, &ScanOptions::allTags));
 }
 
 RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
@@ -135,6 +137,7 @@ RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
         choices.ignoreEmpty = row.Integer(first + 12) != 0;
         // Rows of scans made before archives could be listed have none.
         choices.archives = row.OptionalInteger(first + 13).value_or(0) != 0;
+        choices.allTags = row.OptionalInteger(first + 14).value_or(0) != 0;
         extras.scanChoices = std::move(choices);
     }
     return extras;

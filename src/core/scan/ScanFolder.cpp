@@ -8,6 +8,7 @@
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/base/Utf8.h"
+#include "core/filedetails/AudioTags.h"
 #include "core/scan/ArchiveRows.h"
 #include "core/scan/ScanRows.h"
 #include "core/scan/Schemes.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -134,6 +136,8 @@ class FolderWalker final {
     void VisitFolder(const DirEntry& entry, const struct statx* info);
     void AddFile(const DirEntry& entry, const struct statx* info);
     void AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow);
+    // The tags the options ask for of a kept file, in tags_; none when nothing is to be kept.
+    const TagTexts* ReadTags(const DirEntry& entry);
     // Numbers and places the row of an entry of the current level, and orders it made.
     std::size_t AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
                           const struct statx* info, const TagTexts* tags);
@@ -312,19 +316,44 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
     EnterLevel(std::move(fd), std::move(path), recording, std::move(key), row);
 }
 
-void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
-    Level& level = levels_.back();
-    const TagTexts* tags = nullptr;
-    if (options_.mp3 && EndsWithIgnoringCase(entry.name, "mp3")) {
+const TagTexts* FolderWalker::ReadTags(const DirEntry& entry) {
+    if (!options_.mp3) {
+        return nullptr;
+    }
+    const Level& level = levels_.back();
+    const bool audio = options_.allTags && IsAudioFileName(entry.name);
+    tags_ = {};
+    if (audio) {
+        const AudioReadResult read = ReadAudioTags(level.fd.get(), entry.bytes);
+        if (read.outcome == AudioRead::Unreadable) {
+            ++result_.unreadableTags;
+        }
+        const AudioTags& found = read.tags;
+        tags_ = {found.title, found.artist, found.album, found.comment, found.year, found.genre};
+    }
+    if (EndsWithIgnoringCase(entry.name, "mp3")) {
+        // ID3v1 fills what ID3v2 and APE left empty.
         tagReader_.SetFileIn(level.fd.get(), entry.bytes,
                              std::string(level.path).append(entry.name));
-        tags_ = {tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
-                 tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
-        tags = &tags_;
+        const TagTexts id3v1{tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
+                             tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
+        for (std::size_t field = 0; field < tags_.size(); ++field) {
+            if (tags_[field].empty()) {
+                tags_[field] = id3v1[field];
+            }
+        }
+        return &tags_;
     }
+    const bool found = std::any_of(tags_.begin(), tags_.end(),
+                                   [](const std::string& text) { return !text.empty(); });
+    return audio && found ? &tags_ : nullptr;
+}
+
+void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
+    const TagTexts* tags = ReadTags(entry);
     const std::size_t row =
         AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
-    ++level.filesKept;
+    ++levels_.back().filesKept;
     if (options_.archives && info != nullptr && S_ISREG(info->stx_mode) &&
         IsArchiveName(entry.name)) {
         AddArchiveEntries(entry, row);

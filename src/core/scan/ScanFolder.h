@@ -22,6 +22,8 @@ struct WalkOptions {
     bool notSub = false;             // sub-folders of the place get rows, nothing below them
     bool ignoreEmpty = true;         // note folders without kept files for pruning
     bool archives = false;           // list the entries of archive files as their children
+    // With `mp3`: also the tags of every audio format TagLib reads (AudioTags), ID3v2 first.
+    bool allTags = false;
 };
 
 // Told the location of every folder as its walk begins (ending with "/").
@@ -39,6 +41,8 @@ struct ScanFolderResult {
     std::size_t unreadableFolders = 0;
     // Archives whose listing stopped at damage, encryption or a bound, keeping what came before.
     std::size_t unreadableArchives = 0;
+    // Audio files whose tags could not be read (a broken file), when all tags are read.
+    std::size_t unreadableTags = 0;
     bool cancelled = false;
 };
 

@@ -10,6 +10,12 @@
 #include <fcntl.h>
 
 namespace kartotex {
+namespace {
+
+// The line of the scan information text that notes the tags of every audio format.
+constexpr std::string_view kAllTagsNote = "*Značky všech zvukových formátů";
+
+} // namespace
 
 bool IsPlaceReady(const std::string& place) {
     const DirectoryStream listing(
@@ -35,6 +41,8 @@ std::string ScanInformationText(const ScanOptions& options, std::string_view dat
     if (!options.filter.empty()) {
         if (!options.mp3) {
             text += "*Bez mp3 informací" + end;
+        } else if (options.allTags) {
+            text += std::string(kAllTagsNote) + end;
         }
         if (options.ignoreEmpty) {
             text += "*Prázdné adresáře ignorovány" + end;
@@ -83,6 +91,7 @@ std::optional<ScanOptions> ScanChoicesNotedIn(std::string_view rootComment) {
     }
     for (std::size_t i = 6; i < lines.size(); ++i) {
         options.mp3 = options.mp3 && lines[i] != "*Bez mp3 informací";
+        options.allTags = options.allTags || lines[i] == kAllTagsNote;
         options.ignoreEmpty = options.ignoreEmpty || lines[i] == "*Prázdné adresáře ignorovány";
     }
     return options;
@@ -136,8 +145,8 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     root.comment = options.info ? ScanInformationText(options, moment.date, moment.time) : "-";
     record.AddItem(std::move(root));
 
-    const WalkOptions walk{options.filter, options.mp3, options.notSub, options.ignoreEmpty,
-                           options.archives};
+    const WalkOptions walk{options.filter,      options.mp3,      options.notSub,
+                           options.ignoreEmpty, options.archives, options.allTags};
     const ScanFolderResult walked = ScanFolder(record, place, walk, fileTypes, cancel, onFolder);
     if (walked.cancelled) {
         result.outcome = ScanOutcome::Cancelled;
@@ -148,6 +157,7 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     result.changedNames = walked.changedNames;
     result.unreadableFolders = walked.unreadableFolders;
     result.unreadableArchives = walked.unreadableArchives;
+    result.unreadableTags = walked.unreadableTags;
 
     if (!walked.EmptyFolderKeys.empty() &&
         !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {

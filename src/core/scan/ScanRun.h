@@ -26,6 +26,7 @@ struct ScanOptions {
     bool ignoreEmpty = true;
     bool archives = false; // the entries of archive files become their children
     std::string name;      // the root's display text; the place when empty
+    bool allTags = false;  // with `mp3`, the tags of every audio format
 };
 
 // Whether the place can be opened and listed as a folder. The working folder stays as it is.
@@ -52,6 +53,7 @@ struct ScanResult {
     std::size_t changedNames = 0;       // as the walk counted them
     std::size_t unreadableFolders = 0;  // as the walk counted them
     std::size_t unreadableArchives = 0; // as the walk counted them
+    std::size_t unreadableTags = 0;     // as the walk counted them
     MediumIdentity medium;              // of the volume holding the place; read once the walk ends
 };
 

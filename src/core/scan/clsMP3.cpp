@@ -2,6 +2,7 @@
 
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
+#include "core/base/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,15 +44,9 @@ bool IsHiddenName(std::string_view name) {
 // The last 128 bytes of the regular file `name` in the folder `folderFd` (AT_FDCWD for a path),
 // not through a symbolic link; an empty text when there is none.
 std::string ReadTagBlock(int folderFd, const char* name) {
+    const FileDescriptor fd = OpenRegularFileAt(folderFd, name);
     struct stat info {};
-    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-        return {};
-    }
-    // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
-    // for a link or a pipe after the first look.
-    const FileDescriptor fd(
-        ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 ||
         info.st_size < static_cast<off_t>(kTagSize)) {
         return {};
     }

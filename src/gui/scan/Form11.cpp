@@ -69,6 +69,10 @@ Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
       lstScheme_(Named(new QListWidget(this), "lstScheme", "Výpis filtru")),
       Check1_(Named(new QCheckBox(QStringLiteral("Ignorovat prázdné adresáře"), this), "Check1")),
       Check2_(Named(new QCheckBox(QStringLiteral("Ukládat informace o Mp3"), this), "Check2")),
+      chkAllTags_(Named(new QCheckBox(QStringLiteral("Číst značky všech zvukových formátů"), this),
+                        "chkAllTags",
+                        "Do záznamu zapíše také značky ID3v2 a značky souborů FLAC, Ogg, Opus, "
+                        "M4A, WMA, APE, WAV a AIFF")),
       Check3_(Named(new QCheckBox(QStringLiteral("Neprohledávat podadresáře"), this), "Check3")),
       Check4_(
           Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
@@ -175,6 +179,10 @@ void Form11::BuildPages() {
                                "následující polířko",
                                page));
         layout->addWidget(Check2_);
+        auto* allTags = new QHBoxLayout;
+        allTags->addSpacing(20); // belongs to Check2
+        allTags->addWidget(chkAllTags_);
+        layout->addLayout(allTags);
         layout->addSpacing(12);
         layout->addWidget(Text("Jak už bylo řečeno, při scanování se do výsledného záznamu "
                                "ukládají pouze soubory, odpovídající určitému filtru. Tak se může "
@@ -246,6 +254,7 @@ void Form11::BuildPages() {
 void Form11::BuildLayout() {
     txtCesta_->setEnabled(false);
     cmdNalistuj_->setEnabled(false);
+    chkAllTags_->setEnabled(false); // until Check2 is checked
     optDisk_->setChecked(true);
     txtSouhrn_->setReadOnly(true);
     txtSouhrn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -308,13 +317,14 @@ void Form11::BuildLayout() {
 
 void Form11::ConnectControls() {
     // Tab goes down each page, then along the buttons.
-    const std::array<QWidget*, 17> tabOrder{
-        txtName_,       optDisk_,   Drive1_,  optFolder_, txtCesta_, cmdNalistuj_,
-        cmbSchemeList_, lstScheme_, Check2_,  Check1_,    Check4_,   Check3_,
-        chkArchives_,   txtSouhrn_, cmdZpet_, cmdDalsi_,  cmdStorno_};
+    const std::array<QWidget*, 18> tabOrder{
+        txtName_,       optDisk_,     Drive1_,    optFolder_,  txtCesta_, cmdNalistuj_,
+        cmbSchemeList_, lstScheme_,   Check2_,    chkAllTags_, Check1_,   Check4_,
+        Check3_,        chkArchives_, txtSouhrn_, cmdZpet_,    cmdDalsi_, cmdStorno_};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+    connect(Check2_, &QCheckBox::toggled, chkAllTags_, &QWidget::setEnabled);
     connect(cmdDalsi_, &QPushButton::clicked, this, &Form11::Next);
     connect(cmdZpet_, &QPushButton::clicked, this, &Form11::Back);
     connect(cmdStorno_, &QPushButton::clicked, this, &Form11::Cancel);
@@ -471,6 +481,7 @@ ScanRequest Form11::Request() const {
     request.options.filter = SortedSchemeEntries(std::move(entries));
     request.options.info = Check4_->isChecked();
     request.options.mp3 = Check2_->isChecked();
+    request.options.allTags = Check2_->isChecked() && chkAllTags_->isChecked();
     request.options.notSub = Check3_->isChecked();
     request.options.ignoreEmpty = Check1_->isChecked();
     request.options.archives = chkArchives_->isChecked();
@@ -502,6 +513,9 @@ QString Form11::Summary() const {
     }
     text += Check2_->isChecked() ? QStringLiteral("Informace o mp3 budou ukládány\n")
                                  : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
+    if (Check2_->isChecked() && chkAllTags_->isChecked()) {
+        text += QStringLiteral("Budou ukládány značky všech zvukových formátů\n");
+    }
     if (Check4_->isChecked()) {
         text += QStringLiteral("Do komentáře bude přidán výpis nastavení");
     }

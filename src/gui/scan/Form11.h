@@ -89,6 +89,7 @@ class Form11 final : public QDialog {
     QListWidget* lstScheme_;
     QCheckBox* Check1_;
     QCheckBox* Check2_;
+    QCheckBox* chkAllTags_; // the tags of every audio format; only with Check2
     QCheckBox* Check3_;
     QCheckBox* Check4_;
     QCheckBox* chkArchives_;

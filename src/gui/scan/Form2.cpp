@@ -75,6 +75,10 @@ Form2::Form2(AppContext& context, ScanController& scanner, QWidget* parent)
       chkMp3_(NewCheckBox("Stahovat informace o Mp3 skladbách", "chkMp3",
                           "Do záznamu zapíše informace o načítaných mp3 skladbách (Id3 Tag v1)",
                           this)),
+      chkAllTags_(NewCheckBox("Číst značky všech zvukových formátů", "chkAllTags",
+                              "Do záznamu zapíše také značky ID3v2 a značky souborů FLAC, Ogg, "
+                              "Opus, M4A, WMA, APE, WAV a AIFF",
+                              this)),
       chkIgnore_(NewCheckBox("Ignorovat prázdné adresáře", "chkIgnore",
                              "Určuje, zda se mají v průběhu scanu ignorovat prázdné adresáře",
                              this)),
@@ -143,7 +147,13 @@ void Form2::BuildLayout() {
     settings->addWidget(lblName);
     settings->addWidget(txtName_);
     settings->addSpacing(4);
-    for (QCheckBox* box : {chkInfo_, chkMp3_, chkIgnore_, chkNotSub_, chkArchives_, chkAutoSave_}) {
+    settings->addWidget(chkInfo_);
+    settings->addWidget(chkMp3_);
+    auto* allTags = new QHBoxLayout;
+    allTags->addSpacing(20); // belongs to chkMp3
+    allTags->addWidget(chkAllTags_);
+    settings->addLayout(allTags);
+    for (QCheckBox* box : {chkIgnore_, chkNotSub_, chkArchives_, chkAutoSave_}) {
         settings->addWidget(box);
     }
     auto* again = new QHBoxLayout;
@@ -175,6 +185,7 @@ void Form2::ConnectControls() {
     connect(Option1_, &QRadioButton::toggled, this, &Form2::ApplyPlaceOption);
     connect(cmdPathList_, &QToolButton::clicked, this, &Form2::ChoosePath);
     connect(chkAutoSave_, &QCheckBox::toggled, chkScanAgain_, &QWidget::setEnabled);
+    connect(chkMp3_, &QCheckBox::toggled, chkAllTags_, &QWidget::setEnabled);
     connect(Check2_, &QCheckBox::clicked, this, [this] {
         context_.settings.Write(kSettingsApplication, QStringLiteral("Preference"),
                                 QStringLiteral("SaveScan"), SwitchValue(Check2_));
@@ -201,7 +212,8 @@ std::vector<Form2::Switch> Form2::Switches() const {
             {"Ignore", chkIgnore_, "1"},
             {"Archives", chkArchives_, "0"},
             {"AutoSave", chkAutoSave_, "0"},
-            {"ScanAgain", chkScanAgain_, "0"}};
+            {"ScanAgain", chkScanAgain_, "0"},
+            {"AllTags", chkAllTags_, "0"}};
 }
 
 void Form2::Loading() {
@@ -257,6 +269,7 @@ ScanRequest Form2::Request() const {
     }
     request.options.info = chkInfo_->isChecked();
     request.options.mp3 = chkMp3_->isChecked();
+    request.options.allTags = chkMp3_->isChecked() && chkAllTags_->isChecked();
     request.options.notSub = chkNotSub_->isChecked();
     request.options.ignoreEmpty = chkIgnore_->isChecked();
     request.options.archives = chkArchives_->isChecked();

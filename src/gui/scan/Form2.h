@@ -98,6 +98,7 @@ class Form2 final : public QDialog {
     QLineEdit* txtName_;
     QCheckBox* chkInfo_;
     QCheckBox* chkMp3_;
+    QCheckBox* chkAllTags_; // the tags of every audio format; only with chkMp3
     QCheckBox* chkIgnore_;
     QCheckBox* chkNotSub_;
     QCheckBox* chkArchives_;

@@ -119,8 +119,9 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
                          RecordExtras{std::move(result.medium), request.options});
     emit SummaryChanged(summary);
-    emit StatusChanged(QString::fromStdString(messages::ScanCompleted(
-        result.changedNames, result.unreadableFolders, result.unreadableArchives)));
+    emit StatusChanged(QString::fromStdString(
+        messages::ScanCompleted(result.changedNames, result.unreadableFolders,
+                                result.unreadableArchives, result.unreadableTags)));
 }
 
 } // namespace kartotex

@@ -268,6 +268,7 @@ TEST_F(CompanionStoreTest, ExtrasKeepTheirBytesAndTheScanChoices) {
     choices.notSub = true;
     choices.ignoreEmpty = false;
     choices.archives = true;
+    choices.allTags = true;
     extras.scanChoices = choices;
     WriteCatalogue({});
     ASSERT_EQ(Pending({{std::nullopt, "A", extras}}).state, CompanionState::Sound);
@@ -291,6 +292,7 @@ TEST_F(CompanionStoreTest, ExtrasKeepTheirBytesAndTheScanChoices) {
     EXPECT_TRUE(read->scanChoices->notSub);
     EXPECT_FALSE(read->scanChoices->ignoreEmpty);
     EXPECT_TRUE(read->scanChoices->archives);
+    EXPECT_TRUE(read->scanChoices->allTags);
 }
 
 TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsItsRows) {
@@ -298,6 +300,7 @@ TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsIts
     {
         SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_archives"));
+        ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_all_tags"));
         ASSERT_TRUE(db.Run("PRAGMA user_version = 1"));
     }
     EXPECT_EQ(Extras("A"), "a");

@@ -1,0 +1,39 @@
+#pragma once
+// The tags of audio files of every common format, read through TagLib: ID3v2 and APE of MP3,
+// Vorbis comments of FLAC, Ogg Vorbis and Opus, MP4 atoms of M4A, ASF of WMA, APE, and the tags
+// of WAV and AIFF. Only a file's head and tail are read. ID3v1 of an MP3 is left to the
+// program's own reader (clsMP3), so both choices of a scan store the same fields for it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kartotex {
+
+// The six texts a record keeps of a song, UTF-8, without control characters.
+struct AudioTags {
+    std::string title, artist, album, comment, year, genre;
+
+    bool Empty() const;
+};
+
+enum class AudioRead {
+    Read,       // the file is one of the formats; its tags (maybe none) are in `tags`
+    Unreadable, // the file could not be opened, or its format is broken
+};
+
+struct AudioReadResult {
+    AudioRead outcome = AudioRead::Read;
+    AudioTags tags;
+    std::optional<double> seconds; // the length of the sound, when asked for and known
+};
+
+// Whether the name ends with the extension of one of the formats read (".flac", ".m4a"...).
+bool IsAudioFileName(std::string_view name);
+
+// Reads the tags of the regular file `name` in the open folder `folderFd` (AT_FDCWD for a path);
+// symbolic links are not followed. Call only for names IsAudioFileName accepts. With
+// `withLength` the audio properties are read as well, for the length of the sound.
+AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength = false);
+
+} // namespace kartotex

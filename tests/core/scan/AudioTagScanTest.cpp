@@ -1,0 +1,149 @@
+// The walk's choice of tags: the MP3 choice reads ID3v1 alone, the choice of every audio format
+// reads each format's tags through TagLib, ID3v2 before ID3v1.
+#include "core/scan/ScanFolder.h"
+#include "core/scan/ScanRun.h"
+
+#include "ScanTestFolder.h"
+#include "support/Id3v1Tag.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kartotex {
+namespace {
+
+namespace fs = std::filesystem;
+using scantest::ScanTestFolder;
+
+const fs::path kMedia = fs::path(KARTOTEX_FIXTURES) / "media";
+
+struct Walked {
+    Record record;
+    ScanFolderResult result;
+};
+
+Walked Walk(const std::string& place, bool mp3, bool allTags) {
+    static const FileTypeTable fileTypes{DefaultFileTypes()};
+    Walked walked;
+    CdItem root;
+    root.key = ItemKey(0);
+    walked.record.AddItem(root);
+    WalkOptions options;
+    options.filter = {"*"};
+    options.mp3 = mp3;
+    options.allTags = allTags;
+    walked.result = ScanFolder(walked.record, place, options, fileTypes);
+    return walked;
+}
+
+Mp3Info TagsOf(const Record& record, const std::string& name) {
+    for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
+        if (record.items[row].actualName() == name) {
+            return record.items[row].ToCdItem().mp3;
+        }
+    }
+    ADD_FAILURE() << "no row for " << name;
+    return {};
+}
+
+std::vector<std::string> Fields(const Mp3Info& tags) {
+    return {tags.Title, tags.Artist, tags.Album, tags.Comment, tags.Year, tags.Genre};
+}
+
+void CopyFixtures(const ScanTestFolder& place, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        fs::copy_file(kMedia / name, place / name);
+    }
+}
+
+TEST(AudioTagScanTest, BothChoicesGiveTheSameFieldsForAFileWithOnlyId3v1) {
+    using test::MakeTag;
+    using test::TagFields;
+    const std::string full(30, 'z');
+    TagFields blanks{"Song", "Band", "", "2001", "Comment", 17};
+    blanks.filler = ' ';
+    const std::vector<TagFields> tags{
+        {"Title", "Artist", "Album", "1999", "Comment", 17},
+        {"\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2", "Dvo\xF8\xE1k", "", "", "\x8A\x9A", 67},
+        {std::string_view("Ab \0cd", 6), full, full, "98", "v1", 255},
+        {"\x1B]0;x\x07", "a\nb\tc\x7F", "\x81x\x98", "", "", 148},
+        blanks,
+    };
+    ScanTestFolder place;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        place.File("v1-" + std::to_string(i) + ".mp3", std::string(300, '\xFF') + MakeTag(tags[i]));
+    }
+    place.File("untagged.mp3", std::string(300, '\xFF'));
+    const Walked mp3 = Walk(place.Path(), true, false);
+    const Walked all = Walk(place.Path(), true, true);
+    for (std::size_t i = 0; i <= tags.size(); ++i) {
+        const std::string name =
+            i < tags.size() ? "v1-" + std::to_string(i) + ".mp3" : std::string("untagged.mp3");
+        EXPECT_EQ(Fields(TagsOf(all.record, name)), Fields(TagsOf(mp3.record, name))) << name;
+    }
+    EXPECT_EQ(TagsOf(all.record, "v1-1.mp3").Title, "Žluťoučký kůň");
+    EXPECT_EQ(TagsOf(all.record, "v1-1.mp3").Genre, "Phychedelic");
+    EXPECT_EQ(all.result.unreadableTags, 0u);
+}
+
+TEST(AudioTagScanTest, Id3v2GoesBeforeId3v1FieldByField) {
+    ScanTestFolder place;
+    CopyFixtures(place, {"song-both.mp3"});
+    const std::vector<std::string> mp3{"Old title",   "Old artist", "Old album",
+                                       "Old comment", "1999",       "Phychedelic"};
+    const std::vector<std::string> all{"New title",   "New artist", "Old album",
+                                       "Old comment", "1999",       "Phychedelic"};
+    EXPECT_EQ(Fields(TagsOf(Walk(place.Path(), true, false).record, "song-both.mp3")), mp3);
+    EXPECT_EQ(Fields(TagsOf(Walk(place.Path(), true, true).record, "song-both.mp3")), all);
+}
+
+TEST(AudioTagScanTest, EveryFormatIsReadOnlyWithItsChoiceAndBrokenFilesAreCounted) {
+    ScanTestFolder place;
+    CopyFixtures(place, {"song.flac", "song.m4a", "song-id3v2.mp3", "truncated.flac",
+                         "crafted.flac", "truncated.m4a"});
+    const struct {
+        bool mp3, allTags;
+        const char* flacTitle;
+        const char* mp3Title;
+        std::size_t unreadable;
+    } cases[] = {
+        {true, true, "Píseň FLAC", "Píseň o zemi", 3},
+        {true, false, "", "", 0}, // the file has no ID3v1 tag
+        {false, true, "", "", 0}, // every format only along with MP3
+        {false, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        const Walked walked = Walk(place.Path(), c.mp3, c.allTags);
+        EXPECT_EQ(TagsOf(walked.record, "song.flac").Title, c.flacTitle) << c.mp3 << c.allTags;
+        EXPECT_EQ(TagsOf(walked.record, "song-id3v2.mp3").Title, c.mp3Title) << c.mp3 << c.allTags;
+        EXPECT_EQ(walked.result.unreadableTags, c.unreadable) << c.mp3 << c.allTags;
+        // A broken file keeps its row, without tags.
+        EXPECT_EQ(Fields(TagsOf(walked.record, "truncated.flac")), std::vector<std::string>(6));
+    }
+}
+
+TEST(AudioTagScanTest, TheChoiceIsNotedInTheRootCommentAndReadBack) {
+    ScanOptions options;
+    options.filter = {"flac", "mp3"};
+    options.allTags = true;
+    const std::string noted = ScanInformationText(options, "1.2.2026", "10:00:00");
+    EXPECT_NE(noted.find("*Značky všech zvukových formátů\r\n"), std::string::npos);
+    const std::optional<ScanOptions> read = ScanChoicesNotedIn(noted);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->mp3);
+    EXPECT_TRUE(read->allTags);
+
+    options.mp3 = false; // without MP3 tags no tags are read, so none is noted
+    const std::string without = ScanInformationText(options, "1.2.2026", "10:00:00");
+    EXPECT_EQ(without.find("Značky"), std::string::npos);
+    EXPECT_FALSE(ScanChoicesNotedIn(without)->allTags);
+    options.mp3 = true;
+    options.allTags = false;
+    EXPECT_FALSE(ScanChoicesNotedIn(ScanInformationText(options, "1.2.2026", "10:00:00"))->allTags);
+}
+
+} // namespace
+} // namespace kartotex
