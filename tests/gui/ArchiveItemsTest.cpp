@@ -5,7 +5,9 @@
 #include "gui/browse/FolderListModel.h"
 #include "gui/browse/FolderListView.h"
 #include "gui/browse/Form5.h"
+#include "gui/browse/ItemController.h"
 #include "gui/browse/RecordBrowser.h"
+#include "gui/browse/RunItemFile.h"
 #include "gui/browse/TreeModel.h"
 #include "gui/shared/MainActions.h"
 
@@ -110,6 +112,20 @@ TEST_F(ArchiveItemsTest, PropertiesNameTheArchiveOfAnItemInsideOne) {
     look(1, {});
     look(2, QString::fromStdString(root + "a.zip"));
     look(4, {});
+}
+
+// A hit of the results list of all records comes without its record's tree: the archive on the
+// disk tells where it lies.
+TEST_F(ArchiveItemsTest, AnItemOfARecordNotAtHandIsToldByTheArchiveOnTheDisk) {
+    StartOn(1);
+    const std::string path = root + "a.zip/d/e.txt";
+    EXPECT_FALSE(RunItemFile(prompt, path, "Jiný", window.get(), false));
+    window->Items().SendToPresetFolder(ItemToSend{path, true, "Jiný", {}});
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_EQ(prompt.messages[0].text, Told("a.zip/d/e.txt", "otevřít"));
+    EXPECT_EQ(prompt.messages[1].text, Told("a.zip/d/e.txt", "odeslat"));
+    EXPECT_TRUE(prompt.opened.isEmpty());
+    EXPECT_TRUE(fs::is_empty(target.path()));
 }
 
 TEST_F(ArchiveItemsTest, TheFolderListEntersAnArchiveAsAFolder) {

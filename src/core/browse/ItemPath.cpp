@@ -32,6 +32,19 @@ bool PathExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &status) == 0;
 }
 
+std::string ArchiveFileHolding(const std::string& path) {
+    for (std::size_t slash = path.find_last_of('/'); slash != std::string::npos && slash > 0;
+         slash = path.find_last_of('/', slash - 1)) {
+        const std::string above = path.substr(0, slash);
+        struct stat status {};
+        if (::stat(above.c_str(), &status) == 0) {
+            // A folder on the disk holds whatever lies below it: no archive is further up.
+            return S_ISREG(status.st_mode) ? above : std::string();
+        }
+    }
+    return {};
+}
+
 bool SendToFindsFile(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string_view name = slash == std::string::npos

@@ -20,6 +20,12 @@ std::string ItemPathOnMedium(std::string_view location, std::string_view actualN
 // Something is there to be opened at `path` (a link counts when what it points to is there).
 bool PathExists(const std::string& path);
 
+// The archive on the disk that holds `path`, as a scan that read archives as folders stored it:
+// the longest leading part of the path, ending before a "/", that is a regular file. Empty when
+// none is (nor when the medium is not there). For a path whose record is not at hand; with the
+// record, EnclosingArchive tells it from the tree.
+std::string ArchiveFileHolding(const std::string& path);
+
 // Send-to's look for a file: it is there (a link counts as itself) and not hidden, its name not
 // beginning with ".".
 bool SendToFindsFile(const std::string& path);

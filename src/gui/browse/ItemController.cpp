@@ -1,6 +1,5 @@
 #include "gui/browse/ItemController.h"
 
-#include "core/app/Messages.h"
 #include "core/browse/EnclosingArchive.h"
 #include "core/browse/ItemPath.h"
 #include "gui/browse/CopyProgressDialog.h"
@@ -124,14 +123,16 @@ ItemToSend ItemController::SelectedItemToSend() const {
 
 void ItemController::TellInsideArchive(const std::string& itemPath, const std::string& archivePath,
                                        bool toOpen, QWidget* owner) {
-    context_.prompt.Message(
-        owner, {QString::fromStdString(messages::ItemInsideArchive(itemPath, archivePath, toOpen)),
-                QString::fromUtf8(messages::kInsideArchiveTitle), QMessageBox::Information});
+    context_.prompt.Message(owner, InsideArchiveRequest(itemPath, archivePath, toOpen));
 }
 
 void ItemController::SendItemTo(const ItemToSend& item, const QString& destination) {
-    if (!item.archivePath.empty()) {
-        TellInsideArchive(item.path, item.archivePath, false, window_);
+    // An item of a record not at hand is known to lie in an archive by the archive on the disk.
+    const std::string archive = !item.archivePath.empty()    ? item.archivePath
+                                : SendToFindsFile(item.path) ? std::string()
+                                                             : ArchiveFileHolding(item.path);
+    if (!archive.empty()) {
+        TellInsideArchive(item.path, archive, false, window_);
         return;
     }
     if (item.isFile && !SendToFindsFile(item.path) &&

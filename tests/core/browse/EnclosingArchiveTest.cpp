@@ -1,9 +1,12 @@
 #include "core/browse/EnclosingArchive.h"
 #include "core/browse/FolderNavigation.h"
+#include "core/browse/ItemPath.h"
 #include "support/CatalogueBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -51,6 +54,33 @@ TEST(EnclosingArchiveTest, TheFolderListEntersAnArchiveThatHoldsEntriesAndLeaves
     EXPECT_EQ((*inside)[1].text, "d");
     ASSERT_TRUE(navigation.Enter((*inside)[0], record.items)); // ".."
     EXPECT_EQ(navigation.CurrentFolderPath(), "/cd/");
+}
+
+} // namespace kartotex
+
+namespace kartotex {
+
+TEST(ArchiveFileHoldingTest, TheArchiveIsTheFileOnTheDiskAPathPassesThrough) {
+    const test::TempFolder folder;
+    const std::string place = folder.path().string();
+    std::filesystem::create_directories(folder.path() / "real");
+    test::WriteFile(folder.path() / "a.zip", "zip");
+    const struct {
+        std::string path;
+        std::string archive;
+    } cases[] = {
+        {place + "/a.zip/d/e.txt", place + "/a.zip"},
+        {place + "/a.zip/e.txt", place + "/a.zip"},
+        {place + "/a.zip/inner.zip/x", place + "/a.zip"}, // the outer one lies on the disk
+        {place + "/a.zip", ""},                           // the archive itself
+        {place + "/real/x.txt", ""},
+        {place + "/missing/x.txt", ""},
+        {"/no/such/medium/a.zip/x", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ArchiveFileHolding(c.path), c.archive) << c.path;
+    }
 }
 
 } // namespace kartotex
