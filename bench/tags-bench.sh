@@ -46,6 +46,13 @@ printf '#V\x9ae\r\n*\r\n' >"$home/schemes.idx"
 
 scan() { "$kartotex" --home "$home" scan "$tree" --filter Vše --tags "$1" >/dev/null; }
 find_tree() { find "$tree" -printf '%s %T@\n' >/dev/null; }
+# Processor seconds (user and system) of one scan, which other work of a busy machine does not
+# lengthen as it lengthens the time that passes.
+scan_cpu() {
+    /usr/bin/time -f '%U %S' -o "$scratch/cpu" "$kartotex" --home "$home" scan "$tree" \
+        --filter Vše --tags "$1" >/dev/null
+    awk '{ printf "%.3f", $1 + $2 }' "$scratch/cpu"
+}
 nothing() { :; }
 
 # Every song is read at least once before timing, so all runs meet a warm cache.
@@ -55,9 +62,12 @@ none_seconds=$(best_of_3 nothing scan none)
 mp3_seconds=$(best_of_3 nothing scan mp3)
 all_seconds=$(best_of_3 nothing scan all)
 find_seconds=$(best_of_3 nothing find_tree)
+none_cpu=$(scan_cpu none)
+all_cpu=$(scan_cpu all)
 load_after=$(uptime)
 
 row "scan --tags all vs --tags none" "$all_seconds" "$none_seconds" 1.5 "≤ 1.5×"
+row "scan --tags all vs --tags none, processor time" "$all_cpu" "$none_cpu" 1.5 "≤ 1.5×"
 row "scan --tags mp3 vs --tags none" "$mp3_seconds" "$none_seconds" 1.5 "(the MP3 choice)"
 row "scan --tags none vs find" "$none_seconds" "$find_seconds" 1.3 "(the walk alone)"
 
