@@ -111,6 +111,30 @@ double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+// The middle of the samples: a round that another process slowed down does not move it.
+double Median(std::vector<double> samples) {
+    if (samples.empty()) {
+        return 0;
+    }
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+// What the companion adds, from rounds that each time the same work without a companion and then
+// with one: the medians of both and of the rounds' differences, the last against the first.
+void CountCompanionShare(benchmark::State& state, const std::vector<double>& without,
+                         const std::vector<double>& with) {
+    std::vector<double> added;
+    for (std::size_t i = 0; i < without.size(); ++i) {
+        added.push_back(with[i] - without[i]);
+    }
+    state.counters["without_ms"] = 1000 * Median(without);
+    state.counters["with_extras_ms"] = 1000 * Median(with);
+    state.counters["extras_add_ms"] = 1000 * Median(added);
+    state.counters["extras_add_percent"] = 100 * Median(added) / Median(without);
+}
+
 // Copies a file the way cp does (coreutils copies inside the kernel, with copy_file_range), and
 // flushes it to disk as a save does with its copies.
 void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -269,21 +293,28 @@ void BM_SaveInPlaceWithExtras(benchmark::State& state) {
         }
     }
     ItemTable record = GenerateRecord(itemCount);
-    double plainSeconds = 0;
-    double extrasSeconds = 0;
+    std::vector<double> plainSeconds;
+    std::vector<double> extrasSeconds;
     for (auto _ : state) {
         record.SetComment(5, record[5].comment() == "-" ? "upraveno" : "-");
-        const auto start = std::chrono::steady_clock::now();
-        const bool plainSaved = SaveRecordInPlace(plain, "Hudba", record).ok;
-        const auto middle = std::chrono::steady_clock::now();
-        const Outcome extrasSaved = SaveRecordInPlace(withExtras, "Hudba", record);
-        const auto end = std::chrono::steady_clock::now();
-        if (!plainSaved || !extrasSaved.ok || !extrasSaved.message.empty()) {
-            state.SkipWithError("save failed");
+        const auto timedSave = [&](const CataloguePaths& paths, std::vector<double>& seconds) {
+            const auto start = std::chrono::steady_clock::now();
+            const Outcome saved = SaveRecordInPlace(paths, "Hudba", record);
+            seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
+            if (!saved.ok || !saved.message.empty()) {
+                state.SkipWithError("save failed");
+            }
+        };
+        // Each goes first in every other round: a save leaves work to the disk and a thread
+        // (the old data file's blocks freed), which the save after it meets.
+        if (plainSeconds.size() % 2 == 0) {
+            timedSave(plain, plainSeconds);
+            timedSave(withExtras, extrasSeconds);
+        } else {
+            timedSave(withExtras, extrasSeconds);
+            timedSave(plain, plainSeconds);
         }
-        plainSeconds += Seconds(middle - start);
-        extrasSeconds += Seconds(end - middle);
-        state.SetIterationTime(Seconds(end - middle));
+        state.SetIterationTime(extrasSeconds.back());
     }
     const std::optional<CdEntry> hudba = [&]() -> std::optional<CdEntry> {
         for (const CdEntry& entry : ReadRecordList(withExtras).entries) {
@@ -296,13 +327,15 @@ void BM_SaveInPlaceWithExtras(benchmark::State& state) {
     if (!hudba || !ReadExtrasOf(withExtras, *hudba)) {
         state.SkipWithError("the extras did not follow the save");
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["without_ms"] = 1000 * plainSeconds / iterations;
-    state.counters["with_extras_ms"] = 1000 * extrasSeconds / iterations;
-    state.counters["extras_add_percent"] = 100 * (extrasSeconds - plainSeconds) / plainSeconds;
+    CountCompanionShare(state, plainSeconds, extrasSeconds);
 }
+// A small save takes milliseconds, as long as a flush of the disk can vary: many rounds.
 BENCHMARK(BM_SaveInPlaceWithExtras)
     ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+BENCHMARK(BM_SaveInPlaceWithExtras)
     ->Arg(kMillion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -351,25 +384,25 @@ void BM_StartUpWithExtras(benchmark::State& state) {
         }
         return Seconds(std::chrono::steady_clock::now() - start);
     };
-    double plainSeconds = 0;
-    double extrasSeconds = 0;
+    std::vector<double> plainSeconds;
+    std::vector<double> extrasSeconds;
     for (auto _ : state) {
-        plainSeconds += startUp(plain);
-        const double withSeconds = startUp(withExtras);
-        extrasSeconds += withSeconds;
-        state.SetIterationTime(withSeconds);
+        // Each goes first in every other round, as in the save's benchmark.
+        const bool plainFirst = plainSeconds.size() % 2 == 0;
+        const double first = startUp(plainFirst ? plain : withExtras);
+        const double second = startUp(plainFirst ? withExtras : plain);
+        plainSeconds.push_back(plainFirst ? first : second);
+        extrasSeconds.push_back(plainFirst ? second : first);
+        state.SetIterationTime(extrasSeconds.back());
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["without_ms"] = 1000 * plainSeconds / iterations;
-    state.counters["with_extras_ms"] = 1000 * extrasSeconds / iterations;
-    state.counters["extras_add_percent"] = 100 * (extrasSeconds - plainSeconds) / plainSeconds;
+    CountCompanionShare(state, plainSeconds, extrasSeconds);
 }
 BENCHMARK(BM_StartUpWithExtras)
     ->Arg(1000)
     ->Arg(kMillion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(40);
 
 // `count` record names as users give them; with `awkward`, some begin with a character below
 // the digits, so that the names reading as 0 and the positive ones swap in both orders.
