@@ -5,6 +5,7 @@
 
 #include "core/base/FileChanges.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <sys/wait.h>
@@ -43,7 +44,9 @@ class FileChangeFaults final {
         return false;
     }
 
-    static inline std::size_t seen_ = 0;
+    // The companion's pending rows are written on a thread of their own while the catalogue's
+    // copies are: its calls are counted with the others.
+    static inline std::atomic<std::size_t> seen_ = 0;
     static inline std::size_t armedAt_ = 0;
     static inline Fault fault_ = Fault::Die;
 };

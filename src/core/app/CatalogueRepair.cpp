@@ -282,7 +282,7 @@ Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
     if (NothingToRepair(list, plan, dataSize)) {
         return Outcome::Success(messages::kRepairNothingToDo);
     }
-    return ChangeWithExtras(lock, catalogue, plan.rewritten, [&] {
+    return ChangeWithExtras(lock, catalogue, plan.rewritten, [&](const BeforeCommit& beforeCommit) {
         // The backups are complete and on disk before anything is replaced. The list copy names
         // only blocks of the new data file, so once that is in place the recovery can always
         // finish the list.
@@ -291,6 +291,9 @@ Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
                               backups.Write(listContent.bytes, data.get(), dataSize) &&
                               WriteDataCopy(paths, data.get(), plan) &&
                               WriteFileSynced(paths.listCopy, RepairedList(plan));
+        if (prepared) {
+            beforeCommit();
+        }
         const Replacement dataReplaced =
             prepared ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
         if (dataReplaced == Replacement::NotDone) {

@@ -3,17 +3,30 @@
 #include "core/app/Messages.h"
 
 #include <algorithm>
+#include <future>
+#include <optional>
 
 namespace kartotex {
 
 Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                          const std::vector<ExtrasChange>& changes,
-                         const std::function<Outcome()>& change) {
+                         const std::function<Outcome(const BeforeCommit&)>& change) {
     // What an interrupted change left pending is settled first, against the catalogue it left,
-    // even when this change brings no extras.
+    // even when this change brings no extras. The flush of the pending rows and those of the
+    // catalogue's copies overlap; the change takes effect only once the rows are on the disk.
+    // Should the change end on an exception, the future waits for the thread as it goes away.
     CompanionChange companion(lock, paths);
-    const CompanionWrite pending = companion.WritePending(changes);
-    Outcome outcome = change();
+    std::future<CompanionWrite> writing =
+        std::async(std::launch::async, [&] { return companion.WritePending(changes); });
+    std::optional<CompanionWrite> written;
+    const BeforeCommit awaitPending = [&] {
+        if (!written) {
+            written = writing.get();
+        }
+    };
+    Outcome outcome = change(awaitPending);
+    awaitPending();
+    const CompanionWrite pending = *written;
     const CompanionWrite settled = companion.Settle();
     if (outcome.ok && (pending.failed || settled.failed)) {
         outcome.message += outcome.message.empty() ? "" : "\n\n";

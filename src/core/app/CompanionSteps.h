@@ -18,9 +18,11 @@ namespace kartotex {
 // while a step of the companion failed succeeds with a warning; a companion that cannot be used at
 // all (damaged, read-only, locked) is told at start-up instead, and its changes go on without
 // extras.
+// The pending rows are written on another thread while `change` writes its copies: `change`
+// hands the store's writer the BeforeCommit it is given, which waits for them.
 Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                          const std::vector<ExtrasChange>& changes,
-                         const std::function<Outcome()>& change);
+                         const std::function<Outcome(const BeforeCommit&)>& change);
 
 // The entry a change of the record named `name` rewrites, as the list is now.
 std::optional<CdEntry> EntryToChange(const CataloguePaths& paths, const std::string& name);

@@ -42,8 +42,9 @@ Outcome DeleteRecord(const CataloguePaths& paths, const std::string& name) {
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
             changes.push_back({entry, std::nullopt, std::nullopt});
         }
-        return ChangeWithExtras(lock, paths, changes, [&] {
-            return ChangeResult(DeleteStoredCd(lock, paths, name), name, messages::kDeleteFailed);
+        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
+            return ChangeResult(DeleteStoredCd(lock, paths, name, beforeCommit), name,
+                                messages::kDeleteFailed);
         });
     });
 }
@@ -55,14 +56,15 @@ Outcome RenameRecord(const CataloguePaths& paths, const std::string& name,
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
             changes.push_back({entry, newName, std::nullopt});
         }
-        return ChangeWithExtras(lock, paths, changes, [&] {
+        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
             NameCheck check;
-            const RecordChangeOutcome outcome =
-                RenameStoredCd(lock, paths, name, newName,
-                               [&](const std::vector<CdEntry>& entries, std::size_t renamed) {
-                                   check = CheckRecordName(newName, entries, renamed);
-                                   return check.verdict == NameVerdict::Free;
-                               });
+            const RecordChangeOutcome outcome = RenameStoredCd(
+                lock, paths, name, newName,
+                [&](const std::vector<CdEntry>& entries, std::size_t renamed) {
+                    check = CheckRecordName(newName, entries, renamed);
+                    return check.verdict == NameVerdict::Free;
+                },
+                beforeCommit);
             return ChangeResult(outcome, name, messages::kRenameFailed, check);
         });
     });

@@ -78,8 +78,8 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
         if (extras) {
             changes.push_back({std::nullopt, name, extras});
         }
-        return ChangeWithExtras(lock, paths, changes, [&] {
-            return SaveResult(StoreNewRecord(lock, paths, name, items, progress));
+        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
+            return SaveResult(StoreNewRecord(lock, paths, name, items, progress, beforeCommit));
         });
     });
 }
@@ -92,8 +92,9 @@ Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
             changes.push_back({entry, entry->name, extras});
         }
-        return ChangeWithExtras(lock, paths, changes, [&] {
-            return SaveResult(SaveInPlace(lock, paths, name, items, progress));
+        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
+            return SaveResult(
+                SaveInPlace(lock, paths, name, items, progress, nullptr, beforeCommit));
         });
     });
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace kartotex {
 
 class CatalogueLock;
+
+// Run by a writer of the catalogue files once its copies are written, just before the step that
+// makes its change take effect: what must be on the disk before that step is awaited there.
+using BeforeCommit = std::function<void()>;
 
 struct CataloguePaths {
     std::filesystem::path dataFolder;

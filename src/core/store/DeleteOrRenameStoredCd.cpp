@@ -113,7 +113,7 @@ std::string ListRenamed(const ListToChange& target, const std::string& newName) 
 } // namespace
 
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
-                                   const std::string& name) {
+                                   const std::string& name, const BeforeCommit& beforeCommit) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     ListToChange target;
     if (const RecordChangeOutcome read = ReadListToChange(paths, name, target);
@@ -124,6 +124,9 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
     // never taken, however far it was written.
     const bool copiesWritten =
         WriteDataWithout(paths, target) && WriteFileSynced(paths.listCopy, ListWithout(target));
+    if (copiesWritten && beforeCommit) {
+        beforeCommit();
+    }
     const Replacement dataReplaced =
         copiesWritten ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
     if (dataReplaced == Replacement::NotDone) {
@@ -147,7 +150,8 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
 
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
                                    const std::string& name, const std::string& newName,
-                                   const NewNameCheck& acceptsNewName) {
+                                   const NewNameCheck& acceptsNewName,
+                                   const BeforeCommit& beforeCommit) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     ListToChange target;
     if (const RecordChangeOutcome read = ReadListToChange(paths, name, target);
@@ -159,7 +163,11 @@ RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const Catalogu
     }
     // A list copy without a data copy is taken by the recovery as complete, so it only ever
     // comes into being by the rename of a complete, flushed draft.
-    if (!WriteFileSynced(paths.listDraft, ListRenamed(target, newName)) ||
+    const bool draftWritten = WriteFileSynced(paths.listDraft, ListRenamed(target, newName));
+    if (draftWritten && beforeCommit) {
+        beforeCommit();
+    }
+    if (!draftWritten ||
         filechanges::Rename(paths.listDraft.c_str(), paths.listCopy.c_str()) != 0) {
         std::remove(paths.listDraft.c_str());
         return RecordChangeOutcome::WriteFailed;

@@ -33,17 +33,20 @@ enum class RecordChangeOutcome {
 // it), later entries' positions are lowered by its length and written with a blank before and
 // after the digits. Both files are replaced through their flushed copies, the data file first.
 // The caller holds the lock and has let the recovery finish any earlier replacement.
+// `beforeCommit` runs once both copies are written, before the data file is replaced.
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
-                                   const std::string& name);
+                                   const std::string& name, const BeforeCommit& beforeCommit = {});
 
 // Writes `newName` in place of the name line of the record named `name` (matched exactly, else
 // ignoring letter case); every other line stays as it was, and the data file is not touched.
 // The list's copy becomes the list copy only once it is complete and flushed (see listDraft).
 // `acceptsNewName` is asked with the list's entries and the one to be renamed before anything is
 // written; it refuses a new name that the list file cannot hold (a line break would split it).
+// `beforeCommit` runs once the draft is flushed, before it becomes the list copy.
 using NewNameCheck = std::function<bool(const std::vector<CdEntry>& entries, std::size_t renamed)>;
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
                                    const std::string& name, const std::string& newName,
-                                   const NewNameCheck& acceptsNewName);
+                                   const NewNameCheck& acceptsNewName,
+                                   const BeforeCommit& beforeCommit = {});
 
 } // namespace kartotex

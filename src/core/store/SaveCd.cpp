@@ -275,7 +275,7 @@ bool CopyBlockInCountedPieces(int sourceFd, int targetFd, std::uint64_t count,
 
 SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& paths,
                            const std::string& name, const ItemTable& items,
-                           const ProgressCallback& progress) {
+                           const ProgressCallback& progress, const BeforeCommit& beforeCommit) {
     if (name.find_first_of("\r\n") != std::string::npos) {
         return SaveOutcome::NameHasLineBreak;
     }
@@ -324,7 +324,11 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
     entry += BlankedNumberLine(static_cast<std::int64_t>(items.LiveItemCount()));
     // Line ends the entry did not overwrite are cut, so the list ends with the entry.
     const auto listEnd = static_cast<off_t>(entryOffset + entry.size());
-    const bool saved = written && filechanges::Sync(data.get()) == 0 &&
+    const bool blockSynced = written && filechanges::Sync(data.get()) == 0;
+    if (blockSynced && beforeCommit) {
+        beforeCommit();
+    }
+    const bool saved = blockSynced &&
                        ::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
                        WriteBytes(list.get(), entry) &&
                        (listEnd >= static_cast<off_t>(listSize) ||
@@ -343,8 +347,8 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
 
 SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
                         const std::string& name, const ItemTable& items,
-                        const ProgressCallback& progress,
-                        std::optional<StoredBlock>* rowsWrittenTo) {
+                        const ProgressCallback& progress, std::optional<StoredBlock>* rowsWrittenTo,
+                        const BeforeCommit& beforeCommit) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
     if (!listContent.read()) {
@@ -380,6 +384,9 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
                         RewrittenList(SplitLines(listBytes), list.entries, *saved,
                                       static_cast<std::int64_t>(*newLength),
                                       static_cast<std::int64_t>(items.LiveItemCount())));
+    if (copiesWritten && beforeCommit) {
+        beforeCommit();
+    }
     const Replacement dataReplaced =
         copiesWritten ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
     if (dataReplaced == Replacement::NotDone) {

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace kartotex {
 namespace {
@@ -332,6 +336,61 @@ TEST_P(CatalogueCrash, AFailingCallIsReportedAsWhatItLeft) {
         }
     }
     RecordProperty("failures", static_cast<int>(call - 1));
+}
+
+// The calls of a change in their order: how many of the files' replacements made on the change's
+// own thread came before the companion's flush of its pending rows, made on a thread of its own.
+// The companion's first write waits a while for a replacement, so that one made too early is
+// made before the flush, whatever the two threads' pace.
+struct ReplacementsBeforeFlush {
+    static inline std::thread::id changeThread;
+    static inline std::mutex mutex;
+    static inline std::condition_variable replaced;
+    static inline bool companionWrote = false;
+    static inline bool flushed = false;
+    static inline int replacements = 0;
+    static inline int beforeFlush = 0;
+
+    static bool Seen(filechanges::Call call) {
+        std::unique_lock lock(mutex);
+        if (std::this_thread::get_id() == changeThread) {
+            if (call == filechanges::Call::Rename) {
+                ++replacements;
+                beforeFlush += flushed ? 0 : 1;
+                replaced.notify_all();
+            }
+        } else if (call == filechanges::Call::Sync) {
+            flushed = true;
+        } else if (!companionWrote) {
+            companionWrote = true;
+            replaced.wait_for(lock, std::chrono::milliseconds(300),
+                              [] { return replacements > 0; });
+        }
+        return true;
+    }
+};
+
+// The pending rows are flushed while the copies are written, and the change waits for them
+// before its first replacement, so that a crash never finds the new state without its extras.
+TEST_P(CatalogueCrash, ThePendingRowsAreOnTheDiskBeforeAnyFileIsReplaced) {
+    if (!WithExtras() || GetParam().appends) {
+        GTEST_SKIP() << "replaces no file, or has no companion";
+    }
+    test::TempFolder home;
+    const CataloguePaths paths = CataloguePathsIn(home.path());
+    WriteBefore(paths);
+    ReplacementsBeforeFlush::changeThread = std::this_thread::get_id();
+    ReplacementsBeforeFlush::companionWrote = false;
+    ReplacementsBeforeFlush::flushed = false;
+    ReplacementsBeforeFlush::replacements = 0;
+    ReplacementsBeforeFlush::beforeFlush = 0;
+    filechanges::SetInterceptor(&ReplacementsBeforeFlush::Seen);
+    const Outcome outcome = GetParam().change(paths);
+    filechanges::SetInterceptor(nullptr);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_GT(ReplacementsBeforeFlush::replacements, 0);
+    EXPECT_EQ(ReplacementsBeforeFlush::beforeFlush, 0);
+    EXPECT_EQ(ExtrasOfListed(paths), GetParam().extrasAfter);
 }
 
 void PrintTo(const Scenario& s, std::ostream* out) {
