@@ -1,6 +1,8 @@
 #include "core/app/SpaceReport.h"
 
 #include "core/app/Messages.h"
+#include "core/base/FileBytes.h"
+#include "core/base/Files.h"
 #include "core/browse/FormatSize.h"
 #include "core/export/RecordExport.h"
 
@@ -266,6 +268,24 @@ void WriteSpaceCsv(const SpaceStatistics& statistics, ByteWriter& output) {
                                  .freeBytes = space.freeBytes});
         }
     }
+}
+
+Outcome ExportSpaceCsv(const KeptFiles& kept, const SpaceStatistics& statistics,
+                       const std::filesystem::path& output) {
+    if (Outcome allowed = CheckExportOutput(kept, output); !allowed.ok) {
+        return allowed;
+    }
+    const bool whole = ReplaceFileWritten(output, [&statistics](int fd) {
+        bool written = true;
+        ByteWriter bytes([&written, fd](const std::string& piece) {
+            written = written && WriteBytes(fd, piece);
+        });
+        WriteSpaceCsv(statistics, bytes);
+        bytes.Flush();
+        return written;
+    });
+    return whole ? Outcome::Success()
+                 : Outcome::Failure(messages::ExportFileFailed(output.string()), Severity::Warning);
 }
 
 } // namespace kartotex

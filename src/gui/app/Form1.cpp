@@ -33,6 +33,8 @@
 #include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/shared/Pictures.h"
+#include "gui/space/SpaceWindow.h"
+#include "gui/space/StatisticsWindow.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/ExportController.h"
 #include "gui/store/RecordManagementController.h"
@@ -108,6 +110,9 @@ Form1::Form1(AppContext& context, QWidget* parent)
         connect(index, &QAction::triggered, Form12_, &Form12::Open);
     }
     connect(actions_.mnuDuplicates, &QAction::triggered, this, &Form1::ShowDuplicates);
+    connect(actions_.mnuSpace, &QAction::triggered, this, [this] { ShowSpace(false); });
+    connect(actions_.mnuSpaceOfItem, &QAction::triggered, this, [this] { ShowSpace(true); });
+    connect(actions_.mnuStatistics, &QAction::triggered, this, &Form1::ShowStatistics);
     ConnectCommands();
     ConnectScanCommands();
     connect(actions_.mnuPreference, &QAction::triggered, this, &Form1::ShowOptionsDialog);
@@ -610,6 +615,42 @@ void Form1::ShowDuplicates() {
                 &FindController::ShowStoredItem);
     }
     duplicates_->Open();
+}
+
+void Form1::ShowSpace(bool ofSelected) {
+    const ItemTree& tree = record_.tree;
+    std::optional<std::size_t> folder;
+    if (ofSelected) {
+        folder = record_.items.FindItemRow(items_->SelectedKey());
+        if (folder && record_.items[*folder].isFile()) {
+            folder = tree.Parent(*folder);
+        }
+    }
+    if (!folder || *folder == ItemTree::kNone) {
+        if (tree.Children(ItemTree::kNone).empty()) {
+            return; // no record shown
+        }
+        folder = tree.Children(ItemTree::kNone).front();
+    }
+    if (space_.isNull()) {
+        space_ = new SpaceWindow(context_, *Form8_, fileTypes_, this);
+        connect(space_, &SpaceWindow::ItemChosen, this,
+                [this](const QString& record, const std::string& key, bool mainRecord) {
+                    if (!mainRecord) {
+                        finder_->ShowStoredItem(record, key);
+                    } else if (const auto row = record_.items.FindItemRow(key)) {
+                        browser_->ShowNode(*row);
+                    }
+                });
+    }
+    space_->Open(record_, catalogue_->CurrentCd().name, *folder);
+}
+
+void Form1::ShowStatistics() {
+    if (statistics_.isNull()) {
+        statistics_ = new StatisticsWindow(context_, *Form8_, fileTypes_, this);
+    }
+    statistics_->Open(catalogue_->CurrentCd().name);
 }
 
 } // namespace kartotex

@@ -24,6 +24,8 @@ class EditController;
 class Form11;
 class Form12;
 class DuplicatesWindow;
+class SpaceWindow;
+class StatisticsWindow;
 class ItemController;
 class Form2;
 class Form8;
@@ -100,6 +102,10 @@ class Form1 final : public QMainWindow {
     void ScanMountedVolume(const QString& mountPoint);
     // The duplicates window, made when first needed.
     void ShowDuplicates();
+    // The treemap of the selected item's folder (`ofSelected`), else of the record's root.
+    void ShowSpace(bool ofSelected);
+    // The statistics window, made when first needed, on the record shown.
+    void ShowStatistics();
     void SetTreeCommandsEnabled(bool enabled);
     void ShowTreeView();
     void ShowDetailsView();
@@ -136,6 +142,8 @@ class Form1 final : public QMainWindow {
     Form12* Form12_ = nullptr;
     QuerySearchField* querySearch_ = nullptr;
     QPointer<DuplicatesWindow> duplicates_;
+    QPointer<SpaceWindow> space_;
+    QPointer<StatisticsWindow> statistics_;
     HelpCommands* help_ = nullptr;
     FindController* finder_ = nullptr;
     MediumBar* mediumBar_ = nullptr;

@@ -69,14 +69,14 @@ class ItemController final : public QObject {
     // Starts the file of the item `key` names, asking `owner`'s user for its medium while it is
     // not there; a folder starts nothing.
     void StartItem(const std::string& key, bool beep, QWidget* owner);
+    // The key of the selected node (tree mode) or list entry (a list style), or empty.
+    std::string SelectedKey() const;
 
   signals:
     void StatusChanged(const QString& text);
 
   private:
     bool TreeMode() const { return viewMode_ == ViewMode::Tree; }
-    // The key of the selected node (tree mode) or list entry (a list style), or empty.
-    std::string SelectedKey() const;
     ItemToSend SelectedItemToSend() const;
     void SendItemTo(const ItemToSend& item, const QString& destination);
     // Tells that the item at `itemPath` lies inside the archive at `archivePath`, so it is

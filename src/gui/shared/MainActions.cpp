@@ -102,6 +102,8 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuDictionary = AddEntry(tools, "mnuDictionary", QStringLiteral("&Rejstřík"),
                              QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuDuplicates = AddEntry(tools, "mnuDuplicates", QStringLiteral("D&uplicitní soubory..."));
+    mnuSpace = AddEntry(tools, "mnuSpace", QStringLiteral("&Obsazení místa..."));
+    mnuStatistics = AddEntry(tools, "mnuStatistics", QStringLiteral("&Statistika..."));
     tools->addSeparator();
     mnuWizard = AddEntry(tools, "mnuWizard", QStringLiteral("&Průvodce vytvořením záznamu"),
                          QKeySequence(Qt::Key_F5));
@@ -166,6 +168,7 @@ void MainActions::BuildItemMenu(QMainWindow* window) {
     CloseStrom = AddEntry(mnuTreeMenu, "CloseStrom", QStringLiteral("Zavřít strom"),
                           QKeySequence(Qt::SHIFT | Qt::Key_Insert));
     mnuTreeMenu->addSeparator();
+    mnuSpaceOfItem = AddEntry(mnuTreeMenu, "mnuSpaceOfItem", QStringLiteral("Obsazení místa..."));
     mnuProperties = AddEntry(mnuTreeMenu, "mnuProperties", QStringLiteral("Vlastnosti"),
                              QKeySequence(Qt::CTRL | Qt::Key_V));
     // The hidden menu's shortcuts work while it is closed.

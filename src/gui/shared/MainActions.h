@@ -94,6 +94,8 @@ class MainActions final {
     QAction* mnuQuery = nullptr; // the keyboard's way to the search field of the toolbar row
     QAction* mnuDictionary = nullptr;
     QAction* mnuDuplicates = nullptr;
+    QAction* mnuSpace = nullptr;      // the treemap of the record shown
+    QAction* mnuStatistics = nullptr; // the statistics of the catalogue
     QAction* mnuWizard = nullptr;
     // "Na&stavení", with the toolbar switches of its submenu "Panely nástrojů"
     QAction* mnuAsoc = nullptr;
@@ -118,6 +120,7 @@ class MainActions final {
     QAction* OpenStrom = nullptr;
     QAction* CloseStrom = nullptr;
     QAction* mnuProperties = nullptr;
+    QAction* mnuSpaceOfItem = nullptr; // the treemap of the folder chosen (a file's folder)
 
     // The row of the three toolbars, each in a box with its caption above it.
     QWidget* toolbarRow = nullptr;

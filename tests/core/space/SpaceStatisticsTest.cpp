@@ -2,6 +2,7 @@
 #include "core/browse/ItemPath.h"
 #include "core/space/DiskUsage.h"
 #include "core/space/SpaceTree.h"
+#include "core/space/TreemapLayout.h"
 #include "core/store/CdItem.h"
 #include "support/CatalogueBuilder.h"
 
@@ -240,6 +241,45 @@ TEST(DiskUsageTest, AFolderIsFoundByItsPathInsideTheRecordOrOnTheMedium) {
     for (const auto& [path, row] : cases) {
         EXPECT_EQ(FindFolder(space, path), row) << path;
     }
+}
+
+TEST(TreemapLayoutTest, TilesLieInsideTheirFolderAndSiblingsNeverOverlap) {
+    const Record record = RandomRecord(4000, 3);
+    const SpaceTree space(record);
+    const TreemapRect area{0, 0, 1200, 800};
+    const TreemapOptions options{.maxDepth = 3, .minSide = 4, .header = 14, .padding = 2};
+    const std::vector<TreemapTile> tiles = LayOutTreemap(space, 0, area, options);
+    ASSERT_GT(tiles.size(), 50u);
+    std::map<std::size_t, TreemapRect> placed;
+    std::map<std::size_t, std::vector<TreemapRect>> byParent;
+    double topLevelArea = 0;
+    for (const TreemapTile& tile : tiles) {
+        EXPECT_GE(tile.rect.width, options.minSide);
+        EXPECT_LE(tile.depth, options.maxDepth);
+        const std::size_t parent = record.tree.Parent(tile.row);
+        const TreemapRect outer = tile.depth == 1 ? area : placed.at(parent); // painted before
+        EXPECT_GE(tile.rect.x, outer.x - 1e-6);
+        EXPECT_GE(tile.rect.y, outer.y - 1e-6);
+        EXPECT_LE(tile.rect.x + tile.rect.width, outer.x + outer.width + 1e-6);
+        EXPECT_LE(tile.rect.y + tile.rect.height, outer.y + outer.height + 1e-6);
+        for (const TreemapRect& sibling : byParent[parent]) {
+            const double width =
+                std::min(sibling.x + sibling.width, tile.rect.x + tile.rect.width) -
+                std::max(sibling.x, tile.rect.x);
+            const double height =
+                std::min(sibling.y + sibling.height, tile.rect.y + tile.rect.height) -
+                std::max(sibling.y, tile.rect.y);
+            EXPECT_FALSE(width > 1e-6 && height > 1e-6);
+        }
+        byParent[parent].push_back(tile.rect);
+        placed[tile.row] = tile.rect;
+        if (tile.depth == 1) {
+            topLevelArea += tile.rect.Area();
+            EXPECT_NEAR(tile.rect.Area() / area.Area(),
+                        double(space.BytesOf(tile.row)) / double(space.BytesOf(0)), 0.01);
+        }
+    }
+    EXPECT_LE(topLevelArea, area.Area() * 1.000001);
 }
 
 } // namespace
