@@ -53,6 +53,7 @@ tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySe
 tsan_tests+='|UnusableCompanion|CompanionCheckRepair)\.|^Writers/CatalogueCrash\.ThePendingRows'
 tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTest|Cases/SaveFailureTest'
 tsan_tests+='|ExportTest|RecordManagementTest|ItemFilesTest|IndexWindowTest|DuplicatesWindowTest'
+tsan_tests+='|SpaceWindowTest'
 tsan_tests+='|FindTest|FindResultsTest|FindResultsModelTest|QuerySearchFieldTest|SearchIndexKeeperTest|FocusReturnTest)\.'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOTEX_WERROR=ON -DKARTOTEX_GUI=ON \
     -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF -DKARTOTEX_THREAD_SANITIZER=ON >/dev/null
