@@ -132,7 +132,9 @@ void SpaceWindow::LayOut() {
 
 void SpaceWindow::LayOutRecord() {
     const QFontMetrics metrics(picMap_->font());
-    const TreemapOptions options{.maxDepth = 3,
+    // Levels go on while their tiles stay large enough to see; the depth only bounds a tree
+    // that nests folders in folders without end.
+    const TreemapOptions options{.maxDepth = 64,
                                  .minSide = 4,
                                  .header = static_cast<double>(metrics.height() + 2),
                                  .padding = 2};
