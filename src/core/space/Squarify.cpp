@@ -34,6 +34,9 @@ std::vector<TreemapRect> Squarify(std::span<const std::uint64_t> sizes, std::uin
     std::size_t next = 0;
     while (next < sizes.size() && areaLeft > 0) {
         const double side = std::min(free.width, free.height);
+        if (side <= 0) {
+            break; // rounding used the area up: what is left is too small to show
+        }
         // Rows grow while their worst ratio improves.
         std::size_t end = next;
         double rowArea = 0;
@@ -48,8 +51,8 @@ std::vector<TreemapRect> Squarify(std::span<const std::uint64_t> sizes, std::uin
             }
             const double ratio = WorstRatio(rowArea + itemArea, std::max(largest, itemArea),
                                             std::min(smallest, itemArea), side);
-            if (ratio > worst) {
-                break;
+            if (ratio > worst && rowArea > 0) {
+                break; // a row holds at least one size, so every row makes progress
             }
             worst = ratio;
             rowArea += itemArea;

@@ -102,6 +102,12 @@ TEST(SquarifyTest, NothingToLayOutGivesEmptyRectangles) {
         EXPECT_EQ(rect.Area(), 0);
     }
     EXPECT_TRUE(Squarify({}, 10, {0, 0, 100, 100}).empty());
+    // Sizes far below what the area can show end the layout instead of spinning on an area
+    // that rounding has used up.
+    std::vector<std::uint64_t> dust = {1'000'000'000'000'000};
+    dust.insert(dust.end(), 100'000, 1);
+    const std::vector<TreemapRect> rects = Squarify(dust, 0, {0, 0, 10, 10});
+    EXPECT_NEAR(rects.front().Area(), 100, 1e-6);
     for (const TreemapRect& rect : Squarify(std::vector<std::uint64_t>{1, 2}, 3, {0, 0, 0, 50})) {
         EXPECT_EQ(rect.Area(), 0);
     }
