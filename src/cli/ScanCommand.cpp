@@ -142,7 +142,8 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     extras.medium = scanned.medium;
     extras.scanChoices = options;
     const Outcome stored =
-        StoreRecordAs(files.catalogue, options.name, scanned.record.items, {}, extras);
+        StoreRecordAs(files.catalogue, options.name, scanned.record.items, {}, extras,
+                      scanned.fingerprints);
     PrintMessage(err, stored.message);
     return stored.ok ? 0 : 1;
 }

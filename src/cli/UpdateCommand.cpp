@@ -153,7 +153,8 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
         return 0;
     }
     const Outcome saved = SaveRecordInPlace(files.catalogue, stored.StoredName(),
-                                            update.record.items, {}, update.extras);
+                                            update.record.items, {}, update.extras,
+                                            update.itemEdits);
     PrintMessage(err, saved.message);
     return saved.ok ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 // written pending under the lock, then settled against the list; and the labels read back.
 
 #include "core/app/RecordLoadSave.h"
+#include "core/companion/ItemExtras.h"
+#include "core/filetypes/FileTypeTable.h"
 #include "core/companion/CompanionStore.h"
 #include "core/companion/SqliteDatabase.h"
 #include "core/store/CatalogueLock.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +60,51 @@ inline ExtrasByName ExtrasOfListed(const CataloguePaths& paths) {
     for (const CdEntry& entry : ReadRecordList(paths).entries) {
         const std::optional<RecordExtras> read = ReadExtrasOf(paths, entry);
         extras[entry.name] = read ? read->medium.label : "";
+    }
+    return extras;
+}
+
+// The fingerprint given to every file of the record first named `owner`.
+inline ContentFingerprint OwnedBy(const std::string& owner) {
+    return {std::hash<std::string>()(owner), 1};
+}
+
+// Gives every file of every listed record extras that name that record, between changes, and
+// moves the log into the database, so that the database file alone holds them.
+inline void GiveEveryFileExtras(const CataloguePaths& paths) {
+    const CatalogueLock lock(paths);
+    for (const CdEntry& entry : ReadRecordList(paths).entries) {
+        Record record;
+        ASSERT_TRUE(LoadRecord(paths, entry, FileTypeTable{}, record).ok);
+        std::vector<RowFingerprint> taken;
+        for (const std::uint32_t row : FileRows(record.items)) {
+            taken.push_back({row, OwnedBy(entry.name)});
+        }
+        ASSERT_FALSE(taken.empty());
+        const std::vector<ItemExtras> rows = ExtrasOfRows(record.items, taken);
+        ASSERT_EQ(WriteItemExtras(lock, paths, entry, rows).state, CompanionState::Sound);
+    }
+    SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadWrite, 0);
+    ASSERT_TRUE(db.Run("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// As ExtrasOfListed, each label followed by "+" and the record its items' extras were given for
+// (one of `owners`, "?" for another or a mix) when it has any.
+inline ExtrasByName ExtrasAndItemsOfListed(const CataloguePaths& paths,
+                                           const std::vector<std::string>& owners) {
+    ExtrasByName extras;
+    for (const CdEntry& entry : ReadRecordList(paths).entries) {
+        const std::optional<RecordExtras> read = ReadExtrasOf(paths, entry);
+        std::string text = read ? read->medium.label : "";
+        std::optional<std::string> owner;
+        for (const auto& [path, row] : ReadItemExtras(paths, entry)) {
+            std::string of = "?";
+            for (const std::string& candidate : owners) {
+                of = row.content == OwnedBy(candidate) ? candidate : of;
+            }
+            owner = !owner || *owner == of ? of : "?";
+        }
+        extras[entry.name] = owner ? text + "+" + *owner : text;
     }
     return extras;
 }

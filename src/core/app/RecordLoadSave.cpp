@@ -49,6 +49,22 @@ CdListReadResult CurrentList(const CataloguePaths& paths) {
     return list;
 }
 
+// Rows are blanked only by deleting their items since the record was loaded or scanned, so a
+// table without any needs no look at its items' extras.
+void DropExtrasOfDeletedItems(const CataloguePaths& paths, const CdEntry& entry,
+                              const ItemTable& items, ItemExtrasEdits& edits) {
+    if (items.ItemCount() == items.LiveItemCount() || items.ItemCount() == 0) {
+        return;
+    }
+    ItemExtrasByPath extras = ReadItemExtras(paths, entry);
+    for (const auto& [from, to] : edits.moved) {
+        extras.erase(from);
+    }
+    std::vector<std::string> deleted = PathsOfDeletedItems(items, extras);
+    edits.dropped.insert(edits.dropped.end(), std::make_move_iterator(deleted.begin()),
+                         std::make_move_iterator(deleted.end()));
+}
+
 } // namespace
 
 RecordListRead ReadRecordList(const CataloguePaths& paths) {
@@ -65,7 +81,8 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
 }
 
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
-                      const ProgressCallback& progress, const std::optional<RecordExtras>& extras) {
+                      const ProgressCallback& progress, const std::optional<RecordExtras>& extras,
+                      const std::vector<RowFingerprint>& fingerprints) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
         // Checked again under the lock: another writer may have taken the name meanwhile.
         const NameCheck check = CheckNewRecordName(paths, name);
@@ -76,7 +93,7 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
         }
         std::vector<ExtrasChange> changes;
         if (extras) {
-            changes.push_back({std::nullopt, name, extras});
+            changes.push_back({std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints)}});
         }
         return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
             return SaveResult(StoreNewRecord(lock, paths, name, items, progress, beforeCommit));
@@ -86,11 +103,12 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
 
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
                           const ItemTable& items, const ProgressCallback& progress,
-                          const std::optional<RecordExtras>& extras) {
+                          const std::optional<RecordExtras>& extras, ItemExtrasEdits itemEdits) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
         std::vector<ExtrasChange> changes;
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
-            changes.push_back({entry, entry->name, extras});
+            DropExtrasOfDeletedItems(paths, *entry, items, itemEdits);
+            changes.push_back({entry, entry->name, extras, std::move(itemEdits)});
         }
         return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
             return SaveResult(

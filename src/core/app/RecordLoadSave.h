@@ -4,6 +4,7 @@
 // rule and its refusal exist once.
 
 #include "core/app/Outcome.h"
+#include "core/companion/ItemExtras.h"
 #include "core/companion/RecordExtras.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
@@ -45,17 +46,20 @@ struct NameCheck {
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name);
 
 // Stores the record as a new one named `name`, the name checked again first, with its extras
-// (when given) in the companion database.
+// (when given) in the companion database, and those of its items the scan took.
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
                       const ProgressCallback& progress = {},
-                      const std::optional<RecordExtras>& extras = std::nullopt);
+                      const std::optional<RecordExtras>& extras = std::nullopt,
+                      const std::vector<RowFingerprint>& fingerprints = {});
 
 // Writes the loaded record named `name` back in place of its stored block. The rows are only
 // read: a save may run on a worker while the window shows them. `extras` replace the record's
-// extras; without them it keeps those it has.
+// extras; without them it keeps those it has. Its items keep their extras, as `itemEdits` change
+// them; those of items deleted from the table (rows blanked) go.
 Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
                           const ItemTable& items, const ProgressCallback& progress = {},
-                          const std::optional<RecordExtras>& extras = std::nullopt);
+                          const std::optional<RecordExtras>& extras = std::nullopt,
+                          ItemExtrasEdits itemEdits = {});
 
 // The extras of a listed record (from ReadRecordList); none when it has none, or the companion
 // database is missing or cannot be read.

@@ -25,6 +25,25 @@ std::string_view RecordUuid(const std::optional<RecordExtras>& extras) {
     return extras ? std::string_view(extras->medium.uuid) : std::string_view();
 }
 
+// Files removed or changed lose their items' extras, moved ones take them along.
+ItemExtrasEdits ItemEditsOf(const ItemTable& stored, const ItemTable& fresh,
+                            const RecordChanges& changes) {
+    ItemExtrasEdits edits;
+    const std::string_view storedRoot = stored[0].location();
+    const std::string_view freshRoot = fresh[0].location();
+    for (const std::size_t row : changes.removed) {
+        edits.dropped.push_back(ItemExtrasPath(stored[row], storedRoot));
+    }
+    for (const std::size_t row : changes.changed) {
+        edits.dropped.push_back(ItemExtrasPath(fresh[row], freshRoot));
+    }
+    for (const MovedItem& moved : changes.moved) {
+        edits.moved.emplace_back(ItemExtrasPath(stored[moved.storedRow], storedRoot),
+                                 ItemExtrasPath(fresh[moved.freshRow], freshRoot));
+    }
+    return edits;
+}
+
 } // namespace
 
 std::optional<ScanOptions> RecordScanChoices(const Record& stored,
@@ -63,6 +82,7 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     // The root keeps its comment, so the scan makes none.
     choices.name = name;
     choices.info = false;
+    choices.fingerprints = false;
     ScanResult scanned = RunScanCore(place, choices, fileTypes, moment, cancel, onFolder);
     if (scanned.outcome == ScanOutcome::Cancelled) {
         update.outcome = Outcome::Failure(messages::kStatusScanCancelled, Severity::Information);
@@ -75,6 +95,7 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     update.unreadableTags = scanned.unreadableTags;
     update.extras.medium = std::move(scanned.medium);
     update.changes = CarryOverEdits(stored.items, update.record.items);
+    update.itemEdits = ItemEditsOf(stored.items, update.record.items, update.changes);
     if (stored.items.ItemCount() > 0) {
         update.record.items.SetComment(0, UpdatedRootComment(stored.items[0].comment(), moment));
     }

@@ -4,6 +4,7 @@
 // Storing the result is a save in place of the record, with the extras the update read.
 
 #include "core/app/Outcome.h"
+#include "core/companion/ItemExtras.h"
 #include "core/companion/RecordExtras.h"
 #include "core/edit/CarryOver.h"
 #include "core/filetypes/FileTypeTable.h"
@@ -31,6 +32,7 @@ struct RecordUpdate {
     Record record;              // the record as it would be stored
     RecordChanges changes;      // rows of `stored` and of `record`
     RecordExtras extras;        // the medium walked and the choices, to store with the record
+    ItemExtrasEdits itemEdits;  // the extras of removed and changed files go, of moved ones follow
     std::size_t changedNames = 0;
     std::size_t unreadableFolders = 0;
     std::size_t unreadableArchives = 0;
@@ -41,7 +43,8 @@ struct RecordUpdate {
 // comment, with a line telling the moment of the update; every other row gets the texts the
 // user gave the same item in `stored` (CarryOverEdits). When the record's extras name a volume
 // UUID and the place's volume has another, nothing is scanned unless `force`; `sources` tell
-// where that volume is read from.
+// where that volume is read from. The scan reads no fingerprints: storing the update keeps those
+// of the files that stayed, and the missing ones are read afterwards.
 RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordExtras>& storedExtras,
                               const std::string& name, const std::string& place,
                               ScanOptions choices, const FileTypeTable& fileTypes,

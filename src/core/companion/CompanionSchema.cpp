@@ -49,7 +49,28 @@ constexpr const char* kScanAllTags = R"sql(
 ALTER TABLE record_extras ADD COLUMN scan_all_tags INTEGER;
 )sql";
 
-constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags};
+// Step 4: the extras of a record's items, and whether its scan took fingerprints. A record's
+// row names its items' rows by `items_key`, which the row of a change's new state takes over
+// from the row it replaces, so the items' rows stay where they are through a save, a rename or
+// an update, and go when no row names them any more. An item is named by its path under the
+// record's root (folders and actual name), which a display text's change and a scan of the
+// medium from another mount point leave alone; its rows hold the size and modification text
+// they were taken for and count only while the item still has them. Each kind of extra is a set of
+// columns of its own, null where it is not known, so a reader of one kind reads one row an item.
+constexpr const char* kItemExtras = R"sql(
+ALTER TABLE record_extras ADD COLUMN items_key INTEGER;
+ALTER TABLE record_extras ADD COLUMN scan_fingerprints INTEGER;
+CREATE TABLE item_extras(
+    items_key INTEGER NOT NULL,
+    path TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    modified TEXT NOT NULL,
+    content_high INTEGER,
+    content_low INTEGER,
+    PRIMARY KEY(items_key, path)) WITHOUT ROWID;
+)sql";
+
+constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags, kItemExtras};
 
 } // namespace
 

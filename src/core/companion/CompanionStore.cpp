@@ -4,6 +4,7 @@
 #include "core/companion/BlockFingerprint.h"
 #include "core/companion/CompanionOpen.h"
 #include "core/companion/ExtrasColumns.h"
+#include "core/companion/ItemExtrasRows.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,18 +104,44 @@ bool SetState(SqliteDatabase& db, std::int64_t id, RowState state) {
     return update.Bind(1, std::int64_t{state}).Bind(2, id).Done();
 }
 
-bool DeleteRow(SqliteDatabase& db, std::int64_t id) {
-    SqliteStatement remove = db.Prepare("DELETE FROM record_extras WHERE id = ?1");
-    return remove.Bind(1, id).Done();
+std::optional<std::int64_t> ItemsKeyOf(SqliteDatabase& db, std::int64_t id, bool& read) {
+    SqliteStatement key = db.Prepare("SELECT items_key FROM record_extras WHERE id = ?1");
+    key.Bind(1, id);
+    const std::optional<std::int64_t> found = key.NextRow() ? key.OptionalInteger(0) : std::nullopt;
+    read = !key.failed();
+    return found;
 }
 
+// The row goes, and its items' rows with it unless the row that took its place names them.
+bool DeleteRow(SqliteDatabase& db, std::int64_t id) {
+    bool read = false;
+    const std::optional<std::int64_t> itemsKey = ItemsKeyOf(db, id, read);
+    SqliteStatement remove = db.Prepare("DELETE FROM record_extras WHERE id = ?1");
+    return read && remove.Bind(1, id).Done() && (!itemsKey || DropUnownedItems(db, *itemsKey));
+}
+
+// The key of the row's items, given to it now when it has none.
+std::optional<std::int64_t> OwnItemsKey(SqliteDatabase& db, std::int64_t id) {
+    bool read = false;
+    const std::optional<std::int64_t> key = ItemsKeyOf(db, id, read);
+    if (!read || key) {
+        return key;
+    }
+    SqliteStatement give = db.Prepare("UPDATE record_extras SET items_key = id WHERE id = ?1");
+    return give.Bind(1, id).Done() ? std::optional(id) : std::nullopt;
+}
+
+// The new row takes over the items of the row it replaces.
 bool InsertPending(SqliteDatabase& db, const std::string& name, const RecordExtras& extras,
                    std::optional<std::int64_t> replaces,
                    const std::optional<BlockFingerprint>& replaced, bool blockKept) {
-    const std::string statement = "INSERT INTO record_extras(state, name, replaces, "
-                                  "replaced_length, replaced_count, replaced_hash, block_kept, " +
-                                  ExtrasColumnList() + ") VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, " +
-                                  ExtrasPlaceholders(7) + ")";
+    const std::string statement =
+        "INSERT INTO record_extras(state, name, replaces, replaced_length, replaced_count, "
+        "replaced_hash, block_kept, items_key, " +
+        ExtrasColumnList() +
+        ") VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, "
+        "(SELECT items_key FROM record_extras WHERE id = ?2), " +
+        ExtrasPlaceholders(7) + ")";
     SqliteStatement insert = db.Prepare(statement.c_str());
     insert.Bind(1, name).Bind(2, replaces);
     BindFingerprint(insert, 3, replaced);
@@ -151,7 +178,16 @@ bool WriteChange(SqliteDatabase& db, const CataloguePaths& paths, const ExtrasCh
     wrote = true;
     // A new name keeps the block: the new state is the one the list names with that block.
     const bool renamed = change.before && change.before->name != *change.nameAfter;
-    return InsertPending(db, *change.nameAfter, *extras, replaced, before, renamed);
+    if (!InsertPending(db, *change.nameAfter, *extras, replaced, before, renamed)) {
+        return false;
+    }
+    if (!change.itemEdits.Any()) {
+        return true;
+    }
+    // The items' rows are edited where they are: should the change fail, the record keeps the
+    // rows of its items that did not change, and rows that fit no item of it are never read.
+    const std::optional<std::int64_t> itemsKey = OwnItemsKey(db, db.LastInsertedRow());
+    return itemsKey && ApplyItemEdits(db, *itemsKey, change.itemEdits);
 }
 
 struct PendingRow {
@@ -436,6 +472,75 @@ CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePath
 
 CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths) {
     return CompanionChange(lock, paths).Settle();
+}
+
+ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry) {
+    ItemExtrasByPath rows;
+    OpenedCompanion opened = OpenCompanionToRead(paths);
+    if (opened.state != CompanionState::Sound) {
+        return rows;
+    }
+    const std::optional<BlockFingerprint> fingerprint = FingerprintIn(paths, entry);
+    const std::optional<std::int64_t> row =
+        fingerprint ? RowOf(*opened.db, entry.name, *fingerprint) : std::nullopt;
+    bool read = false;
+    const std::optional<std::int64_t> key = row ? ItemsKeyOf(*opened.db, *row, read) : std::nullopt;
+    if (key && !ReadItemRows(*opened.db, *key, rows)) {
+        rows.clear();
+    }
+    return rows;
+}
+
+CompanionWrite WriteItemExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths,
+                               const CdEntry& entry, const std::vector<ItemExtras>& rows) {
+    const std::optional<BlockFingerprint> fingerprint = FingerprintIn(paths, entry);
+    if (!fingerprint) {
+        return {CompanionState::Unreadable, true};
+    }
+    OpenedCompanion opened = OpenCompanionToWrite(paths, true);
+    if (opened.state != CompanionState::Sound) {
+        return {opened.state, opened.failed};
+    }
+    SqliteDatabase& db = *opened.db;
+    const auto failure = [&db] {
+        const CompanionState state = StateOfFailure(db.error());
+        return CompanionWrite{state, state == CompanionState::Unreadable};
+    };
+    SqliteTransaction transaction(db);
+    bool found = false;
+    if (!transaction.begun()) {
+        return failure();
+    }
+    switch (SettleUnsettled(db, paths, found)) {
+    case Settling::Failed:
+        return failure();
+    case Settling::Waiting:
+        return {CompanionState::Sound, true}; // an earlier change is still to be settled
+    case Settling::Done:
+        break;
+    }
+    std::optional<std::int64_t> row = RowOf(db, entry.name, *fingerprint);
+    if (!row) {
+        // A row in effect at once: the record is listed with this block now, under the lock.
+        const std::string statement =
+            "INSERT INTO record_extras(state, name, block_length, item_count, block_hash, " +
+            ExtrasColumnList() + ") VALUES(0, ?1, ?2, ?3, ?4, " + ExtrasPlaceholders(5) + ")";
+        SqliteStatement insert = db.Prepare(statement.c_str());
+        insert.Bind(1, entry.name);
+        BindFingerprint(insert, 2, fingerprint);
+        BindExtras(insert, 5, RecordExtras{});
+        if (!insert.Done()) {
+            return failure();
+        }
+        row = db.LastInsertedRow();
+    }
+    const std::optional<std::int64_t> key = OwnItemsKey(db, *row);
+    ItemExtrasEdits edits;
+    edits.added = rows;
+    if (!key || !ApplyItemEdits(db, *key, edits) || !transaction.Commit()) {
+        return failure();
+    }
+    return {CompanionState::Sound, false};
 }
 
 CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths) {

@@ -7,6 +7,7 @@
 // crash or a failure at any step leaves a record with its own extras or with none. A missing
 // database means no extras; one that cannot be used never stops the catalogue.
 
+#include "core/companion/ItemExtras.h"
 #include "core/companion/RecordExtras.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CatalogueLock.h"
@@ -51,6 +52,8 @@ struct ExtrasChange {
     std::optional<std::string> nameAfter;
     // Its extras after the change; none keeps those it has.
     std::optional<RecordExtras> extras;
+    // What happens to the extras of its items, which otherwise stay as they are.
+    ItemExtrasEdits itemEdits = {};
 };
 
 struct CompanionWrite {
@@ -96,6 +99,16 @@ class CompanionChange final {
 CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                                   const std::vector<ExtrasChange>& changes);
 CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths);
+
+// The extras of the items of the listed record, by path; empty when it has none or the
+// database is missing or cannot be read.
+ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry);
+
+// Adds or replaces extras of the items of the listed record in one transaction, between
+// changes: the record's row in effect takes them (a record without extras of its own yet gets
+// a row with none). Nothing is written while a change's rows are pending.
+CompanionWrite WriteItemExtras(const CatalogueLock& lock, const CataloguePaths& paths,
+                               const CdEntry& entry, const std::vector<ItemExtras>& rows);
 
 // At start-up: settles what an interrupted change left pending, moves a large write-ahead log
 // into the database, and tells whether the database can be used. Creates nothing, and writes

@@ -13,7 +13,7 @@ struct Column {
     int step; // the schema step that added it
 };
 
-constexpr std::array<Column, 15> kColumns{{{"label", 1},
+constexpr std::array<Column, 16> kColumns{{{"label", 1},
                                            {"uuid", 1},
                                            {"file_system", 1},
                                            {"device", 1},
@@ -27,7 +27,8 @@ constexpr std::array<Column, 15> kColumns{{{"label", 1},
                                            {"scan_not_sub", 1},
                                            {"scan_ignore_empty", 1},
                                            {"scan_archives", 2},
-                                           {"scan_all_tags", 3}}};
+                                           {"scan_all_tags", 3},
+                                           {"scan_fingerprints", 4}}};
 
 // The columns a database of schema `version` has, a later one read as NULL.
 std::string ColumnsOfVersion(int version) {
@@ -113,7 +114,8 @@ void BindExtras(SqliteStatement& statement, int first, const RecordExtras& extra
         .Bind(first + 11, Switch(choices, &ScanOptions::notSub))
         .Bind(first + 12, Switch(choices, &ScanOptions::ignoreEmpty))
         .Bind(first + 13, Switch(choices, &ScanOptions::archives))
-        .Bind(first + 14, Switch(choices, &ScanOptions::allTags));
+        .Bind(first + 14, Switch(choices, &ScanOptions::allTags))
+        .Bind(first + 15, Switch(choices, &ScanOptions::fingerprints));
 }
 
 RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
@@ -138,6 +140,7 @@ RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
         // Rows of scans made before archives could be listed have none.
         choices.archives = row.OptionalInteger(first + 13).value_or(0) != 0;
         choices.allTags = row.OptionalInteger(first + 14).value_or(0) != 0;
+        choices.fingerprints = row.OptionalInteger(first + 15).value_or(0) != 0;
         extras.scanChoices = std::move(choices);
     }
     return extras;

@@ -1,5 +1,7 @@
 #include "core/edit/CarryOver.h"
 
+#include "core/store/PathUnderRoot.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -23,7 +25,7 @@ class FoldersUnderRoot final {
         const std::uint32_t number =
             known != byText_.end()
                 ? known->second
-                : byText_.emplace(location.data(), NumberOfFolder(Relative(location, rootLocation)))
+                : byText_.emplace(location.data(), NumberOfFolder(FolderUnderRoot(location, rootLocation)))
                       .first->second;
         lastText_ = location.data();
         lastNumber_ = number;
@@ -31,17 +33,6 @@ class FoldersUnderRoot final {
     }
 
   private:
-    static std::string Relative(std::string_view location, std::string_view rootLocation) {
-        if (location.substr(0, rootLocation.size()) == rootLocation) {
-            location.remove_prefix(rootLocation.size());
-        }
-        std::string folder(location);
-        std::replace(folder.begin(), folder.end(), '\\', '/');
-        const std::size_t first = folder.find_first_not_of('/');
-        const std::size_t last = folder.find_last_not_of('/');
-        return first == std::string::npos ? std::string() : folder.substr(first, last - first + 1);
-    }
-
     std::uint32_t NumberOfFolder(std::string&& folder) {
         return byFolder_
             .try_emplace(std::move(folder), static_cast<std::uint32_t>(byFolder_.size()))

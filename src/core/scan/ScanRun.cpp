@@ -133,7 +133,8 @@ bool PruneEmptyFolders(Record& record, const std::vector<std::string>& emptyFold
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
                        const FileTypeTable& fileTypes, const ScanMoment& moment,
                        const std::atomic_bool* cancel, const FolderCallback& onFolder,
-                       const PruneProgressCallback& onPruneProgress) {
+                       const PruneProgressCallback& onPruneProgress,
+                       const std::function<void(const FingerprintProgress&)>& onReading) {
     ScanResult result;
     Record& record = result.record;
     CdItem root;
@@ -162,6 +163,16 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
     if (!walked.EmptyFolderKeys.empty() &&
         !PruneEmptyFolders(record, walked.EmptyFolderKeys, cancel, onPruneProgress)) {
         result.outcome = ScanOutcome::Cancelled;
+        return result;
+    }
+    if (options.fingerprints) {
+        FingerprintRunResult read =
+            FingerprintFiles(record.items, FileRows(record.items), place, cancel, {onReading, {}});
+        if (read.stopped) {
+            result.outcome = ScanOutcome::Cancelled;
+        }
+        result.fingerprints = std::move(read.taken);
+        result.unfingerprinted = std::move(read.problems);
     }
     return result;
 }

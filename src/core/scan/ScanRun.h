@@ -3,6 +3,7 @@
 // pruning of the folders left without files. The run builds a record of its own, which the
 // caller puts in place of the loaded one only when the run completed.
 
+#include "core/content/FingerprintFiles.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/medium/MediumIdentity.h"
 #include "core/scan/ScanFolder.h"
@@ -24,9 +25,10 @@ struct ScanOptions {
     bool mp3 = true;
     bool notSub = false;
     bool ignoreEmpty = true;
-    bool archives = false; // the entries of archive files become their children
-    std::string name;      // the root's display text; the place when empty
-    bool allTags = false;  // with `mp3`, the tags of every audio format
+    bool archives = false;     // the entries of archive files become their children
+    std::string name;          // the root's display text; the place when empty
+    bool allTags = false;      // with `mp3`, the tags of every audio format
+    bool fingerprints = false; // every file's content read for its fingerprint
 };
 
 // Whether the place can be opened and listed as a folder. The working folder stays as it is.
@@ -55,16 +57,21 @@ struct ScanResult {
     std::size_t unreadableArchives = 0; // as the walk counted them
     std::size_t unreadableTags = 0;     // as the walk counted them
     MediumIdentity medium;              // of the volume holding the place; read once the walk ends
+    // With the fingerprints choice: those of the files read, and the files that were not.
+    std::vector<RowFingerprint> fingerprints;
+    std::vector<FileProblem> unfingerprinted;
 };
 
 // Scans `place` (the bytes of its path, "/" as separator) into a new record: row 0 is the root ("x
 // 0"), the walk adds the rest, and with `ignoreEmpty` the folders without a file below them are
-// removed again. `moment` is the scan's, for the root's comment and the medium. `cancel` is read
-// during the walk and the pruning.
+// removed again; with `fingerprints` every file is then read for its fingerprint. `moment` is the
+// scan's, for the root's comment and the medium. `cancel` is read during the walk, the pruning
+// and the reading.
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
                        const FileTypeTable& fileTypes, const ScanMoment& moment,
                        const std::atomic_bool* cancel = nullptr,
                        const FolderCallback& onFolder = {},
-                       const PruneProgressCallback& onPruneProgress = {});
+                       const PruneProgressCallback& onPruneProgress = {},
+                       const std::function<void(const FingerprintProgress&)>& onReading = {});
 
 } // namespace kartotex

@@ -27,7 +27,7 @@ namespace kartotex {
 namespace {
 
 using test::ExtrasByName;
-using test::ExtrasOfListed;
+using test::ExtrasAndItemsOfListed;
 using test::FileChangeFaults;
 using test::Labelled;
 
@@ -57,6 +57,9 @@ std::vector<CdItem> ManyItems(std::size_t files, const std::string& comment) {
     }
     return items;
 }
+
+// The records whose files' extras the catalogue starts with.
+const std::vector<std::string> kOwners{"A", "B", "C"};
 
 CatalogueState Catalogue(const std::string& tail = {}) {
     CatalogueBuilder builder;
@@ -99,25 +102,34 @@ std::vector<Scenario> Scenarios() {
              return StoreRecordAs(paths, "Nový", TableOf(ManyItems(900, std::string(70, 'n'))), {},
                                   Labelled("Nový"));
          },
-         true, ExtrasByName{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"Nový", "Nový"}}},
+         true, ExtrasByName{{"A", "A+A"}, {"B", "B+B"}, {"C", "C+C"}, {"Nový", "Nový"}}},
         {"a record with extras saved in place with new ones", Catalogue(unused),
          [](const CataloguePaths& paths) {
              ItemTable table = TableOf(SampleItems("/jinde/"));
              return SaveRecordInPlace(paths, "B", table, {}, Labelled("B2"));
          },
-         false, ExtrasByName{{"A", "A"}, {"B", "B2"}, {"C", "C"}}},
+         false, ExtrasByName{{"A", "A+A"}, {"B", "B2+B"}, {"C", "C+C"}}},
         {"a record with extras saved in place keeping them", Catalogue(),
          [](const CataloguePaths& paths) {
              ItemTable table = TableOf(ManyItems(650, std::string(90, 'z')));
              return SaveRecordInPlace(paths, "A", table);
          },
-         false, ExtrasByName{{"A", "A"}, {"B", "B"}, {"C", "C"}}},
+         false, ExtrasByName{{"A", "A+A"}, {"B", "B+B"}, {"C", "C+C"}}},
+        {"a record with extras saved in place with a file deleted", Catalogue(),
+         [](const CataloguePaths& paths) {
+             Record record;
+             const CdEntry entry = ReadRecordList(paths).entries.front();
+             EXPECT_TRUE(LoadRecord(paths, entry, FileTypeTable{}, record).ok);
+             record.items.BlankRow(5);
+             return SaveRecordInPlace(paths, "A", record.items);
+         },
+         false, ExtrasByName{{"A", "A+A"}, {"B", "B+B"}, {"C", "C+C"}}},
         {"a record with extras deleted", Catalogue(),
          [](const CataloguePaths& paths) { return DeleteRecord(paths, "A"); }, false,
-         ExtrasByName{{"B", "B"}, {"C", "C"}}},
+         ExtrasByName{{"B", "B+B"}, {"C", "C+C"}}},
         {"a record with extras given a new name", Catalogue(),
          [](const CataloguePaths& paths) { return RenameRecord(paths, "B", "Nové jméno"); }, false,
-         ExtrasByName{{"A", "A"}, {"Nové jméno", "B"}, {"C", "C"}}},
+         ExtrasByName{{"A", "A+A"}, {"Nové jméno", "B+B"}, {"C", "C+C"}}},
     };
 }
 
@@ -169,6 +181,7 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
         Write(paths, GetParam().before);
         if (WithExtras()) {
             test::GiveEveryRecordExtras(paths);
+            test::GiveEveryFileExtras(paths);
             companion_ = test::FileBytes(paths.companion);
         }
         const Outcome outcome = GetParam().change(paths);
@@ -176,7 +189,7 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
         ASSERT_EQ(outcome.message, "");
         after_ = Read(paths);
         if (WithExtras()) {
-            ASSERT_EQ(ExtrasOfListed(paths), GetParam().extrasAfter);
+            ASSERT_EQ(ExtrasAndItemsOfListed(paths, kOwners), GetParam().extrasAfter);
         }
     }
 
@@ -199,15 +212,18 @@ class CatalogueCrash : public ::testing::TestWithParam<Scenario> {
             return;
         }
         const bool isNew = Read(paths).list == after_.list;
-        const ExtrasByName now = ExtrasOfListed(paths);
+        const ExtrasByName now = ExtrasAndItemsOfListed(paths, kOwners);
         std::int64_t withExtras = 0;
         for (const auto& [name, label] : now) {
             const auto expected = isNew ? GetParam().extrasAfter.find(name) : now.find(name);
             const std::string own =
                 isNew ? (expected == GetParam().extrasAfter.end() ? std::string("?")
                                                                   : expected->second)
-                      : name;
-            EXPECT_TRUE(label == own || (label.empty() && !completed))
+                      : name + "+" + name;
+            // A failed change may leave a record without the extras of some of its items.
+            const std::string ownWithoutItems = own.substr(0, own.find('+'));
+            EXPECT_TRUE(label == own || (label.empty() && !completed) ||
+                        (label == ownWithoutItems && !completed))
                 << trial << ": " << name << " has '" << label << "'";
             withExtras += label.empty() ? 0 : 1;
         }

@@ -301,6 +301,9 @@ TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsIts
         SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_archives"));
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_all_tags"));
+        ASSERT_TRUE(db.Run("DROP TABLE item_extras"));
+        ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN items_key"));
+        ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_fingerprints"));
         ASSERT_TRUE(db.Run("PRAGMA user_version = 1"));
     }
     EXPECT_EQ(Extras("A"), "a");

@@ -1,0 +1,21 @@
+#pragma once
+// The rows of the item_extras table: those of one record's items (its `items_key`), read,
+// edited in a change and dropped once no record's row names them.
+
+#include "core/companion/ItemExtras.h"
+#include "core/companion/SqliteDatabase.h"
+
+#include <cstdint>
+
+namespace kartotex {
+
+bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows);
+
+// Drops, moves and adds rows of the key. A row added for an item whose size or modification
+// text differ from the row's replaces the whole row: it describes another file.
+bool ApplyItemEdits(SqliteDatabase& db, std::int64_t key, const ItemExtrasEdits& edits);
+
+// Deletes the rows of the key when no record's row names it any more.
+bool DropUnownedItems(SqliteDatabase& db, std::int64_t key);
+
+} // namespace kartotex
