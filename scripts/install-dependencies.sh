@@ -12,7 +12,7 @@ case "${1:-}" in
 --run) ;;
 "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
         appstream groff-base lintian desktop-file-utils locales dosfstools genisoimage e2fsprogs
-        libarchive-tools time) ;;
+        libarchive-tools time xxhash) ;;
 *)
     echo "usage: $0 [--run]" >&2
     exit 2

@@ -5,6 +5,7 @@
 #include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
+#include "cli/FingerprintCommand.h"
 #include "cli/IndexCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
@@ -53,7 +54,7 @@ QString UsageText() {
         "  kartotex [--home DIR] info JMÉNO [--json] vypíše údaje o médiu záznamu\n"
         "  kartotex [--home DIR] scan CESTA --filter FILTR [--name JMÉNO] [--no-info]\n"
         "                        [--tags mp3|all|none] [--keep-empty] [--no-sub] [--archives]\n"
-        "                        [--save]\n"
+        "                        [--fingerprints] [--save]\n"
         "                                            prohledá složku, vypíše strom nového "
         "záznamu,\n"
         "                                            s --save ho uloží pod jménem JMÉNO;\n"
@@ -66,6 +67,10 @@ QString UsageText() {
         "                                            přejmenování položek, vypíše změny (+ - ~ "
         ">)\n"
         "                                            a záznam uloží (s --dry-run jen vypíše)\n"
+        "  kartotex [--home DIR] fingerprint JMÉNO CESTA\n"
+        "                                            přečte soubory záznamu z média v CESTĚ a "
+        "uloží\n"
+        "                                            otisky jejich obsahu (jen chybějící)\n"
         "  kartotex [--home DIR] which CESTA [--json]\n"
         "                                            vypíše jména záznamů, jejichž médium cestu "
         "obsahuje;\n"
@@ -208,6 +213,10 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
         if (const std::optional<UpdateArguments> update = ParseUpdateArguments(rest)) {
             return UpdateCommand(dataHome, *update, out, err);
         }
+    }
+    if (name == QStringLiteral("fingerprint") && operands && operands->size() == 2 &&
+        !(*operands)[1].isEmpty()) {
+        return FingerprintCommand(dataHome, (*operands)[0], (*operands)[1], err);
     }
     if (name == QStringLiteral("which")) {
         if (const std::optional<WhichArguments> which = ParseWhichArguments(rest)) {

@@ -54,6 +54,8 @@ WalkSwitch TakeWalkSwitch(CommandWords& walk, ScanOptions& switches) {
         switches.notSub = true;
     } else if (walk.Is("--archives")) {
         switches.archives = true;
+    } else if (walk.Is("--fingerprints")) {
+        switches.fingerprints = true;
     } else {
         return WalkSwitch::None;
     }
@@ -134,6 +136,9 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
                              scanned.unreadableArchives, scanned.unreadableTags)) {
         PrintMessage(err, note);
     }
+    for (const FileProblem& problem : scanned.unfingerprinted) {
+        PrintMessage(err, messages::FileNotFingerprinted(problem.path, problem.state));
+    }
 
     if (!arguments.save) {
         return 0;
@@ -141,9 +146,8 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     RecordExtras extras;
     extras.medium = scanned.medium;
     extras.scanChoices = options;
-    const Outcome stored =
-        StoreRecordAs(files.catalogue, options.name, scanned.record.items, {}, extras,
-                      scanned.fingerprints);
+    const Outcome stored = StoreRecordAs(files.catalogue, options.name, scanned.record.items, {},
+                                         extras, scanned.fingerprints);
     PrintMessage(err, stored.message);
     return stored.ok ? 0 : 1;
 }

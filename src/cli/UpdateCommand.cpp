@@ -152,9 +152,9 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
     if (arguments.dryRun) {
         return 0;
     }
-    const Outcome saved = SaveRecordInPlace(files.catalogue, stored.StoredName(),
-                                            update.record.items, {}, update.extras,
-                                            update.itemEdits);
+    const Outcome saved =
+        SaveRecordInPlace(files.catalogue, stored.StoredName(), update.record.items, {},
+                          update.extras, update.itemEdits);
     PrintMessage(err, saved.message);
     return saved.ok ? 0 : 1;
 }

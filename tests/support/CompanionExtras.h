@@ -3,10 +3,10 @@
 // written pending under the lock, then settled against the list; and the labels read back.
 
 #include "core/app/RecordLoadSave.h"
-#include "core/companion/ItemExtras.h"
-#include "core/filetypes/FileTypeTable.h"
 #include "core/companion/CompanionStore.h"
+#include "core/companion/ItemExtras.h"
 #include "core/companion/SqliteDatabase.h"
+#include "core/filetypes/FileTypeTable.h"
 #include "core/store/CatalogueLock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "core/app/Messages.h"
 
 #include "core/base/EscapedText.h"
+#include "core/browse/FormatSize.h"
+
+#include <chrono>
 
 namespace kartotex::messages {
 
@@ -24,6 +27,50 @@ std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreada
                         std::to_string(unreadableTags));
     }
     return notes;
+}
+
+std::string FileNotFingerprinted(std::string_view path, FileReadState state) {
+    const char* why = "Soubor nelze přečíst: ";
+    switch (state) {
+    case FileReadState::Missing:
+        why = "Soubor chybí: ";
+        break;
+    case FileReadState::NotRegular:
+        why = "Nejde o obyčejný soubor, nečte se: ";
+        break;
+    case FileReadState::ChangedWhileRead:
+        why = "Soubor se během čtení změnil, jeho otisk se neukládá: ";
+        break;
+    case FileReadState::Read:
+    case FileReadState::Unreadable:
+    case FileReadState::Cancelled:
+        break;
+    }
+    return why + PrintedForm(path);
+}
+
+std::string FingerprintProgressText(const FingerprintProgress& progress) {
+    using Seconds = std::chrono::duration<double>;
+    const double seconds = std::chrono::duration_cast<Seconds>(progress.elapsed).count();
+    std::string text = FormatSize(progress.bytesDone) + " z " + FormatSize(progress.bytesTotal);
+    if (seconds < 0.5 || progress.bytesDone == 0) {
+        return text;
+    }
+    const double speed = static_cast<double>(progress.bytesDone) / seconds;
+    const std::uint64_t left =
+        progress.bytesTotal > progress.bytesDone ? progress.bytesTotal - progress.bytesDone : 0;
+    const auto secondsLeft = static_cast<std::uint64_t>(static_cast<double>(left) / speed);
+    const std::string sec = std::to_string(secondsLeft % 60);
+    text += " (" + FormatSize(static_cast<std::uint64_t>(speed)) + "/s), zbývá " +
+            std::to_string(secondsLeft / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+    return text;
+}
+
+std::string FingerprintSummary(std::size_t taken, std::size_t alreadyKnown, std::size_t problems,
+                               std::uint64_t bytesRead) {
+    return "Otisky spočítány: " + std::to_string(taken) + " souborů (" + FormatSize(bytesRead) +
+           "), již známé: " + std::to_string(alreadyKnown) +
+           ", nepřečtené: " + std::to_string(problems) + ".";
 }
 
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,

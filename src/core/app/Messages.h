@@ -2,6 +2,8 @@
 // The texts the program tells its user, shared by the window and the command line, so that a
 // refusal reads the same wherever it happens.
 
+#include "core/content/FingerprintFiles.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -152,6 +154,19 @@ std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreada
 // archive was never unpacked. `itemPath` and `archivePath` are paths on the medium.
 inline constexpr const char* kInsideArchiveTitle = "Položka v archivu";
 std::string ItemInsideArchive(std::string_view itemPath, std::string_view archivePath, bool toOpen);
+
+// Fingerprints of files' contents.
+inline constexpr const char* kFingerprintsNotKept =
+    "Otisky obsahu souborů nelze uložit do databáze katalogu.";
+inline constexpr const char* kFingerprintsCancelled =
+    "Čtení otisků bylo přerušeno; přečtené otisky zůstaly uloženy.";
+// A file that was not read for its fingerprint, and why.
+std::string FileNotFingerprinted(std::string_view path, FileReadState state);
+// "1,2 GB z 3,4 GB (85 MB/s), zbývá 0:20", for the progress of a reading.
+std::string FingerprintProgressText(const FingerprintProgress& progress);
+// What a reading did: files read, already known, not read.
+std::string FingerprintSummary(std::size_t taken, std::size_t alreadyKnown, std::size_t problems,
+                               std::uint64_t bytesRead);
 
 // Updating a record from its medium.
 inline constexpr const char* kUpdateNeedsChoices =

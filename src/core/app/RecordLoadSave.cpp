@@ -93,7 +93,8 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
         }
         std::vector<ExtrasChange> changes;
         if (extras) {
-            changes.push_back({std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints)}});
+            changes.push_back(
+                {std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints)}});
         }
         return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
             return SaveResult(StoreNewRecord(lock, paths, name, items, progress, beforeCommit));

@@ -33,7 +33,8 @@ std::vector<std::uint32_t> FileRows(const ItemTable& items) {
     return rows;
 }
 
-FingerprintRunResult FingerprintFiles(const ItemTable& items, const std::vector<std::uint32_t>& rows,
+FingerprintRunResult FingerprintFiles(const ItemTable& items,
+                                      const std::vector<std::uint32_t>& rows,
                                       const std::string& place, const std::atomic_bool* cancel,
                                       const FingerprintCallbacks& callbacks) {
     using Clock = std::chrono::steady_clock;

@@ -54,7 +54,8 @@ struct FingerprintRunResult {
 std::string FileUnderPlace(const ItemTable& items, std::size_t row, const std::string& place);
 
 // The live files among `rows`, read one after another.
-FingerprintRunResult FingerprintFiles(const ItemTable& items, const std::vector<std::uint32_t>& rows,
+FingerprintRunResult FingerprintFiles(const ItemTable& items,
+                                      const std::vector<std::uint32_t>& rows,
                                       const std::string& place,
                                       const std::atomic_bool* cancel = nullptr,
                                       const FingerprintCallbacks& callbacks = {});

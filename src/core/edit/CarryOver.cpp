@@ -25,7 +25,9 @@ class FoldersUnderRoot final {
         const std::uint32_t number =
             known != byText_.end()
                 ? known->second
-                : byText_.emplace(location.data(), NumberOfFolder(FolderUnderRoot(location, rootLocation)))
+                : byText_
+                      .emplace(location.data(),
+                               NumberOfFolder(FolderUnderRoot(location, rootLocation)))
                       .first->second;
         lastText_ = location.data();
         lastNumber_ = number;

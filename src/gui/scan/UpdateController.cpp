@@ -174,9 +174,8 @@ void UpdateController::Store(const RecordUpdate& update) {
     Outcome saved;
     const ProgressCallback report = PacedProgress(progress_);
     const Outcome ran = RunInBackground([&] {
-        saved =
-            SaveRecordInPlace(catalogue_.Paths(), name, update.record.items, report, update.extras,
-                              update.itemEdits);
+        saved = SaveRecordInPlace(catalogue_.Paths(), name, update.record.items, report,
+                                  update.extras, update.itemEdits);
     });
     progress_.End();
     if (!ran.ok) {

@@ -26,8 +26,8 @@
 namespace kartotex {
 namespace {
 
-using test::ExtrasByName;
 using test::ExtrasAndItemsOfListed;
+using test::ExtrasByName;
 using test::FileChangeFaults;
 using test::Labelled;
 

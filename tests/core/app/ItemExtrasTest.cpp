@@ -20,8 +20,7 @@ namespace {
 
 // A root /m/ with the folder "d" holding "a.txt", and "b.txt" beside it.
 std::vector<CdItem> Medium() {
-    return {MakeItem(0, "/m/", "/m/", false, "", ""),
-            MakeItem(1, "d", "/m/", false, "x 0", "4"),
+    return {MakeItem(0, "/m/", "/m/", false, "", ""), MakeItem(1, "d", "/m/", false, "x 0", "4"),
             MakeItem(2, "a.txt", "/m/d/", true, "x 1", "4", 10),
             MakeItem(3, "b.txt", "/m/", true, "x 0", "4", 20)};
 }

@@ -1,0 +1,62 @@
+#include "core/app/RecordFingerprints.h"
+
+#include "core/app/ChangeCatalogue.h"
+#include "core/app/CompanionSteps.h"
+#include "core/app/Messages.h"
+#include "core/companion/CompanionStore.h"
+#include "core/scan/ScanRun.h"
+
+namespace kartotex {
+
+std::vector<std::uint32_t> RowsWithoutFingerprint(const CataloguePaths& paths, const CdEntry& entry,
+                                                  const Record& record) {
+    const ItemExtrasByPath known = ReadItemExtras(paths, entry);
+    std::vector<std::uint32_t> rows = FileRows(record.items);
+    if (known.empty()) {
+        return rows;
+    }
+    const std::string_view rootLocation = record.items[0].location();
+    std::erase_if(rows, [&](std::uint32_t row) {
+        const ItemView item = record.items[row];
+        const auto found = known.find(ItemExtrasPath(item, rootLocation));
+        return found != known.end() && found->second.content && ExtrasFitItem(found->second, item);
+    });
+    return rows;
+}
+
+RecordFingerprinting
+FingerprintRecord(const CataloguePaths& paths, const CdEntry& entry, const Record& record,
+                  const std::string& place, const std::atomic_bool* cancel,
+                  const std::function<void(const FingerprintProgress&)>& progress) {
+    RecordFingerprinting run;
+    if (!IsPlaceReady(place) || record.items.ItemCount() == 0) {
+        run.outcome = Outcome::Failure(messages::kPlaceNotReady);
+        return run;
+    }
+    const std::vector<std::uint32_t> rows = RowsWithoutFingerprint(paths, entry, record);
+    run.alreadyKnown = FileRows(record.items).size() - rows.size();
+    bool kept = true;
+    // Each batch is written under the lock, to the record as the list names it then.
+    const auto keep = [&](std::vector<RowFingerprint>&& taken) {
+        const std::vector<ItemExtras> extras = ExtrasOfRows(record.items, taken);
+        const Outcome written = ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
+            const std::optional<CdEntry> now = EntryToChange(paths, entry.name);
+            if (!now || WriteItemExtras(lock, paths, *now, extras).failed) {
+                return Outcome::Failure(messages::kFingerprintsNotKept);
+            }
+            return Outcome::Success();
+        });
+        kept = written.ok;
+        run.taken += kept ? taken.size() : 0;
+        return kept;
+    };
+    FingerprintRunResult read =
+        FingerprintFiles(record.items, rows, place, cancel, {progress, keep});
+    run.bytesRead = read.bytesRead;
+    run.problems = std::move(read.problems);
+    run.stopped = read.stopped && kept;
+    run.outcome = kept ? Outcome::Success() : Outcome::Failure(messages::kFingerprintsNotKept);
+    return run;
+}
+
+} // namespace kartotex
