@@ -2,6 +2,7 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/CommandWords.h"
+#include "cli/CompareCommand.h"
 #include "cli/DuplicatesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
@@ -17,6 +18,7 @@
 #include "cli/ShowCommand.h"
 #include "cli/SpaceCommands.h"
 #include "cli/UpdateCommand.h"
+#include "cli/VerifyCommand.h"
 #include "cli/WhichCommand.h"
 #include "core/app/WorkFailure.h"
 #include "platform/DataHome.h"
@@ -71,6 +73,18 @@ QString UsageText() {
         "                                            přečte soubory záznamu z média v CESTĚ a "
         "uloží\n"
         "                                            otisky jejich obsahu (jen chybějící)\n"
+        "  kartotex [--home DIR] verify JMÉNO CESTA  přečte médium záznamu znovu a vypíše "
+        "soubory\n"
+        "                                            s jiným obsahem (!), změněné (~), chybějící "
+        "(-),\n"
+        "                                            nové (+) a přesunuté (>); vrátí 0, když "
+        "souhlasí\n"
+        "  kartotex [--home DIR] compare A B [--json]\n"
+        "                                            porovná dva záznamy nebo složky: soubory "
+        "jen v A (-),\n"
+        "                                            jen v B (+), s jiným obsahem (~); vrátí 0, "
+        "když je\n"
+        "                                            každý soubor z A i v B, jinak 1\n"
         "  kartotex [--home DIR] which CESTA [--json]\n"
         "                                            vypíše jména záznamů, jejichž médium cestu "
         "obsahuje;\n"
@@ -217,6 +231,15 @@ int RunOneCommand(const ParsedArguments& parsed, const QString& executableFolder
     if (name == QStringLiteral("fingerprint") && operands && operands->size() == 2 &&
         !(*operands)[1].isEmpty()) {
         return FingerprintCommand(dataHome, (*operands)[0], (*operands)[1], err);
+    }
+    if (name == QStringLiteral("verify") && operands && operands->size() == 2 &&
+        !(*operands)[1].isEmpty()) {
+        return VerifyCommand(dataHome, (*operands)[0], (*operands)[1], out, err);
+    }
+    if (name == QStringLiteral("compare")) {
+        if (const std::optional<CompareArguments> compare = ParseCompareArguments(rest)) {
+            return CompareCommand(dataHome, *compare, out, err);
+        }
     }
     if (name == QStringLiteral("which")) {
         if (const std::optional<WhichArguments> which = ParseWhichArguments(rest)) {

@@ -4,6 +4,7 @@
 #include "cli/CommandWords.h"
 #include "cli/PrintedText.h"
 #include "core/app/DuplicateSearch.h"
+#include "core/app/Messages.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>
@@ -20,6 +21,8 @@ std::optional<DuplicateKey> ParseDuplicatesArguments(const QStringList& argument
             key = DuplicateKey::Name;
         } else if (value == QStringLiteral("name+size")) {
             key = DuplicateKey::NameAndSize;
+        } else if (value == QStringLiteral("content")) {
+            key = DuplicateKey::Content;
         } else {
             return std::nullopt;
         }
@@ -32,6 +35,9 @@ int DuplicatesCommand(const QString& dataHome, DuplicateKey key, QTextStream& ou
     const DuplicatesFound found = FindDuplicates(CataloguePathsIn(LocalPath(dataHome)), key);
     for (const std::string& problem : found.problems) {
         PrintMessage(err, problem);
+    }
+    if (key == DuplicateKey::Content && found.withoutFingerprint > 0) {
+        PrintMessage(err, messages::FilesWithoutFingerprint(found.withoutFingerprint));
     }
     BufferedOutput output(out);
     for (const DuplicateGroup& group : found.groups) {

@@ -1,5 +1,6 @@
 #pragma once
-// `kartotex duplicates [--by name|name+size]`: files stored more than once in the catalogue.
+// `kartotex duplicates [--by name|name+size|content]`: files stored more than once in the
+// catalogue; by content, files with equal fingerprints (those without one are counted apart).
 
 #include <QString>
 #include <QStringList>

@@ -16,6 +16,8 @@ struct DuplicatesFound {
     // What to tell of the list file and of records that did not load whole, in Czech; the
     // groups hold what could be read.
     std::vector<std::string> problems;
+    // By content: the files left out for want of a fingerprint.
+    std::size_t withoutFingerprint = 0;
 };
 
 // `progress` hears the percent of the records read.

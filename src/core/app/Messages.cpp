@@ -73,6 +73,27 @@ std::string FingerprintSummary(std::size_t taken, std::size_t alreadyKnown, std:
            ", nepřečtené: " + std::to_string(problems) + ".";
 }
 
+std::string FilesWithoutFingerprint(std::size_t count) {
+    return "Souborů bez otisku obsahu (nezahrnuty): " + std::to_string(count);
+}
+
+std::string NeitherRecordNorFolder(std::string_view name) {
+    return "'" + PrintedForm(name) + "' není uložený záznam ani složka, kterou lze přečíst.";
+}
+
+std::string CompareVerdict(std::size_t onlyInA, std::size_t different) {
+    if (onlyInA == 0 && different == 0) {
+        return "Každý soubor z A je i v B.";
+    }
+    return "Ne každý soubor z A je v B: chybí " + std::to_string(onlyInA) + ", jiný obsah má " +
+           std::to_string(different) + ".";
+}
+
+std::string VerifyVerdict(std::size_t verified, bool differs) {
+    return std::string(differs ? "Médium se od záznamu liší." : "Médium odpovídá záznamu.") +
+           " Ověřených otisků: " + std::to_string(verified) + ".";
+}
+
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
                           std::size_t unreadableArchives, std::size_t unreadableTags) {
     std::string status = kStatusScanCompleted;

@@ -168,6 +168,25 @@ std::string FingerprintProgressText(const FingerprintProgress& progress);
 std::string FingerprintSummary(std::size_t taken, std::size_t alreadyKnown, std::size_t problems,
                                std::uint64_t bytesRead);
 
+// Duplicates by content: the files that have no fingerprint and were left out.
+std::string FilesWithoutFingerprint(std::size_t count);
+
+// Comparing two records or folders.
+std::string NeitherRecordNorFolder(std::string_view name);
+inline constexpr const char* kByContent = "otisk";
+inline constexpr const char* kByNameAndSize = "jméno a velikost";
+// The last line of a comparison of A with B.
+std::string CompareVerdict(std::size_t onlyInA, std::size_t different);
+
+// Checking a medium against its record.
+inline constexpr const char* kContentChanged = "obsah se změnil";
+inline constexpr const char* kVerifyChanged = "jiná velikost nebo datum";
+inline constexpr const char* kVerifyMissing = "chybí";
+inline constexpr const char* kVerifyAdded = "nový";
+inline constexpr const char* kVerifyMoved = "přesunut";
+// The last line of a check of a medium.
+std::string VerifyVerdict(std::size_t verified, bool differs);
+
 // Updating a record from its medium.
 inline constexpr const char* kUpdateNeedsChoices =
     "Komentář kořene záznamu neuvádí, jak byl záznam naskenován. Zadejte filtr (--filter) "

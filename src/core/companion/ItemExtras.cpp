@@ -30,6 +30,9 @@ std::vector<ItemExtras> ExtrasOfRows(const ItemTable& items,
     const std::string_view rootLocation = items[0].location();
     for (const RowFingerprint& taken : fingerprints) {
         const ItemView item = items[taken.row];
+        if (item.key().empty()) {
+            continue; // deleted since it was read
+        }
         extras.push_back({ItemExtrasPath(item, rootLocation), item.size(),
                           std::string(item.modified()), taken.content});
     }

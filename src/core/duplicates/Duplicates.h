@@ -2,6 +2,7 @@
 // Files stored more than once in the catalogue: in several records, or twice in one. Files are
 // gathered record by record, then sorted once, so the work is n log n in all the files.
 
+#include "core/content/ContentFingerprint.h"
 #include "core/store/Record.h"
 
 #include <cstdint>
@@ -11,7 +12,8 @@
 
 namespace kartotex {
 
-enum class DuplicateKey { Name, NameAndSize };
+// By content: equal sizes and equal fingerprints, whatever the names.
+enum class DuplicateKey { Name, NameAndSize, Content };
 
 struct DuplicateMember {
     std::string record;
@@ -21,7 +23,7 @@ struct DuplicateMember {
 };
 
 struct DuplicateGroup {
-    std::string name;
+    std::string name;                     // by content, the fingerprint's hexadecimal digits
     std::vector<DuplicateMember> members; // in the order their records were added
     // What all the copies but the largest take.
     std::uint64_t wastedBytes = 0;
@@ -31,8 +33,13 @@ class DuplicateFinder final {
   public:
     explicit DuplicateFinder(DuplicateKey key) : key_(key) {}
 
-    // The record's live files (folders are not compared).
-    void AddRecord(std::string_view recordName, const Record& record);
+    // The record's live files (folders are not compared). By content, `contents` holds the
+    // fingerprint of each row that has one fitting it; files without one are only counted.
+    void AddRecord(std::string_view recordName, const Record& record,
+                   const std::vector<std::optional<ContentFingerprint>>& contents = {});
+
+    // By content: the files left out for want of a fingerprint.
+    std::size_t FilesWithoutFingerprint() const { return withoutFingerprint_; }
 
     // Groups of two or more, the most wasted bytes first, then by name.
     std::vector<DuplicateGroup> Groups() const;
@@ -41,6 +48,7 @@ class DuplicateFinder final {
     struct StoredFile {
         std::string name;
         std::uint64_t size;
+        ContentFingerprint content;
         std::uint32_t record;
         std::string path;
         std::string key;
@@ -49,6 +57,7 @@ class DuplicateFinder final {
     DuplicateKey key_;
     std::vector<std::string> records_;
     std::vector<StoredFile> files_;
+    std::size_t withoutFingerprint_ = 0;
 };
 
 } // namespace kartotex

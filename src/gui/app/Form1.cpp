@@ -17,6 +17,7 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/filetypes/Form9.h"
 #include "gui/info/HelpCommands.h"
+#include "gui/scan/ContentController.h"
 #include "gui/scan/Form11.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/ScanController.h"
@@ -93,6 +94,10 @@ Form1::Form1(AppContext& context, QWidget* parent)
     updater_ =
         new UpdateController(context, record_, *catalogue_, actions_.mnuUpdate, *Form8_, this);
     connect(updater_, &UpdateController::StatusChanged, this, &Form1::ShowStatus);
+    auto* content = new ContentController(
+        context, record_, *catalogue_,
+        {actions_.mnuFingerprint, actions_.mnuVerify, actions_.mnuCompare}, this);
+    connect(content, &ContentController::StatusChanged, this, &Form1::ShowStatus);
     help_ = new HelpCommands(context, actions_, this);
     records_ = new RecordManagementController(context, *catalogue_, *browser_, cmbCdList_, actions_,
                                               *Form8_, this);

@@ -77,6 +77,8 @@ Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
       Check4_(
           Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
       chkArchives_(Named(new QCheckBox(QStringLiteral("Obsah archivů"), this), "chkArchives")),
+      chkFingerprints_(Named(new QCheckBox(QStringLiteral("Spočítat otisky obsahu souborů"), this),
+                             "chkFingerprints")),
       txtSouhrn_(Named(new QPlainTextEdit(this), "txtSouhrn",
                        "Ukazuje Vaše volby, které jste zadal průvodci")),
       // Alt+P, as "&Zrušit" has Alt+Z.
@@ -215,6 +217,11 @@ void Form11::BuildPages() {
                                "políčko.",
                                page));
         layout->addWidget(chkArchives_);
+        layout->addWidget(Text("Otisk obsahu souboru pozná shodné soubory i na různých médiích "
+                               "a poškozený soubor při ověření média. Spočítá se čtením celého "
+                               "obsahu každého souboru, takže scan trvá déle.",
+                               page));
+        layout->addWidget(chkFingerprints_);
         layout->addStretch();
     }
     {
@@ -485,6 +492,7 @@ ScanRequest Form11::Request() const {
     request.options.notSub = Check3_->isChecked();
     request.options.ignoreEmpty = Check1_->isChecked();
     request.options.archives = chkArchives_->isChecked();
+    request.options.fingerprints = chkFingerprints_->isChecked();
     request.options.name = txtName_->text().toStdString();
     return request;
 }
@@ -515,6 +523,9 @@ QString Form11::Summary() const {
                                  : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
     if (Check2_->isChecked() && chkAllTags_->isChecked()) {
         text += QStringLiteral("Budou ukládány značky všech zvukových formátů\n");
+    }
+    if (chkFingerprints_->isChecked()) {
+        text += QStringLiteral("Otisky obsahu souborů budou spočítány\n");
     }
     if (Check4_->isChecked()) {
         text += QStringLiteral("Do komentáře bude přidán výpis nastavení");

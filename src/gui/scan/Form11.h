@@ -93,6 +93,7 @@ class Form11 final : public QDialog {
     QCheckBox* Check3_;
     QCheckBox* Check4_;
     QCheckBox* chkArchives_;
+    QCheckBox* chkFingerprints_;
     QPlainTextEdit* txtSouhrn_;
     QPushButton* cmdZpet_;
     QPushButton* cmdDalsi_;

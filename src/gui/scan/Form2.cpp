@@ -88,6 +88,10 @@ Form2::Form2(AppContext& context, ScanController& scanner, QWidget* parent)
                                "Zapíše do záznamu také soubory a složky uvnitř archivů (zip, 7z, "
                                "rar, tar, iso, cab); archivy se nerozbalují",
                                this)),
+      chkFingerprints_(NewCheckBox("Spočítat otisky obsahu souborů", "chkFingerprints",
+                                   "Přečte obsah každého souboru a uloží jeho otisk, podle "
+                                   "kterého se najdou shodné soubory (čte každý bajt, trvá déle)",
+                                   this)),
       chkAutoSave_(NewCheckBox("Po dokončení scanu uložit", "chkAutoSave",
                                "Určuje, zda se má záznam po ukončení scanu automaticky uložit",
                                this)),
@@ -153,7 +157,7 @@ void Form2::BuildLayout() {
     allTags->addSpacing(20); // belongs to chkMp3
     allTags->addWidget(chkAllTags_);
     settings->addLayout(allTags);
-    for (QCheckBox* box : {chkIgnore_, chkNotSub_, chkArchives_, chkAutoSave_}) {
+    for (QCheckBox* box : {chkIgnore_, chkNotSub_, chkArchives_, chkFingerprints_, chkAutoSave_}) {
         settings->addWidget(box);
     }
     auto* again = new QHBoxLayout;
@@ -273,6 +277,7 @@ ScanRequest Form2::Request() const {
     request.options.notSub = chkNotSub_->isChecked();
     request.options.ignoreEmpty = chkIgnore_->isChecked();
     request.options.archives = chkArchives_->isChecked();
+    request.options.fingerprints = chkFingerprints_->isChecked();
     request.options.name = txtName_->text().toStdString();
     request.saveAfterScan = chkAutoSave_->isChecked();
     return request;

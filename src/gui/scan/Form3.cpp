@@ -1,5 +1,7 @@
 #include "gui/scan/Form3.h"
 
+#include "core/app/Messages.h"
+
 namespace kartotex {
 
 Form3::Form3(QWidget* parent)
@@ -23,6 +25,17 @@ FolderCallback BusyWalk::Begin() {
             PostTo(busy, [busy, text = QString::fromUtf8(path.data(),
                                                          static_cast<qsizetype>(path.size()))] {
                 busy->ShowPath(text);
+            });
+        }
+    };
+}
+
+std::function<void(const FingerprintProgress&)> BusyWalk::Reading() {
+    return [this, busy = form3_.data()](const FingerprintProgress& progress) {
+        if (pacer_.Due()) {
+            PostTo(busy, [busy, text = QString::fromStdString(
+                                    messages::FingerprintProgressText(progress))] {
+                busy->ShowPath(QStringLiteral("Čtu obsah souborů: ") + text);
             });
         }
     };

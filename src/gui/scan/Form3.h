@@ -2,6 +2,7 @@
 // The busy window of a scan: "Scanuji data", the folder being walked, and a Cancel button that
 // asks the walk to stop.
 
+#include "core/content/FingerprintFiles.h"
 #include "core/scan/ScanFolder.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/BusyDialog.h"
@@ -32,6 +33,9 @@ class BusyWalk final {
     // Shows the busy window with the flag cleared, and returns the walk's report of each folder,
     // shown on it as often as the pacing allows.
     FolderCallback Begin();
+    // The report of the files read for their fingerprints, shown on the busy window as the
+    // bytes read, the speed and the time left; after Begin.
+    std::function<void(const FingerprintProgress&)> Reading();
     // Hides it once the walk has ended.
     void End();
 

@@ -91,7 +91,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
     const Outcome ran = RunInBackground([&] {
         result = RunScanCore(place, request.options, fileTypes, moment, busyWalk_.cancelFlag(),
-                             onFolder, onPruneProgress);
+                             onFolder, onPruneProgress, busyWalk_.Reading());
     });
 
     if (pruningShown) {
@@ -116,8 +116,13 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
         cmbCdList_->setCurrentIndex(-1);
     }
     catalogue_.ForgetCurrentCd();
+    for (const FileProblem& problem : result.unfingerprinted) {
+        emit StatusChanged(
+            QString::fromStdString(messages::FileNotFingerprinted(problem.path, problem.state)));
+    }
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
-                         RecordExtras{std::move(result.medium), request.options});
+                         RecordExtras{std::move(result.medium), request.options},
+                         std::move(result.fingerprints));
     emit SummaryChanged(summary);
     emit StatusChanged(QString::fromStdString(
         messages::ScanCompleted(result.changedNames, result.unreadableFolders,

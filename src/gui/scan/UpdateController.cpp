@@ -7,6 +7,7 @@
 #include "core/scan/ScanMoment.h"
 #include "core/scan/Schemes.h"
 #include "gui/scan/Form3.h"
+#include "gui/scan/MediumFolder.h"
 #include "gui/scan/UpdateSummaryWindow.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
@@ -16,7 +17,6 @@
 #include "platform/LocalPath.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace kartotex {
 namespace {
@@ -55,7 +55,7 @@ void UpdateController::UpdateCommand() {
         ReadExtrasOf(catalogue_.Paths(), catalogue_.CurrentCd());
     const QString place = context_.prompt.ChooseFolderFrom(
         window_, QStringLiteral("Vyberte složku, ze které se záznam aktualizuje"),
-        StartFolder(extras));
+        MediumFolder(record_, extras));
     if (!place.isEmpty()) {
         UpdateFrom(place);
     }
@@ -80,19 +80,6 @@ void UpdateController::UpdateFrom(const QString& place) {
         return;
     }
     Store(*update);
-}
-
-QString UpdateController::StartFolder(const std::optional<RecordExtras>& extras) const {
-    QStringList candidates{QString::fromStdString(ItemPathOnMedium(record_.items[0]))};
-    if (extras) {
-        candidates.append(QString::fromStdString(extras->medium.mountPoint));
-    }
-    for (const QString& folder : candidates) {
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-            return folder;
-        }
-    }
-    return QString();
 }
 
 std::optional<ScanOptions> UpdateController::ChoicesFor(const std::optional<RecordExtras>& extras) {

@@ -42,8 +42,6 @@ class UpdateController final : public QObject {
     void StatusChanged(const QString& text);
 
   private:
-    // The folder the chooser opens on: the record's place, else its medium's mount point.
-    QString StartFolder(const std::optional<RecordExtras>& extras) const;
     // The record's own choices, else a filter of schemes.idx the user names.
     std::optional<ScanOptions> ChoicesFor(const std::optional<RecordExtras>& extras);
     // Scans on a worker under the busy window; asks before an update from another medium.

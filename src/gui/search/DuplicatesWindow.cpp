@@ -1,6 +1,7 @@
 #include "gui/search/DuplicatesWindow.h"
 
 #include "core/app/DuplicateSearch.h"
+#include "core/app/Messages.h"
 #include "core/base/SaturatingAdd.h"
 #include "core/browse/FormatSize.h"
 #include "gui/search/DuplicatesModel.h"
@@ -27,12 +28,16 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
       model_(new DuplicatesModel(this)),
       optNameSize_(new QRadioButton(QStringLiteral("Podle jména a velikosti"), this)),
       optName_(new QRadioButton(QStringLiteral("Jen podle jména"), this)),
+      optContent_(new QRadioButton(QStringLiteral("Podle obsahu (otisků)"), this)),
       lblSummary_(new QLabel(this)), lstDuplicates_(new QTreeView(this)) {
     setObjectName(QStringLiteral("DuplicatesWindow"));
     setWindowTitle(QStringLiteral("Duplicitní soubory"));
     optNameSize_->setObjectName(QStringLiteral("optNameSize"));
     optNameSize_->setChecked(true);
     optName_->setObjectName(QStringLiteral("optName"));
+    optContent_->setObjectName(QStringLiteral("optContent"));
+    optContent_->setToolTip(QStringLiteral("Soubory se stejným otiskem obsahu; soubory bez "
+                                           "otisku se jen spočítají"));
     auto* cmdSearch = new QPushButton(QStringLiteral("&Hledat"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     // Enter belongs to the list, which shows the copy it is on.
@@ -48,6 +53,7 @@ DuplicatesWindow::DuplicatesWindow(AppContext& context, Form8& progress, QWidget
     auto* choices = new QHBoxLayout;
     choices->addWidget(optNameSize_);
     choices->addWidget(optName_);
+    choices->addWidget(optContent_);
     choices->addStretch(1);
     choices->addWidget(cmdSearch);
     auto* column = new QVBoxLayout(this);
@@ -78,7 +84,9 @@ void DuplicatesWindow::Open() {
 }
 
 void DuplicatesWindow::Search() {
-    const DuplicateKey key = optName_->isChecked() ? DuplicateKey::Name : DuplicateKey::NameAndSize;
+    const DuplicateKey key = optContent_->isChecked() ? DuplicateKey::Content
+                             : optName_->isChecked()  ? DuplicateKey::Name
+                                                      : DuplicateKey::NameAndSize;
     const CataloguePaths paths = context_.Files().catalogue;
     progress_.Begin(QStringLiteral("Hledám duplicitní soubory..."));
     DuplicatesFound found;
@@ -94,9 +102,13 @@ void DuplicatesWindow::Search() {
     for (const DuplicateGroup& group : found.groups) {
         wasted = SaturatingAdd(wasted, group.wastedBytes);
     }
-    lblSummary_->setText(QStringLiteral("Skupin: ") + QString::number(found.groups.size()) +
-                         QStringLiteral(", zbytečně zabráno: ") +
-                         QString::fromStdString(FormatSize(wasted)));
+    lblSummary_->setText(
+        QStringLiteral("Skupin: ") + QString::number(found.groups.size()) +
+        QStringLiteral(", zbytečně zabráno: ") + QString::fromStdString(FormatSize(wasted)) +
+        (key == DuplicateKey::Content && found.withoutFingerprint > 0
+             ? QStringLiteral(". ") + QString::fromStdString(messages::FilesWithoutFingerprint(
+                                          found.withoutFingerprint))
+             : QString()));
     model_->SetGroups(std::move(found.groups));
     FitColumns(*lstDuplicates_, {DuplicatesModel::kSizeColumn});
     for (const std::string& problem : found.problems) {

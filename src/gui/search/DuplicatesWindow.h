@@ -42,6 +42,7 @@ class DuplicatesWindow final : public QDialog {
     DuplicatesModel* model_;
     QRadioButton* optNameSize_;
     QRadioButton* optName_;
+    QRadioButton* optContent_;
     QLabel* lblSummary_;
     QTreeView* lstDuplicates_;
     bool shownBefore_ = false;

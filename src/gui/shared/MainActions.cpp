@@ -85,6 +85,8 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuRecordProperties =
         AddEntry(program, "mnuRecordProperties", QStringLiteral("&Vlastnosti záznamu"));
     mnuUpdate = AddEntry(program, "mnuUpdate", QStringLiteral("&Aktualizovat..."));
+    mnuFingerprint = AddEntry(program, "mnuFingerprint", QStringLiteral("Spočítat o&tisky..."));
+    mnuVerify = AddEntry(program, "mnuVerify", QStringLiteral("Ověřit &médium..."));
     program->addSeparator();
     mnuAboutPrg = AddEntry(program, "mnuAboutPrg", QStringLiteral("&O programu"));
     program->addSeparator();
@@ -104,6 +106,7 @@ QMenu* MainActions::BuildMenuBar(QMainWindow* window) {
     mnuDuplicates = AddEntry(tools, "mnuDuplicates", QStringLiteral("D&uplicitní soubory..."));
     mnuSpace = AddEntry(tools, "mnuSpace", QStringLiteral("&Obsazení místa..."));
     mnuStatistics = AddEntry(tools, "mnuStatistics", QStringLiteral("&Statistika..."));
+    mnuCompare = AddEntry(tools, "mnuCompare", QStringLiteral("Porovn&at záznamy..."));
     tools->addSeparator();
     mnuWizard = AddEntry(tools, "mnuWizard", QStringLiteral("&Průvodce vytvořením záznamu"),
                          QKeySequence(Qt::Key_F5));

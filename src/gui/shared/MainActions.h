@@ -86,6 +86,8 @@ class MainActions final {
     QAction* mnuExport = nullptr;
     QAction* mnuRecordProperties = nullptr;
     QAction* mnuUpdate = nullptr;
+    QAction* mnuFingerprint = nullptr;
+    QAction* mnuVerify = nullptr;
     QAction* mnuAboutPrg = nullptr;
     QAction* mnuEnd = nullptr;
     // "&Nástroje"
@@ -96,6 +98,7 @@ class MainActions final {
     QAction* mnuDuplicates = nullptr;
     QAction* mnuSpace = nullptr;      // the treemap of the record shown
     QAction* mnuStatistics = nullptr; // the statistics of the catalogue
+    QAction* mnuCompare = nullptr;
     QAction* mnuWizard = nullptr;
     // "Na&stavení", with the toolbar switches of its submenu "Panely nástrojů"
     QAction* mnuAsoc = nullptr;

@@ -85,7 +85,8 @@ void SaveController::SaveScannedRecord(bool afterScan) {
     progress_.Begin(QStringLiteral("Ukládám..."));
     const std::string chosen = name.toStdString();
     Finish([&](const ProgressCallback& report) {
-        return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report, scannedExtras_);
+        return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report, scannedExtras_,
+                             scannedFingerprints_);
     });
 }
 

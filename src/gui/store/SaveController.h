@@ -36,10 +36,13 @@ class SaveController final : public QObject {
                    MainActions& actions, Form8& progress, QWidget* window);
 
     // The record in memory was just scanned with these choices; its save keeps `extras` (the
-    // medium and the scan's choices) in the companion database. They stay until the next scan.
-    void RecordScanned(ScannedRecordChoices choices, RecordExtras extras = {}) {
+    // medium and the scan's choices) and the fingerprints the scan read in the companion
+    // database. They stay until the next scan.
+    void RecordScanned(ScannedRecordChoices choices, RecordExtras extras = {},
+                       std::vector<RowFingerprint> fingerprints = {}) {
         scanned_ = std::move(choices);
         scannedExtras_ = std::move(extras);
+        scannedFingerprints_ = std::move(fingerprints);
     }
 
     // Stores a scanned record (its name asked for, or the name chosen for the scan when
@@ -67,6 +70,7 @@ class SaveController final : public QObject {
     QWidget* window_;
     ScannedRecordChoices scanned_;
     RecordExtras scannedExtras_;
+    std::vector<RowFingerprint> scannedFingerprints_;
 };
 
 } // namespace kartotex

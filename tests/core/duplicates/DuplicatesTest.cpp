@@ -85,5 +85,24 @@ TEST_F(DuplicatesTest, DeletedRowsAndUniqueFilesMakeNoGroup) {
     EXPECT_TRUE(finder.Groups().empty());
 }
 
+// Rows 1 and 2 of each table have the same size; only equal fingerprints make a group, whatever
+// the names, and a file without one is counted apart.
+TEST_F(DuplicatesTest, ContentGroupsEqualFingerprintsOnlyAndCountsFilesWithoutOne) {
+    const std::vector<CdItem> items{MakeItem(0, "/m/", "/m/", false, "", ""),
+                                    MakeItem(1, "a.bin", "/m/", true, "x 0", "4", 100),
+                                    MakeItem(2, "b.bin", "/m/", true, "x 0", "4", 100),
+                                    MakeItem(3, "c.bin", "/m/", true, "x 0", "4", 100)};
+    const ContentFingerprint one{1, 1};
+    const ContentFingerprint other{1, 2};
+    DuplicateFinder finder(DuplicateKey::Content);
+    finder.AddRecord("A", RecordOf(items), {std::nullopt, one, other, std::nullopt});
+    finder.AddRecord("B", RecordOf(items), {std::nullopt, other, std::nullopt, one});
+    EXPECT_EQ(Described(finder.Groups()),
+              std::vector<std::string>(
+                  {FingerprintHex(one) + " 100: A /m/a.bin 100; B /m/c.bin 100;",
+                   FingerprintHex(other) + " 100: A /m/b.bin 100; B /m/a.bin 100;"}));
+    EXPECT_EQ(finder.FilesWithoutFingerprint(), 2U);
+}
+
 } // namespace
 } // namespace kartotex

@@ -1,0 +1,66 @@
+// Two sets of files compared, as a table of cases: by fingerprint where both files have one,
+// wherever they lie, else by path or name with the size, and marked by which.
+
+#include "core/app/CompareFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace kartotex {
+namespace {
+
+ComparedFile File(const std::string& path, std::uint64_t size, std::uint64_t content = 0) {
+    return {path, size,
+            content == 0 ? std::nullopt : std::optional(ContentFingerprint{content, content})};
+}
+
+// "-path/c" for a line judged by content, "/n" by name and size.
+std::string Lines(char mark, const std::vector<ComparedLine>& lines) {
+    std::string text;
+    for (const ComparedLine& line : lines) {
+        text += std::string(1, mark) + line.path + (line.by == JudgedBy::Content ? "/c " : "/n ");
+    }
+    return text;
+}
+
+struct Case {
+    const char* what;
+    std::vector<ComparedFile> a;
+    std::vector<ComparedFile> b;
+    std::string expected; // the lines, then "all" or "not all"
+};
+
+TEST(CompareFiles, TellsWhatOfAIsNotInB) {
+    const Case cases[] = {
+        {"same content elsewhere under another name",
+         {File("x/a", 5, 1)},
+         {File("y/b", 5, 1)},
+         "all"},
+        {"same path, other content", {File("a", 5, 1)}, {File("a", 5, 2)}, "~a/c not all"},
+        {"same path and size, no fingerprint in B", {File("a", 5, 1)}, {File("a", 5)}, "all"},
+        {"same path, other size, no fingerprints", {File("a", 5)}, {File("a", 6)}, "~a/n not all"},
+        {"same name and size in another folder, one fingerprint",
+         {File("x/a", 5)},
+         {File("y/a", 5, 3)},
+         "all"},
+        {"same name and size, other fingerprints",
+         {File("x/a", 5, 1)},
+         {File("y/a", 5, 2)},
+         "-x/a/c +y/a/c not all"},
+        {"missing in B", {File("a", 5), File("b", 7, 4)}, {}, "-a/n -b/c not all"},
+        {"only in B", {}, {File("a", 5), File("b", 7, 4)}, "+a/n +b/c all"},
+        {"content went elsewhere, new content at its path",
+         {File("a", 5, 1)},
+         {File("a", 5, 2), File("z", 5, 1)},
+         "+a/c all"},
+    };
+    for (const Case& c : cases) {
+        const Comparison comparison = CompareFiles(c.a, c.b);
+        const std::string found = Lines('-', comparison.onlyInA) + Lines('+', comparison.onlyInB) +
+                                  Lines('~', comparison.different) +
+                                  (comparison.AllOfAInB() ? "all" : "not all");
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+}
+
+} // namespace
+} // namespace kartotex

@@ -1,0 +1,153 @@
+// The fingerprints of a stored record's files read from its medium: a run that was cut short is
+// resumed by reading only the files still missing; the check of a medium tells, case by case, a
+// file whose content changed while its size and date stayed, a changed, a missing and a new one.
+
+#include "core/app/RecordFingerprints.h"
+#include "core/app/RecordLoadSave.h"
+#include "core/app/VerifyMedium.h"
+#include "core/companion/CompanionStore.h"
+#include "core/filetypes/FileTypeTable.h"
+#include "core/scan/ScanRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
+namespace kartotex {
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Rewrites the file with other bytes of the same length and gives it back its times, as damage
+// on a medium would leave it.
+void Damage(const std::filesystem::path& file) {
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string bytes(static_cast<std::size_t>(before.st_size), 'Z');
+    Write(file, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+class MediumContentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(paths_.dataFolder);
+        Write(medium_ / "a.bin", std::string(3 << 20, 'a'));
+        Write(medium_ / "d" / "b.bin", "bbbb");
+        Write(medium_ / "c.bin", "cc");
+        Write(medium_ / "e.bin", "eeeeee");
+    }
+
+    // Scans the medium into the record "R", with its fingerprints or none.
+    void Store(bool fingerprints) {
+        ScanOptions options;
+        options.filter = {"*"};
+        options.fingerprints = fingerprints;
+        ScanResult scanned = RunScanCore(medium_.string(), options, FileTypeTable{}, {});
+        ASSERT_EQ(scanned.outcome, ScanOutcome::Completed);
+        const Outcome stored =
+            StoreRecordAs(paths_, "R", scanned.record.items, {},
+                          RecordExtras{scanned.medium, options}, scanned.fingerprints);
+        ASSERT_TRUE(stored.ok) << stored.message;
+        entry_ = ReadRecordList(paths_).entries.at(0);
+        ASSERT_TRUE(LoadRecord(paths_, entry_, FileTypeTable{}, record_).ok);
+    }
+
+    test::TempFolder home_;
+    test::TempFolder folder_;
+    std::filesystem::path medium_ = folder_.path() / "medium";
+    CataloguePaths paths_ = CataloguePathsIn(home_.path());
+    CdEntry entry_;
+    Record record_;
+};
+
+TEST_F(MediumContentTest, ARunCutShortIsResumedReadingOnlyTheFilesStillMissing) {
+    Store(false);
+    // The first batch of a run that was then killed.
+    const std::vector<std::uint32_t> files = FileRows(record_.items);
+    ASSERT_EQ(files.size(), 4U);
+    const FingerprintRunResult first =
+        FingerprintFiles(record_.items, {files[0]}, medium_.string());
+    {
+        const CatalogueLock lock(paths_);
+        ASSERT_FALSE(
+            WriteItemExtras(lock, paths_, entry_, ExtrasOfRows(record_.items, first.taken)).failed);
+    }
+    EXPECT_EQ(RowsWithoutFingerprint(paths_, entry_, record_).size(), 3U);
+
+    const RecordFingerprinting resumed =
+        FingerprintRecord(paths_, entry_, record_, medium_.string());
+    ASSERT_TRUE(resumed.outcome.ok);
+    EXPECT_EQ(resumed.alreadyKnown, 1U);
+    EXPECT_EQ(resumed.taken, 3U);
+    EXPECT_EQ(resumed.bytesRead, (3U << 20) + 4 + 2 + 6 - first.bytesRead);
+    EXPECT_TRUE(RowsWithoutFingerprint(paths_, entry_, record_).empty());
+
+    const RecordFingerprinting again = FingerprintRecord(paths_, entry_, record_, medium_.string());
+    EXPECT_EQ(again.taken, 0U);
+    EXPECT_EQ(again.bytesRead, 0U);
+    EXPECT_EQ(ReadItemExtras(paths_, entry_).size(), 4U);
+}
+
+struct VerifyCase {
+    const char* what;
+    std::function<void(const std::filesystem::path& medium)> change;
+    std::string expected; // "! a ~ b - c + d" as found, then the files verified
+};
+
+std::string Found(const MediumCheck& check) {
+    std::string text;
+    const auto add = [&](const char* mark, const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            text += std::string(mark) + " " + path + " ";
+        }
+    };
+    add("!", check.contentChanged);
+    add("~", check.changed);
+    add("-", check.missing);
+    add("+", check.added);
+    return text + std::to_string(check.verified);
+}
+
+TEST_F(MediumContentTest, TheCheckOfAMediumTellsWhatChanged) {
+    const VerifyCase cases[] = {
+        {"nothing", [](const std::filesystem::path&) {}, "4"},
+        {"damaged content", [](const std::filesystem::path& m) { Damage(m / "d" / "b.bin"); },
+         "! d/b.bin 3"},
+        {"a changed file",
+         [](const std::filesystem::path& m) {
+             std::ofstream(m / "c.bin", std::ios::app) << "more";
+         },
+         "~ c.bin 3"},
+        {"a missing file",
+         [](const std::filesystem::path& m) { std::filesystem::remove(m / "e.bin"); }, "- e.bin 3"},
+        {"a new file", [](const std::filesystem::path& m) { Write(m / "d" / "n.bin", "n"); },
+         "+ d/n.bin 4"},
+    };
+    Store(true);
+    const std::filesystem::path pristine = folder_.path() / "pristine";
+    std::filesystem::copy(medium_, pristine, std::filesystem::copy_options::recursive);
+    for (const VerifyCase& c : cases) {
+        std::filesystem::remove_all(medium_);
+        ASSERT_EQ(
+            std::system(("cp -a '" + pristine.string() + "' '" + medium_.string() + "'").c_str()),
+            0);
+        // The copy keeps the times of the files the record was scanned from.
+        c.change(medium_);
+        const MediumCheck check = VerifyMedium(paths_, entry_, record_, medium_.string());
+        ASSERT_TRUE(check.outcome.ok) << c.what;
+        EXPECT_EQ(Found(check), c.expected) << c.what;
+    }
+}
+
+} // namespace
+} // namespace kartotex
