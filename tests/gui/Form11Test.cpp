@@ -466,7 +466,9 @@ TEST_F(Form11Test, TabGoesDownEachPageFromItsFirstControlThenAlongTheButtons) {
         {2, {"txtName", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {4, {"cmbSchemeList", "lstScheme", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {5, {"Check2", "Check1", "cmdZpet", "cmdDalsi", "cmdStorno"}},
-        {6, {"Check4", "Check3", "chkArchives", "cmdZpet", "cmdDalsi", "cmdStorno"}},
+        {6,
+         {"Check4", "Check3", "chkArchives", "chkFingerprints", "cmdZpet", "cmdDalsi",
+          "cmdStorno"}},
         {7, {"cmdDalsi", "cmdStorno", "txtSouhrn", "cmdZpet"}},
     };
     Open();

@@ -74,11 +74,11 @@ Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
                         "Do záznamu zapíše také značky ID3v2 a značky souborů FLAC, Ogg, Opus, "
                         "M4A, WMA, APE, WAV a AIFF")),
       Check3_(Named(new QCheckBox(QStringLiteral("Neprohledávat podadresáře"), this), "Check3")),
-      Check4_(
-          Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
       chkArchives_(Named(new QCheckBox(QStringLiteral("Obsah archivů"), this), "chkArchives")),
       chkFingerprints_(Named(new QCheckBox(QStringLiteral("Spočítat otisky obsahu souborů"), this),
                              "chkFingerprints")),
+      Check4_(
+          Named(new QCheckBox(QStringLiteral("Ukládat informace do komentáře"), this), "Check4")),
       txtSouhrn_(Named(new QPlainTextEdit(this), "txtSouhrn",
                        "Ukazuje Vaše volby, které jste zadal průvodci")),
       // Alt+P, as "&Zrušit" has Alt+Z.
@@ -324,10 +324,11 @@ void Form11::BuildLayout() {
 
 void Form11::ConnectControls() {
     // Tab goes down each page, then along the buttons.
-    const std::array<QWidget*, 18> tabOrder{
-        txtName_,       optDisk_,     Drive1_,    optFolder_,  txtCesta_, cmdNalistuj_,
-        cmbSchemeList_, lstScheme_,   Check2_,    chkAllTags_, Check1_,   Check4_,
-        Check3_,        chkArchives_, txtSouhrn_, cmdZpet_,    cmdDalsi_, cmdStorno_};
+    const std::array<QWidget*, 19> tabOrder{txtName_,  optDisk_,     Drive1_,          optFolder_,
+                                            txtCesta_, cmdNalistuj_, cmbSchemeList_,   lstScheme_,
+                                            Check2_,   chkAllTags_,  Check1_,          Check4_,
+                                            Check3_,   chkArchives_, chkFingerprints_, txtSouhrn_,
+                                            cmdZpet_,  cmdDalsi_,    cmdStorno_};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }

@@ -91,9 +91,9 @@ class Form11 final : public QDialog {
     QCheckBox* Check2_;
     QCheckBox* chkAllTags_; // the tags of every audio format; only with Check2
     QCheckBox* Check3_;
-    QCheckBox* Check4_;
     QCheckBox* chkArchives_;
     QCheckBox* chkFingerprints_;
+    QCheckBox* Check4_;
     QPlainTextEdit* txtSouhrn_;
     QPushButton* cmdZpet_;
     QPushButton* cmdDalsi_;

@@ -1,0 +1,136 @@
+// The commands that read files' contents from the window: "Spočítat otisky..." and "Ověřit
+// médium..." for the record shown, "Porovnat záznamy..." for two records or folders; each asks
+// through the prompt, reads on a worker and shows its report, the keyboard back where it was.
+
+#include "support/AppFixture.h"
+#include "support/WhenShown.h"
+
+#include "core/app/CatalogueStartup.h"
+#include "core/app/RecordLoadSave.h"
+#include "core/app/ScanFilters.h"
+#include "core/companion/CompanionStore.h"
+#include "core/scan/ScanMoment.h"
+#include "core/scan/ScanTestFolder.h"
+#include "gui/browse/RecordBrowser.h"
+#include "gui/shared/MainActions.h"
+#include "gui/store/CatalogueController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QTreeView>
+
+namespace kartotex {
+namespace {
+
+constexpr const char* kReport = "ContentReport";
+
+struct Report {
+    QString verdict;
+    QStringList lines;
+};
+
+// Reads the report window, then closes it with its button.
+std::function<void(QWidget*)> ReadAndClose(Report& report) {
+    return [&report](QWidget* window) {
+        report.verdict = FindIn<QLabel>(window, "lblVerdict")->text();
+        const QAbstractItemModel* model = FindIn<QListView>(window, "lstFiles")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            report.lines.append(model->index(row, 0).data().toString());
+        }
+        FindIn<QAbstractButton>(window, "cmdClose")->click();
+    };
+}
+
+class ContentWindowTest : public AppFixture {
+  protected:
+    scantest::ScanTestFolder place;
+
+    // Stores the record "Disk" of `place` (a.txt, d/b.txt) without fingerprints and shows it
+    // with the keyboard on the tree.
+    void Start() {
+        place.File("a.txt", "aaa");
+        place.File("d/b.txt", "bb");
+        WriteFile("schemes.idx", "#Texty\r\ntxt\r\n");
+        ScanOptions options;
+        options.filter = FindScanFilter(context.Files().schemes, "Texty").entries;
+        ScanResult scanned = RunScanCore(place.Path(), options, {}, CurrentScanMoment());
+        ASSERT_TRUE(PrepareCatalogue(context.Files().catalogue).ok);
+        ASSERT_TRUE(StoreRecordAs(context.Files().catalogue, "Disk", scanned.record.items, {},
+                                  RecordExtras{scanned.medium, options})
+                        .ok);
+        StartWindow().show();
+        prompt.takesKeyboard = true;
+        tree = window->Browser().Strom();
+        tree->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+        tree->setFocus();
+    }
+    Report Run(QAction* command) {
+        Report report;
+        WhenShown shown(kReport, ReadAndClose(report));
+        command->trigger();
+        EXPECT_EQ(shown.shown, 1);
+        return report;
+    }
+    std::size_t FingerprintsKept() {
+        return ReadItemExtras(context.Files().catalogue, window->Catalogue().CurrentCd()).size();
+    }
+    bool KeyboardBackOnTree() {
+        return QTest::qWaitFor([this] {
+            return QApplication::activeWindow() == window.get() &&
+                   QApplication::focusWidget() == tree;
+        });
+    }
+
+    QTreeView* tree = nullptr;
+};
+
+TEST_F(ContentWindowTest, FingerprintsAreReadFromTheMediumOnceAndKept) {
+    Start();
+    for (const char* expected : {"Otisky spočítány: 2 souborů", "Otisky spočítány: 0 souborů"}) {
+        prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
+        const Report report = Run(window->Actions().mnuFingerprint);
+        EXPECT_TRUE(report.verdict.startsWith(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(report.lines.isEmpty());
+        EXPECT_EQ(FingerprintsKept(), 2U);
+        EXPECT_TRUE(KeyboardBackOnTree());
+    }
+    EXPECT_EQ(prompt.folderStarts.first(), QString::fromStdString(place.Path()));
+}
+
+TEST_F(ContentWindowTest, TheCheckOfTheMediumTellsAChangedAndANewFile) {
+    Start();
+    prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
+    Run(window->Actions().mnuFingerprint);
+    place.File("a.txt", "grown");
+    place.File("c.txt", "c");
+    prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
+    const Report report = Run(window->Actions().mnuVerify);
+    EXPECT_EQ(report.verdict, "Médium se od záznamu liší. Ověřených otisků: 1.");
+    EXPECT_EQ(report.lines,
+              QStringList({"~ a.txt   (jiná velikost nebo datum)", "+ c.txt   (nový)"}));
+    EXPECT_TRUE(KeyboardBackOnTree());
+}
+
+TEST_F(ContentWindowTest, ARecordIsComparedWithAFolder) {
+    Start();
+    prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
+    Run(window->Actions().mnuFingerprint);
+    place.File("d/b.txt", "BB");
+    prompt.inputAnswers.enqueue(QStringLiteral("Disk"));
+    prompt.inputAnswers.enqueue(QString::fromStdString(place.Path()));
+    const Report report = Run(window->Actions().mnuCompare);
+    EXPECT_TRUE(report.verdict.endsWith(
+        QStringLiteral("Ne každý soubor z A je v B: chybí 0, jiný obsah má 1.")))
+        << report.verdict.toStdString();
+    EXPECT_EQ(report.lines, QStringList{"~ d/b.txt   (otisk)"});
+    EXPECT_TRUE(KeyboardBackOnTree());
+}
+
+} // namespace
+} // namespace kartotex
