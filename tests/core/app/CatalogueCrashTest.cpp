@@ -406,7 +406,7 @@ TEST_P(CatalogueCrash, ThePendingRowsAreOnTheDiskBeforeAnyFileIsReplaced) {
     ASSERT_TRUE(outcome.ok);
     EXPECT_GT(ReplacementsBeforeFlush::replacements, 0);
     EXPECT_EQ(ReplacementsBeforeFlush::beforeFlush, 0);
-    EXPECT_EQ(ExtrasOfListed(paths), GetParam().extrasAfter);
+    EXPECT_EQ(ExtrasAndItemsOfListed(paths, kOwners), GetParam().extrasAfter);
 }
 
 void PrintTo(const Scenario& s, std::ostream* out) {
