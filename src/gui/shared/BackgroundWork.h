@@ -10,7 +10,10 @@
 #include <QObject>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 class QObject;
@@ -47,19 +50,27 @@ template <typename Call> void PostTo(QObject* receiver, Call&& call) {
     QMetaObject::invokeMethod(receiver, std::move(handedOver), Qt::QueuedConnection);
 }
 
-// Runs `call` on `receiver`'s thread (the interface thread) and waits until it has run.
+// Runs `call` on `receiver`'s thread (the interface thread) and waits until it has run, or until
+// Qt drops it unrun because the receiver is gone. The wait is a lock of ours, not Qt's blocking
+// call: that one reads the caller's stack after the call has returned, in an order ThreadSanitizer
+// cannot see.
 template <typename Call> void RunAndWaitOn(QObject* receiver, Call&& call) {
-    auto handedOver = [&call] {
-        TakeHandedOver();
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool over = false;
+    } waiting;
+    std::shared_ptr<void> tellOver(nullptr, [&waiting](void*) {
+        const std::lock_guard lock(waiting.mutex);
+        waiting.over = true;
+        waiting.ended.notify_one();
+    });
+    PostTo(receiver, [&call, tellOver = std::move(tellOver)]() mutable {
         call();
-        MarkHandedOver();
-    };
-    MarkHandedOver();
-    {
-        const QueueingInQt queueing;
-        QMetaObject::invokeMethod(receiver, handedOver, Qt::BlockingQueuedConnection);
-    }
-    TakeHandedOver();
+        tellOver.reset();
+    });
+    std::unique_lock lock(waiting.mutex);
+    waiting.ended.wait(lock, [&waiting] { return waiting.over; });
 }
 
 // A progress callback for the worker that moves the bar of `progress`, paced.
