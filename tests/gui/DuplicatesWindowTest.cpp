@@ -80,6 +80,8 @@ TEST_F(DuplicatesWindowTest, ListsEachGroupWithItsCopiesLargestWasteFirst) {
                            "readme.txt (2×) |  | zbytečně 904 byte",
                            "  Hudba | /cd/readme.txt | 904 byte",
                            "  Záloha | /zaloha/readme.txt | 904 byte"}));
+    // A size in Kb keeps no trailing blank before what follows it in the summary.
+    EXPECT_EQ(FindIn<QLabel>(found, "lblSummary")->text(), "Skupin: 2, zbytečně zabráno: 4 Kb");
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 

@@ -102,13 +102,14 @@ void DuplicatesWindow::Search() {
     for (const DuplicateGroup& group : found.groups) {
         wasted = SaturatingAdd(wasted, group.wastedBytes);
     }
-    lblSummary_->setText(
-        QStringLiteral("Skupin: ") + QString::number(found.groups.size()) +
-        QStringLiteral(", zbytečně zabráno: ") + QString::fromStdString(FormatSize(wasted)) +
-        (key == DuplicateKey::Content && found.withoutFingerprint > 0
-             ? QStringLiteral(". ") + QString::fromStdString(messages::FilesWithoutFingerprint(
-                                          found.withoutFingerprint))
-             : QString()));
+    lblSummary_->setText(QStringLiteral("Skupin: ") + QString::number(found.groups.size()) +
+                         QStringLiteral(", zbytečně zabráno: ") +
+                         QString::fromStdString(FormatSize(wasted)).trimmed() +
+                         (key == DuplicateKey::Content && found.withoutFingerprint > 0
+                              ? QStringLiteral(". ") +
+                                    QString::fromStdString(
+                                        messages::FilesWithoutFingerprint(found.withoutFingerprint))
+                              : QString()));
     model_->SetGroups(std::move(found.groups));
     FitColumns(*lstDuplicates_, {DuplicatesModel::kSizeColumn});
     for (const std::string& problem : found.problems) {

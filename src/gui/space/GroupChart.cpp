@@ -35,8 +35,14 @@ void GroupChart::paintEvent(QPaintEvent* /*event*/) {
     for (const FileGroup group : kFileGroups) {
         nameWidth = std::max(nameWidth, metrics.horizontalAdvance(FileGroupName(group)));
     }
-    const int textWidth =
-        metrics.horizontalAdvance(QStringLiteral("999999 souborů, 99999 Mb 999 Kb"));
+    // The bars give way to the widest label, so that no figure is cut off at the right edge.
+    std::array<QString, kFileGroupCount> labels;
+    int textWidth = 0;
+    for (std::size_t i = 0; i < kFileGroupCount; ++i) {
+        labels[i] = QString::number(groups_[i].files) + QStringLiteral(" souborů, ") +
+                    QString::fromStdString(FormatSize(groups_[i].bytes)).trimmed();
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(labels[i]));
+    }
     const int barRoom = std::max(10, width() - nameWidth - textWidth - 4 * kGap);
     std::uint64_t largest = 1;
     for (const GroupFigures& figures : groups_) {
@@ -54,9 +60,7 @@ void GroupChart::paintEvent(QPaintEvent* /*event*/) {
         const QRect bar(nameRect.right() + kGap, top, length, kBarHeight);
         painter.fillRect(bar, GroupColour(kFileGroups[i]));
         painter.drawText(QRect(bar.right() + kGap, top, textWidth + kGap, kBarHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::number(groups_[i].files) + QStringLiteral(" souborů, ") +
-                             QString::fromStdString(FormatSize(groups_[i].bytes)));
+                         Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
     }
 }
 
