@@ -82,34 +82,44 @@ void ContentController::ShowReport(const QString& title, const QString& verdict,
     report.exec();
 }
 
-void ContentController::FingerprintCommand() {
-    const QString place = ChooseMediumFolder(
-        QStringLiteral("Vyberte složku, ve které je médium záznamu (otisky se spočítají jen "
-                       "chybějící)"));
+template <typename Result>
+std::optional<Result> ContentController::ReadMedium(const QString& prompt,
+                                                    MediumReading<Result> read) {
+    const QString place = ChooseMediumFolder(prompt);
     if (place.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const CataloguePaths paths = catalogue_.Paths();
     const CdEntry entry = catalogue_.CurrentCd();
     const std::string placePath = LocalPath(place).string();
     busyWalk_.Begin();
     const auto reading = busyWalk_.Reading();
-    RecordFingerprinting run;
+    Result result;
     // The worker only reads the record shown; the busy window keeps every edit away.
-    const Outcome ran = RunInBackground([&] {
-        run = FingerprintRecord(paths, entry, record_, placePath, busyWalk_.cancelFlag(), reading);
-    });
+    const Outcome ran = RunInBackground(
+        [&] { result = read(paths, entry, record_, placePath, busyWalk_.cancelFlag(), reading); });
     busyWalk_.End();
-    const Outcome& outcome = ran.ok ? run.outcome : ran;
+    const Outcome& outcome = ran.ok ? result.outcome : ran;
     if (!outcome.ok) {
         ShowOutcome(context_.prompt, window_, outcome);
+        return std::nullopt;
+    }
+    return result;
+}
+
+void ContentController::FingerprintCommand() {
+    const std::optional<RecordFingerprinting> run = ReadMedium<RecordFingerprinting>(
+        QStringLiteral("Vyberte složku, ve které je médium záznamu (otisky se spočítají jen "
+                       "chybějící)"),
+        FingerprintRecord);
+    if (!run) {
         return;
     }
     QStringList lines;
-    AddProblems(lines, run.problems);
-    std::string verdict = messages::FingerprintSummary(run.taken, run.alreadyKnown,
-                                                       run.problems.size(), run.bytesRead);
-    if (run.stopped) {
+    AddProblems(lines, run->problems);
+    std::string verdict = messages::FingerprintSummary(run->taken, run->alreadyKnown,
+                                                       run->problems.size(), run->bytesRead);
+    if (run->stopped) {
         verdict = std::string(messages::kFingerprintsCancelled) + "\n" + verdict;
     }
     emit StatusChanged(QString::fromStdString(verdict));
@@ -117,45 +127,30 @@ void ContentController::FingerprintCommand() {
 }
 
 void ContentController::VerifyCommand() {
-    const QString place =
-        ChooseMediumFolder(QStringLiteral("Vyberte složku, ve které je médium záznamu"));
-    if (place.isEmpty()) {
-        return;
-    }
-    const CataloguePaths paths = catalogue_.Paths();
-    const CdEntry entry = catalogue_.CurrentCd();
-    const std::string placePath = LocalPath(place).string();
-    busyWalk_.Begin();
-    const auto reading = busyWalk_.Reading();
-    MediumCheck check;
-    const Outcome ran = RunInBackground([&] {
-        check = VerifyMedium(paths, entry, record_, placePath, busyWalk_.cancelFlag(), reading);
-    });
-    busyWalk_.End();
-    const Outcome& outcome = ran.ok ? check.outcome : ran;
-    if (!outcome.ok) {
-        ShowOutcome(context_.prompt, window_, outcome);
+    const std::optional<MediumCheck> check = ReadMedium<MediumCheck>(
+        QStringLiteral("Vyberte složku, ve které je médium záznamu"), VerifyMedium);
+    if (!check) {
         return;
     }
     QStringList lines;
-    for (const std::string& path : check.contentChanged) {
+    for (const std::string& path : check->contentChanged) {
         lines.append(Line("!", path, messages::kContentChanged));
     }
-    for (const std::string& path : check.changed) {
+    for (const std::string& path : check->changed) {
         lines.append(Line("~", path, messages::kVerifyChanged));
     }
-    for (const std::string& path : check.missing) {
+    for (const std::string& path : check->missing) {
         lines.append(Line("-", path, messages::kVerifyMissing));
     }
-    for (const std::string& path : check.added) {
+    for (const std::string& path : check->added) {
         lines.append(Line("+", path, messages::kVerifyAdded));
     }
-    for (const auto& [from, to] : check.moved) {
+    for (const auto& [from, to] : check->moved) {
         lines.append(Line(">", from + " -> " + to, messages::kVerifyMoved));
     }
-    AddProblems(lines, check.problems);
+    AddProblems(lines, check->problems);
     const QString verdict =
-        QString::fromStdString(messages::VerifyVerdict(check.verified, check.Differs()));
+        QString::fromStdString(messages::VerifyVerdict(check->verified, check->Differs()));
     emit StatusChanged(verdict);
     ShowReport(QStringLiteral("Ověření média"), verdict, lines);
 }
