@@ -1,10 +1,10 @@
 #include "gui/browse/Form5.h"
 
-#include "core/browse/FormatSize.h"
 #include "core/filetypes/ItemTypeText.h"
 #include "core/store/ItemTable.h"
 #include "gui/browse/Form7.h"
 #include "gui/shared/CentreOnScreen.h"
+#include "gui/shared/CoreText.h"
 #include "gui/shared/NamedWidgets.h"
 #include "gui/shared/Pictures.h"
 #include "gui/shared/PlainText.h"
@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kIconSize = 32;
 constexpr int kValueWidth = 300;
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 
@@ -105,15 +101,15 @@ void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTyp
         Form7_->ShowTag(item.mp3());
     }
     imgIcon_->setPixmap(TypePicture(iconIndex).pixmap(kIconSize, kIconSize));
-    lblType_->setText(Text(ItemTypeText(item.actualName(), kind, fileTypes)));
-    lblFileName_->setText(Text(item.actualName()));
-    lblPath_->setText(Text(item.location()));
+    lblType_->setText(Utf8Text(ItemTypeText(item.actualName(), kind, fileTypes)));
+    lblFileName_->setText(Utf8Text(item.actualName()));
+    lblPath_->setText(Utf8Text(item.location()));
     lblPath_->setToolTip(PlainToolTip(lblPath_->text()));
-    lblSize_->setText(Text(FormatSize(item.size())));
-    lblCreate_->setText(Text(item.created()));
-    lblOpen_->setText(Text(item.accessed()));
-    lblChange_->setText(Text(item.modified()));
-    lblArchive_->setText(Text(archivePath));
+    lblSize_->setText(SizeText(item.size()));
+    lblCreate_->setText(Utf8Text(item.created()));
+    lblOpen_->setText(Utf8Text(item.accessed()));
+    lblChange_->setText(Utf8Text(item.modified()));
+    lblArchive_->setText(Utf8Text(archivePath));
     lblArchive_->setToolTip(PlainToolTip(lblArchive_->text()));
     Label7_->setVisible(!archivePath.empty());
     lblArchive_->setVisible(!archivePath.empty());

@@ -1,6 +1,7 @@
 #include "gui/browse/Form7.h"
 
 #include "core/store/ItemTable.h"
+#include "gui/shared/CoreText.h"
 #include "gui/shared/NamedWidgets.h"
 
 #include <QFormLayout>
@@ -20,10 +21,6 @@ QLabel* AddLine(QWidget* window, QFormLayout* form, const char* caption, const c
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QString::fromUtf8(caption), value);
     return value;
-}
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -58,12 +55,12 @@ Form7::Form7(QWidget* parent)
 }
 
 void Form7::ShowTag(const Mp3Texts& tag) {
-    lblTitle_->setText(Text(tag.Title));
-    lblArtist_->setText(Text(tag.Artist));
-    lblAlbum_->setText(Text(tag.Album));
-    lblComment_->setText(Text(tag.Comment));
-    lblYear_->setText(Text(tag.Year));
-    lblGengre_->setText(Text(tag.Genre));
+    lblTitle_->setText(Utf8Text(tag.Title));
+    lblArtist_->setText(Utf8Text(tag.Artist));
+    lblAlbum_->setText(Utf8Text(tag.Album));
+    lblComment_->setText(Utf8Text(tag.Comment));
+    lblYear_->setText(Utf8Text(tag.Year));
+    lblGengre_->setText(Utf8Text(tag.Genre));
 }
 
 } // namespace kartotex

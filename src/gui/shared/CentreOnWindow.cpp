@@ -29,4 +29,13 @@ void CentreOnWindow(QWidget& window, const QWidget& mainWindow) {
                 within(placed.y(), placed.height(), available.y(), available.height()));
 }
 
+void ShowCentredOnParent(QWidget& window) {
+    if (const QWidget* parent = window.parentWidget()) {
+        CentreOnWindow(window, *parent);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace kartotex

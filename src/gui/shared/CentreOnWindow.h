@@ -10,4 +10,8 @@ namespace kartotex {
 // edge of the screen moves the window inward rather than past the edge.
 void CentreOnWindow(QWidget& window, const QWidget& mainWindow);
 
+// Shows a window of its own centred on the window it was opened from (its parent, if any), in
+// front, with the keyboard.
+void ShowCentredOnParent(QWidget& window);
+
 } // namespace kartotex

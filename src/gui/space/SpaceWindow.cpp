@@ -1,12 +1,12 @@
 #include "gui/space/SpaceWindow.h"
 
 #include "core/app/Messages.h"
-#include "core/browse/FormatSize.h"
 #include "core/browse/ItemPath.h"
 #include "core/space/TreemapLayout.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/CentreOnWindow.h"
+#include "gui/shared/CoreText.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/NamedWidgets.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -22,22 +22,14 @@
 namespace kartotex {
 namespace {
 
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QString Size(std::uint64_t bytes) {
-    return QString::fromStdString(FormatSize(bytes));
-}
-
 // "volno 5 Mb z 10 Mb" for a medium whose space the scan read.
 QString MediumSpace(const RecordSpace& space) {
     if (!space.freeBytes) {
         return {};
     }
-    QString text = QStringLiteral("volno ") + Size(*space.freeBytes);
+    QString text = QStringLiteral("volno ") + SizeText(*space.freeBytes);
     if (space.capacity) {
-        text += QStringLiteral(" z ") + Size(*space.capacity);
+        text += QStringLiteral(" z ") + SizeText(*space.capacity);
     }
     return text;
 }
@@ -96,12 +88,7 @@ void SpaceWindow::Open(const Record& record, const std::string& recordName, std:
     mainName_ = recordName;
     ShowRecord(record, recordName);
     folder_ = folder;
-    if (parentWidget() != nullptr) {
-        CentreOnWindow(*this, *parentWidget());
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowCentredOnParent(*this);
     picMap_->setFocus();
     LayOut();
 }
@@ -155,7 +142,7 @@ void SpaceWindow::LayOutRecord() {
         shown.colour =
             item.isFile() ? GroupColour(groups_.Of(item.actualName())) : FolderColour(tile.depth);
         if (tile.rect.width > 24 && tile.rect.height >= labelRoom) {
-            shown.label = Text(item.actualName());
+            shown.label = Utf8Text(item.actualName());
         }
         tiles.push_back(std::move(shown));
         tileItems_.push_back(tile.row);
@@ -183,7 +170,7 @@ void SpaceWindow::LayOutCatalogue() {
         const QString medium = MediumSpace(records[i]);
         tiles.push_back({QRectF(rects[i].x, rects[i].y, rects[i].width, rects[i].height), 1,
                          RecordColour(),
-                         Text(records[i].name) +
+                         Utf8Text(records[i].name) +
                              (medium.isEmpty() ? QString() : QStringLiteral(" (") + medium + ')'),
                          true});
         tileItems_.push_back(i);
@@ -198,10 +185,10 @@ void SpaceWindow::ShowBreadcrumb() {
         for (std::size_t at = *folder_; at != ItemTree::kNone; at = record_->tree.Parent(at)) {
             chain.push_back(at);
         }
-        parts << (recordName_.empty() ? Text(record_->items[chain.back()].displayText())
-                                      : Text(recordName_));
+        parts << (recordName_.empty() ? Utf8Text(record_->items[chain.back()].displayText())
+                                      : Utf8Text(recordName_));
         for (auto it = chain.rbegin() + 1; it < chain.rend(); ++it) {
-            parts << Text(record_->items[*it].actualName());
+            parts << Utf8Text(record_->items[*it].actualName());
         }
     }
     lblPath_->setText(parts.join(QStringLiteral(" › ")));
@@ -212,13 +199,14 @@ void SpaceWindow::TellTile(std::size_t tile) {
     if (folder_) {
         const std::size_t row = tileItems_[tile];
         const ItemView item = record_->items[row];
-        text = Text(ItemPathOnMedium(item)) + QStringLiteral("   ") + Size(space_->BytesOf(row));
+        text = Utf8Text(ItemPathOnMedium(item)) + QStringLiteral("   ") +
+               SizeText(space_->BytesOf(row));
         if (!item.isFile()) {
             text += QStringLiteral(", souborů: ") + QString::number(space_->FilesOf(row));
         }
     } else {
         const RecordSpace& space = catalogue_->records[tileItems_[tile]];
-        text = Text(space.name) + QStringLiteral("   ") + Size(space.bytes);
+        text = Utf8Text(space.name) + QStringLiteral("   ") + SizeText(space.bytes);
         if (const QString medium = MediumSpace(space); !medium.isEmpty()) {
             text += QStringLiteral(", médium: ") + medium;
         }
@@ -270,9 +258,9 @@ void SpaceWindow::GoUp() {
 void SpaceWindow::Choose(std::size_t rowOrRecord, bool onCatalogue) {
     if (onCatalogue) {
         const std::string& name = catalogue_->records[rowOrRecord].name;
-        emit ItemChosen(Text(name), ItemKey(0), mainRecord_ != nullptr && name == mainName_);
+        emit ItemChosen(Utf8Text(name), ItemKey(0), mainRecord_ != nullptr && name == mainName_);
     } else {
-        emit ItemChosen(Text(recordName_), std::string(record_->items[rowOrRecord].key()),
+        emit ItemChosen(Utf8Text(recordName_), std::string(record_->items[rowOrRecord].key()),
                         record_ == mainRecord_);
     }
     close();

@@ -3,10 +3,10 @@
 #include "core/app/CatalogueSpace.h"
 #include "core/app/Messages.h"
 #include "core/app/SpaceReport.h"
-#include "core/browse/FormatSize.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/CentreOnWindow.h"
+#include "gui/shared/CoreText.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/NamedWidgets.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -24,14 +24,6 @@
 
 namespace kartotex {
 namespace {
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QString Size(std::uint64_t bytes) {
-    return QString::fromStdString(FormatSize(bytes));
-}
 
 QTreeWidgetItem* Section(QTreeWidget* list, const char* heading) {
     auto* item = new QTreeWidgetItem(list, {QString::fromUtf8(heading)});
@@ -92,16 +84,11 @@ void StatisticsWindow::Open(const std::string& record) {
     cmbScope_->clear();
     cmbScope_->addItem(QStringLiteral("Celý katalog"));
     for (const CdEntry& entry : ReadRecordList(context_.Files().catalogue).entries) {
-        cmbScope_->addItem(Text(entry.name), Text(entry.name));
+        cmbScope_->addItem(Utf8Text(entry.name), Utf8Text(entry.name));
     }
-    const int chosen = record.empty() ? 0 : cmbScope_->findData(Text(record));
+    const int chosen = record.empty() ? 0 : cmbScope_->findData(Utf8Text(record));
     cmbScope_->setCurrentIndex(std::max(chosen, 0));
-    if (parentWidget() != nullptr) {
-        CentreOnWindow(*this, *parentWidget());
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowCentredOnParent(*this);
     cmbScope_->setFocus();
     Gather();
 }
@@ -135,33 +122,34 @@ void StatisticsWindow::ShowFigures() {
     QTreeWidgetItem* totals = Section(lstFigures_, messages::kStatsBytes);
     Entry(totals, QString::fromUtf8(messages::kStatsFiles), QString::number(statistics_.files));
     Entry(totals, QString::fromUtf8(messages::kStatsFolders), QString::number(statistics_.folders));
-    Entry(totals, QString::fromUtf8(messages::kStatsBytes), Size(statistics_.bytes));
+    Entry(totals, QString::fromUtf8(messages::kStatsBytes), SizeText(statistics_.bytes));
     for (const auto& [heading, places] :
          {std::pair{messages::kStatsLargestFolders, &statistics_.largestFolders},
           std::pair{messages::kStatsLargestFiles, &statistics_.largestFiles}}) {
         QTreeWidgetItem* section = Section(lstFigures_, heading);
         for (const PlaceInRecord& place : *places) {
-            Entry(section, Text(place.path), Size(place.bytes), Text(place.record));
+            Entry(section, Utf8Text(place.path), SizeText(place.bytes), Utf8Text(place.record));
         }
     }
     for (const auto& [heading, file] : {std::pair{messages::kStatsOldest, &statistics_.oldest},
                                         std::pair{messages::kStatsNewest, &statistics_.newest}}) {
         QTreeWidgetItem* section = Section(lstFigures_, heading);
         if (*file) {
-            Entry(section, Text((*file)->path), Text((*file)->modified), Text((*file)->record));
+            Entry(section, Utf8Text((*file)->path), Utf8Text((*file)->modified),
+                  Utf8Text((*file)->record));
         }
     }
     QTreeWidgetItem* records = Section(lstFigures_, messages::kStatsRecords);
     for (const RecordSpace& space : statistics_.records) {
-        Entry(records, Text(space.name), Size(space.bytes));
+        Entry(records, Utf8Text(space.name), SizeText(space.bytes));
     }
     QTreeWidgetItem* media = Section(lstFigures_, messages::kStatsMedia);
     for (const RecordSpace& space : statistics_.mediaByFree) {
-        Entry(media, Text(space.name),
-              Size(*space.freeBytes) +
+        Entry(media, Utf8Text(space.name),
+              SizeText(*space.freeBytes) +
                   (space.capacity
                        ? QStringLiteral(" ") + QString::fromUtf8(messages::kStatsFreeOf) +
-                             QStringLiteral(" ") + Size(*space.capacity)
+                             QStringLiteral(" ") + SizeText(*space.capacity)
                        : QString()));
     }
     lstFigures_->expandAll();
