@@ -38,4 +38,22 @@ std::optional<QStringList> OperandsOnly(const QStringList& words) {
     return operands;
 }
 
+std::optional<JsonOperands> OperandsWithJson(const QStringList& words, qsizetype count) {
+    JsonOperands read;
+    CommandWords walk(words);
+    while (walk.Next()) {
+        if (walk.Is("--json")) {
+            read.json = true;
+        } else if (walk.IsOption()) {
+            return std::nullopt;
+        } else {
+            read.operands.append(walk.Word());
+        }
+    }
+    if (read.operands.size() != count || read.operands.contains(QString())) {
+        return std::nullopt;
+    }
+    return read;
+}
+
 } // namespace kartotex

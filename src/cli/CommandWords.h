@@ -33,4 +33,12 @@ class CommandWords final {
 // The operands of a command that takes no options; none when a word is an option.
 std::optional<QStringList> OperandsOnly(const QStringList& words);
 
+// The operands of a command whose one option is --json, and whether it was given; none when a
+// word is another option or `count` operands, none of them empty, were not given.
+struct JsonOperands {
+    QStringList operands;
+    bool json = false;
+};
+std::optional<JsonOperands> OperandsWithJson(const QStringList& words, qsizetype count);
+
 } // namespace kartotex

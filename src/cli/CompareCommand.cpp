@@ -43,24 +43,11 @@ void WriteLines(ByteWriter& output, bool json, char mark, const char* kind,
 } // namespace
 
 std::optional<CompareArguments> ParseCompareArguments(const QStringList& words) {
-    CompareArguments arguments;
-    QStringList operands;
-    CommandWords walk(words);
-    while (walk.Next()) {
-        if (walk.Is("--json")) {
-            arguments.json = true;
-        } else if (walk.IsOption()) {
-            return std::nullopt;
-        } else {
-            operands.append(walk.Word());
-        }
-    }
-    if (operands.size() != 2 || operands[0].isEmpty() || operands[1].isEmpty()) {
+    const std::optional<JsonOperands> read = OperandsWithJson(words, 2);
+    if (!read) {
         return std::nullopt;
     }
-    arguments.a = operands[0];
-    arguments.b = operands[1];
-    return arguments;
+    return CompareArguments{read->operands[0], read->operands[1], read->json};
 }
 
 int CompareCommand(const QString& dataHome, const CompareArguments& arguments, QTextStream& out,

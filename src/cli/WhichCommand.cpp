@@ -13,23 +13,11 @@
 namespace kartotex {
 
 std::optional<WhichArguments> ParseWhichArguments(const QStringList& words) {
-    WhichArguments arguments;
-    QStringList operands;
-    CommandWords walk(words);
-    while (walk.Next()) {
-        if (walk.Is("--json")) {
-            arguments.json = true;
-        } else if (walk.IsOption()) {
-            return std::nullopt;
-        } else {
-            operands.append(walk.Word());
-        }
-    }
-    if (operands.size() != 1 || operands[0].isEmpty()) {
+    const std::optional<JsonOperands> read = OperandsWithJson(words, 1);
+    if (!read) {
         return std::nullopt;
     }
-    arguments.path = operands[0];
-    return arguments;
+    return WhichArguments{read->operands[0], read->json};
 }
 
 int WhichCommand(const QString& dataHome, const WhichArguments& arguments, QTextStream& out,
