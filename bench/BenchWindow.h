@@ -1,15 +1,22 @@
 #pragma once
 // What the benchmarks of the windows share: the main window's context over a given data home,
-// and running on the offscreen platform unless another one is asked for.
+// the window started and a record chosen in it, the clock, and running on the offscreen platform
+// unless another one is asked for.
 
+#include "gui/app/Form1.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/QtPrompt.h"
 #include "platform/DataHome.h"
 #include "platform/SettingsStore.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace kartotex {
 
@@ -26,6 +33,38 @@ struct BenchWindowContext final {
     IniSettingsStore settings;
     AppContext context;
 };
+
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The main window started and shown as the settings have it; none, told on stderr in the name of
+// `bench`, when it did not start.
+inline std::unique_ptr<Form1> StartMainWindow(AppContext& context, const char* bench) {
+    auto window = std::make_unique<Form1>(context);
+    if (!window->Start()) {
+        std::fprintf(stderr, "%s: the window did not start\n", bench);
+        return nullptr;
+    }
+    window->ShowAsConfigured();
+    return window;
+}
+
+// The record `name` chosen in the record chooser `cmbCdList` as the user picks it from the list;
+// false, told, when the catalogue has no record of that name.
+inline bool ChooseRecord(Form1& window, const QString& name, const char* bench) {
+    auto* chooser = window.findChild<QComboBox*>(QStringLiteral("cmbCdList"));
+    const int chosen = chooser->findText(name, Qt::MatchFixedString);
+    if (chosen < 0) {
+        std::fprintf(stderr, "%s: no record of that name\n", bench);
+        return false;
+    }
+    chooser->setCurrentIndex(chosen);
+    emit chooser->activated(chosen);
+    return true;
+}
 
 inline int RunOffscreen(int argc, char** argv, int (*run)(int, char**)) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -3,6 +3,7 @@
 // companion database, then compared), and the duplicates by content among 1,000,000 and
 // 10,000,000 files, whose time must grow as n log n.
 
+#include "BenchFolder.h"
 #include "core/app/CompareSources.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/duplicates/Duplicates.h"
@@ -65,35 +66,13 @@ std::vector<RowFingerprint> Fingerprints(const ItemTable& items, std::uint64_t s
     return fingerprints;
 }
 
-class BenchHome final {
-  public:
-    BenchHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kartotex-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        paths_ = CataloguePathsIn(path_);
-        std::filesystem::create_directories(paths_.dataFolder);
-    }
-    ~BenchHome() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    BenchHome(const BenchHome&) = delete;
-    BenchHome& operator=(const BenchHome&) = delete;
-
-    const CataloguePaths& Catalogue() const { return paths_; }
-
-  private:
-    std::filesystem::path path_;
-    CataloguePaths paths_;
-};
-
 void BM_CompareTwoRecordsOf1M(benchmark::State& state) {
-    BenchHome home;
+    const BenchFolder home;
+    const CataloguePaths paths = home.Catalogue();
     for (const auto& [name, salt] : {std::pair("A", 0), std::pair("B", 7)}) {
         const Record record = ScannedRecord("/media/petr/ZALOHA");
-        const Outcome stored = StoreRecordAs(home.Catalogue(), name, record.items, {},
-                                             RecordExtras{}, Fingerprints(record.items, salt));
+        const Outcome stored = StoreRecordAs(paths, name, record.items, {}, RecordExtras{},
+                                             Fingerprints(record.items, salt));
         if (!stored.ok) {
             state.SkipWithError(stored.message.c_str());
             return;
@@ -101,8 +80,8 @@ void BM_CompareTwoRecordsOf1M(benchmark::State& state) {
     }
     std::size_t onlyInA = 0;
     for (auto _ : state) {
-        const CompareSide a = ReadCompareSide(home.Catalogue(), "A", "/nonexistent/A");
-        const CompareSide b = ReadCompareSide(home.Catalogue(), "B", "/nonexistent/B");
+        const CompareSide a = ReadCompareSide(paths, "A", "/nonexistent/A");
+        const CompareSide b = ReadCompareSide(paths, "B", "/nonexistent/B");
         const Comparison comparison = CompareFiles(a.files, b.files);
         onlyInA = comparison.onlyInA.size() + comparison.different.size();
         benchmark::DoNotOptimize(onlyInA);

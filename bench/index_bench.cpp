@@ -38,12 +38,6 @@
 namespace kartotex {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The longest time between two ticks of a 10 ms timer of the window's thread.
 class StallWatch final {
   public:
@@ -71,20 +65,11 @@ int Run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     BenchWindowContext bench(QString::fromLocal8Bit(argv[2]));
     AppContext& context = bench.context;
-    auto window = std::make_unique<Form1>(context);
-    if (!window->Start()) {
-        std::fprintf(stderr, "index_bench: the window did not start\n");
+    const std::unique_ptr<Form1> window = StartMainWindow(context, "index_bench");
+    if (window == nullptr ||
+        !ChooseRecord(*window, QString::fromLocal8Bit(argv[3]), "index_bench")) {
         return 1;
     }
-    window->ShowAsConfigured();
-    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbCdList"));
-    const int chosen = chooser->findText(QString::fromLocal8Bit(argv[3]), Qt::MatchFixedString);
-    if (chosen < 0) {
-        std::fprintf(stderr, "index_bench: no record of that name\n");
-        return 1;
-    }
-    chooser->setCurrentIndex(chosen);
-    emit chooser->activated(chosen);
 
     auto* index = window->findChild<Form12*>(QStringLiteral("Form12"));
     auto* list = index->findChild<QTreeView*>(QStringLiteral("lstSeznam"));

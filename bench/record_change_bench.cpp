@@ -3,6 +3,7 @@
 // flushes its copies), timed side by side; renaming a record in a list of 10,000 records, which
 // must leave the data file untouched.
 
+#include "BenchFolder.h"
 #include "core/app/RecordDeleteRename.h"
 #include "core/base/FileBytes.h"
 #include "core/store/Catalogue.h"
@@ -21,29 +22,6 @@
 
 namespace kartotex {
 namespace {
-
-class BenchFolder final {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kartotex-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        paths_ = CataloguePathsIn(path_);
-        EnsureDataFiles(paths_);
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const CataloguePaths& Catalogue() const { return paths_; }
-
-  private:
-    std::filesystem::path path_;
-    CataloguePaths paths_;
-};
 
 double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -86,7 +64,7 @@ void Cp(const std::filesystem::path& from, const std::filesystem::path& to, bool
 void BM_DeleteRecord(benchmark::State& state) {
     constexpr std::uint64_t kBlock = 10'000'000;
     BenchFolder folder;
-    const CataloguePaths& paths = folder.Catalogue();
+    const CataloguePaths paths = folder.Catalogue();
     const std::string list = WriteCatalogue(paths, 20, kBlock);
     const std::filesystem::path pristine = paths.dataFolder / "pristine";
     const std::filesystem::path cpTarget = paths.dataFolder / "cp.copy";
@@ -134,7 +112,7 @@ BENCHMARK(BM_DeleteRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 void BM_RenameRecord(benchmark::State& state) {
     BenchFolder folder;
-    const CataloguePaths& paths = folder.Catalogue();
+    const CataloguePaths paths = folder.Catalogue();
     WriteCatalogue(paths, 10000, 100);
     struct stat before {};
     ::stat(paths.dataFile.c_str(), &before);

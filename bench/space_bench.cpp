@@ -33,12 +33,6 @@
 namespace kartotex {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 int Run(int argc, char** argv) {
     if (argc != 4 || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--home")) {
         std::fprintf(stderr, "usage: space_bench --home DIR NAME\n");
@@ -47,20 +41,11 @@ int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     BenchWindowContext bench(QString::fromLocal8Bit(argv[2]));
-    auto window = std::make_unique<Form1>(bench.context);
-    if (!window->Start()) {
-        std::fprintf(stderr, "space_bench: the window did not start\n");
+    const std::unique_ptr<Form1> window = StartMainWindow(bench.context, "space_bench");
+    if (window == nullptr ||
+        !ChooseRecord(*window, QString::fromLocal8Bit(argv[3]), "space_bench")) {
         return 1;
     }
-    window->ShowAsConfigured();
-    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbCdList"));
-    const int chosen = chooser->findText(QString::fromLocal8Bit(argv[3]), Qt::MatchFixedString);
-    if (chosen < 0) {
-        std::fprintf(stderr, "space_bench: no record of that name\n");
-        return 1;
-    }
-    chooser->setCurrentIndex(chosen);
-    emit chooser->activated(chosen);
     std::printf("items=%zu\n", window->CurrentRecord().items.ItemCount());
 
     Clock::time_point start = Clock::now();

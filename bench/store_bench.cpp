@@ -4,6 +4,7 @@
 // records' extras adds to a save in place and to start-up, timed side by side with a catalogue
 // that has none.
 
+#include "BenchFolder.h"
 #include "PeakMemory.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/RecordLoadSave.h"
@@ -32,31 +33,6 @@ namespace kartotex {
 namespace {
 
 constexpr std::size_t kMillion = 1000000;
-
-// A folder of its own under the temporary folder, removed with everything in it afterwards.
-class BenchFolder final {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kartotex-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    CataloguePaths Catalogue() const {
-        const CataloguePaths paths = CataloguePathsIn(path_);
-        EnsureDataFiles(paths);
-        return paths;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A record as a scan of a large music disc leaves it: the root, folders of 1,000 MP3 files each
 // with dates and tags.

@@ -3,6 +3,7 @@
 // the window and `which` run (the list read, every record's extras read from the companion
 // database with its block's fingerprint, the rule). Target: under 50 ms.
 
+#include "BenchFolder.h"
 #include "core/app/VolumeRecords.h"
 #include "core/companion/CompanionStore.h"
 #include "core/store/Catalogue.h"
@@ -32,12 +33,7 @@ MediumIdentity MediumOf(std::size_t i) {
 
 class StoredCatalogue final {
   public:
-    StoredCatalogue() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kartotex-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        paths_ = CataloguePathsIn(path_);
-        EnsureDataFiles(paths_);
+    StoredCatalogue() : paths_(folder_.Catalogue()) {
         std::vector<ExtrasChange> changes;
         for (std::size_t i = 0; i < kRecords; ++i) {
             RecordExtras extras;
@@ -48,10 +44,6 @@ class StoredCatalogue final {
         WritePendingExtras(lock, paths_, changes);
         WriteFiles();
         SettlePendingExtras(lock, paths_);
-    }
-    ~StoredCatalogue() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
     }
     StoredCatalogue(const StoredCatalogue&) = delete;
     StoredCatalogue& operator=(const StoredCatalogue&) = delete;
@@ -75,7 +67,7 @@ class StoredCatalogue final {
         std::ofstream(paths_.listFile, std::ios::binary | std::ios::trunc) << list;
     }
 
-    std::filesystem::path path_;
+    BenchFolder folder_;
     CataloguePaths paths_;
 };
 

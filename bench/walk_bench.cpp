@@ -1,6 +1,7 @@
 // Speed of the scan's walk over a tree of 200,000 entries, against find(1) printing the size and
 // the modification time of every entry of the same tree, in the same run.
 
+#include "BenchFolder.h"
 #include "core/base/FileBytes.h"
 #include "core/scan/ScanFolder.h"
 
@@ -29,10 +30,7 @@ constexpr int kFilesPerFolder = 19;
 
 class BenchTree final {
   public:
-    BenchTree() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kartotex-walk-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    BenchTree() : path_(folder_.path().string()) {
         for (int top = 0; top < kTopFolders; ++top) {
             const std::string topPath = path_ + "/folder " + std::to_string(top);
             ::mkdir(topPath.c_str(), 0755);
@@ -51,16 +49,13 @@ class BenchTree final {
             }
         }
     }
-    ~BenchTree() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
     BenchTree(const BenchTree&) = delete;
     BenchTree& operator=(const BenchTree&) = delete;
 
     const std::string& Path() const { return path_; }
 
   private:
+    BenchFolder folder_;
     std::string path_;
 };
 

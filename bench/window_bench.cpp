@@ -46,12 +46,6 @@
 namespace kartotex {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The search of the record shown as "&Vyhledat" runs it; none when something was found.
 std::optional<double> FindNothing(const Record& record, const char* text) {
     FindQuery query;
@@ -113,12 +107,10 @@ int Run(int argc, char** argv, Clock::time_point start) {
     QApplication::setApplicationName(QStringLiteral("Kartotex"));
     BenchWindowContext bench(home);
     AppContext& context = bench.context;
-    auto window = std::make_unique<Form1>(context);
-    if (!window->Start()) {
-        std::fprintf(stderr, "window_bench: the window did not start\n");
+    std::unique_ptr<Form1> window = StartMainWindow(context, "window_bench");
+    if (window == nullptr) {
         return 1;
     }
-    window->ShowAsConfigured();
     QTreeView* tree = window->Browser().Strom();
     if (!tree->isVisible()) {
         std::fprintf(stderr, "window_bench: the tree view is not shown\n");

@@ -50,12 +50,7 @@
 namespace kartotex {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFirstHits = 1000;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The longest the window's thread did not get to a 1 ms timer while it runs.
 class StallWatch {
@@ -205,12 +200,10 @@ int Run(int argc, char** argv) {
     AppContext& context = bench.context;
     // Without a record to add the catalogue and its index are only read.
     context.keepSearchIndex = arguments->other.has_value();
-    auto window = std::make_unique<Form1>(context);
-    if (!window->Start()) {
-        std::fprintf(stderr, "window_search_bench: the window did not start\n");
+    const std::unique_ptr<Form1> window = StartMainWindow(context, "window_search_bench");
+    if (window == nullptr) {
         return 1;
     }
-    window->ShowAsConfigured();
     WaitForPaint(window->Browser().Strom()->viewport());
     const CataloguePaths paths = window->Catalogue().Paths();
     if (ReadSearchIndexStatus(paths).state != SearchIndexState::Current) {
