@@ -64,6 +64,7 @@ QString UsageText() {
         "formátů\n"
         "  kartotex [--home DIR] update JMÉNO CESTA [--dry-run] [--force] [--filter FILTR]\n"
         "                        [--tags mp3|all|none] [--keep-empty] [--no-sub] [--archives]\n"
+        "                        [--fingerprints]\n"
         "                                            prohledá médium znovu, ponechá komentáře "
         "a\n"
         "                                            přejmenování položek, vypíše změny (+ - ~ "

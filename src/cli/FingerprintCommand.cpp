@@ -4,7 +4,6 @@
 #include "cli/PrintedText.h"
 #include "core/app/CatalogueStartup.h"
 #include "core/app/Messages.h"
-#include "core/app/RecordFingerprints.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>
@@ -26,16 +25,20 @@ int FingerprintCommand(const QString& dataHome, const QString& name, const QStri
     stored.PrintLoadProblems();
     const RecordFingerprinting run =
         FingerprintRecord(paths, stored.Entry(), stored.record(), AbsolutePlace(place));
+    return TellFingerprinting(run, err) && run.problems.empty() ? 0 : 1;
+}
+
+bool TellFingerprinting(const RecordFingerprinting& run, QTextStream& err) {
     for (const FileProblem& problem : run.problems) {
         PrintMessage(err, messages::FileNotFingerprinted(problem.path, problem.state));
     }
     PrintMessage(err, run.outcome.message);
     if (!run.outcome.ok) {
-        return 1;
+        return false;
     }
     PrintMessage(err, messages::FingerprintSummary(run.taken, run.alreadyKnown, run.problems.size(),
                                                    run.bytesRead));
-    return run.problems.empty() ? 0 : 1;
+    return true;
 }
 
 } // namespace kartotex

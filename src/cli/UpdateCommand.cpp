@@ -2,6 +2,7 @@
 
 #include "cli/BufferedOutput.h"
 #include "cli/CommandWords.h"
+#include "cli/FingerprintCommand.h"
 #include "cli/NamedRecord.h"
 #include "cli/PrintedText.h"
 #include "cli/ScanCommand.h"
@@ -119,15 +120,17 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
     }
     stored.PrintLoadProblems();
     const std::optional<RecordExtras> extras = ReadExtrasOf(files.catalogue, stored.Entry());
-    const std::optional<ScanOptions> choices =
-        ChoicesOf(arguments, stored.record(), extras, files, err);
+    std::optional<ScanOptions> choices = ChoicesOf(arguments, stored.record(), extras, files, err);
     if (!choices) {
         return 1;
     }
+    // Asked for, the fingerprints are read and the choice kept whatever else the record notes.
+    choices->fingerprints = choices->fingerprints || arguments.switches.fingerprints;
+    const std::string place = AbsolutePlace(arguments.place);
     const FileTypeTable noTypes; // pictures are neither printed nor stored
-    const RecordUpdate update = UpdateFromMedium(stored.record(), extras, stored.StoredName(),
-                                                 AbsolutePlace(arguments.place), *choices, noTypes,
-                                                 CurrentScanMoment(), arguments.force);
+    const RecordUpdate update =
+        UpdateFromMedium(stored.record(), extras, stored.StoredName(), place, *choices, noTypes,
+                         CurrentScanMoment(), arguments.force);
     if (!update.outcome.ok) {
         PrintMessage(err, update.outcome.message);
         if (update.anotherMedium) {
@@ -156,7 +159,17 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
         SaveRecordInPlace(files.catalogue, stored.StoredName(), update.record.items, {},
                           update.extras, update.itemEdits);
     PrintMessage(err, saved.message);
-    return saved.ok ? 0 : 1;
+    if (!saved.ok) {
+        return 1;
+    }
+    // The files new or changed have no fingerprints yet.
+    if (choices->fingerprints &&
+        !TellFingerprinting(
+            FingerprintUpdatedRecord(files.catalogue, stored.StoredName(), update.record, place),
+            err)) {
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace kartotex

@@ -1,3 +1,5 @@
+#include "core/app/RecordLoadSave.h"
+#include "core/companion/CompanionStore.h"
 #include "core/scan/ScanTestFolder.h"
 #include "platform/LocalPath.h"
 #include "support/CatalogueBuilder.h"
@@ -6,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace kartotex {
 namespace {
@@ -24,6 +28,19 @@ class UpdateCommandTest : public CommandFixture {
         return Run(
             QStringList{"scan", Place(), "--filter", "Dokumenty", "--name", "Disk", "--save"} +
             extra);
+    }
+    // The files of the record "Disk" that have a fingerprint, by their paths under its root.
+    std::set<std::string> Fingerprinted() const {
+        const CataloguePaths paths = CataloguePathsIn(LocalPath(home.path()));
+        std::set<std::string> found;
+        for (const CdEntry& entry : ReadRecordList(paths).entries) {
+            for (const auto& [path, extras] : ReadItemExtras(paths, entry)) {
+                if (entry.name == "Disk" && extras.content) {
+                    found.insert(path);
+                }
+            }
+        }
+        return found;
     }
 };
 
@@ -89,6 +106,29 @@ TEST_F(UpdateCommandTest, RefusalsAndBadUsage) {
           QStringList{"update", "Disk", Place(), "--bogus"}}) {
         EXPECT_EQ(Run(words), 2) << words.join(' ').toStdString();
     }
+}
+
+TEST_F(UpdateCommandTest, WithFingerprintsTheFilesWithoutOneAreReadOnceTheUpdateIsStored) {
+    ASSERT_EQ(Store(), 0);
+    place.File("new.txt", "n");
+    EXPECT_EQ(Run({"update", "Disk", Place()}), 0);
+    EXPECT_EQ(Fingerprinted(), std::set<std::string>{});
+
+    // Asked for once, the choice is kept with the record for the updates after.
+    place.File("c.txt", "c");
+    EXPECT_EQ(Run({"update", "Disk", Place(), "--fingerprints"}), 0);
+    EXPECT_TRUE(err.contains("Otisky spočítány: 5 souborů")) << err.toStdString();
+    const std::set<std::string> all{"a.txt", "c.txt", "gone.txt", "new.txt", "old/b.txt"};
+    EXPECT_EQ(Fingerprinted(), all);
+
+    place.File("a.txt", "grown");
+    EXPECT_EQ(Run({"update", "Disk", Place()}), 0);
+    EXPECT_TRUE(err.contains("Otisky spočítány: 1 souborů")) << err.toStdString();
+    EXPECT_TRUE(err.contains("již známé: 4")) << err.toStdString();
+    EXPECT_EQ(Fingerprinted(), all);
+
+    EXPECT_EQ(Run({"update", "Disk", Place(), "--dry-run"}), 0);
+    EXPECT_FALSE(err.contains("Otisky")) << err.toStdString();
 }
 
 } // namespace

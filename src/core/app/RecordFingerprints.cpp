@@ -59,4 +59,17 @@ FingerprintRecord(const CataloguePaths& paths, const CdEntry& entry, const Recor
     return run;
 }
 
+RecordFingerprinting
+FingerprintUpdatedRecord(const CataloguePaths& paths, const std::string& name, const Record& record,
+                         const std::string& place, const std::atomic_bool* cancel,
+                         const std::function<void(const FingerprintProgress&)>& progress) {
+    const std::optional<CdEntry> entry = EntryToChange(paths, name);
+    if (!entry) {
+        RecordFingerprinting run;
+        run.outcome = Outcome::Failure(messages::kFingerprintsNotKept);
+        return run;
+    }
+    return FingerprintRecord(paths, *entry, record, place, cancel, progress);
+}
+
 } // namespace kartotex

@@ -37,4 +37,11 @@ FingerprintRecord(const CataloguePaths& paths, const CdEntry& entry, const Recor
                   const std::string& place, const std::atomic_bool* cancel = nullptr,
                   const std::function<void(const FingerprintProgress&)>& progress = {});
 
+// After an update of the record named `name` stored as `record` with the fingerprints choice:
+// reads the fingerprints its files lack, those new or changed, under `place`.
+RecordFingerprinting
+FingerprintUpdatedRecord(const CataloguePaths& paths, const std::string& name, const Record& record,
+                         const std::string& place, const std::atomic_bool* cancel = nullptr,
+                         const std::function<void(const FingerprintProgress&)>& progress = {});
+
 } // namespace kartotex
