@@ -1,9 +1,8 @@
-#include "core/app/RecordLoadSave.h"
-#include "core/companion/CompanionStore.h"
 #include "core/scan/ScanTestFolder.h"
 #include "platform/LocalPath.h"
 #include "support/CatalogueBuilder.h"
 #include "support/CommandFixture.h"
+#include "support/CompanionExtras.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +32,9 @@ class UpdateCommandTest : public CommandFixture {
     std::set<std::string> Fingerprinted() const {
         const CataloguePaths paths = CataloguePathsIn(LocalPath(home.path()));
         std::set<std::string> found;
-        for (const CdEntry& entry : ReadRecordList(paths).entries) {
-            for (const auto& [path, extras] : ReadItemExtras(paths, entry)) {
-                if (entry.name == "Disk" && extras.content) {
-                    found.insert(path);
-                }
+        for (const auto& [path, extras] : ReadItemExtras(paths, test::ListedEntry(paths, "Disk"))) {
+            if (extras.content) {
+                found.insert(path);
             }
         }
         return found;

@@ -51,10 +51,6 @@ class ArchiveItemsTest : public AppFixture {
         form.show();
         return form;
     }
-    MainActions& actions() { return window->Actions(); }
-    void SelectNode(std::size_t row) {
-        window->Browser().Strom()->setCurrentIndex(window->Browser().Tree()->IndexOfRow(row));
-    }
     QString Told(const std::string& item, const char* what) const {
         return QString::fromStdString("Položka „" + root + item + "“ leží uvnitř archivu „" + root +
                                       "a.zip“.\n\nPoložku archivu nelze " + what +

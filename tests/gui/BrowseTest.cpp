@@ -49,7 +49,6 @@ class BrowseTest : public AppFixture {
         list->SelectPosition(position);
         QTest::keyClick(list->VisibleView(), Qt::Key_Return);
     }
-    MainActions& actions() { return window->Actions(); }
 };
 
 TEST_F(BrowseTest, ListShowsFoldersFirstAndNavigatesDownAndUp) {

@@ -3,6 +3,7 @@
 // through the prompt, reads on a worker and shows its report, the keyboard back where it was.
 
 #include "support/AppFixture.h"
+#include "support/ContentReport.h"
 #include "support/WhenShown.h"
 
 #include "core/app/CatalogueStartup.h"
@@ -11,39 +12,13 @@
 #include "core/companion/CompanionStore.h"
 #include "core/scan/ScanMoment.h"
 #include "core/scan/ScanTestFolder.h"
-#include "gui/browse/RecordBrowser.h"
 #include "gui/shared/MainActions.h"
 #include "gui/store/CatalogueController.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QListView>
-#include <QTest>
-#include <QTreeView>
 
 namespace kartotex {
 namespace {
-
-constexpr const char* kReport = "ContentReport";
-
-struct Report {
-    QString verdict;
-    QStringList lines;
-};
-
-// Reads the report window, then closes it with its button.
-std::function<void(QWidget*)> ReadAndClose(Report& report) {
-    return [&report](QWidget* window) {
-        report.verdict = FindIn<QLabel>(window, "lblVerdict")->text();
-        const QAbstractItemModel* model = FindIn<QListView>(window, "lstFiles")->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            report.lines.append(model->index(row, 0).data().toString());
-        }
-        FindIn<QAbstractButton>(window, "cmdClose")->click();
-    };
-}
 
 class ContentWindowTest : public AppFixture {
   protected:
@@ -62,17 +37,11 @@ class ContentWindowTest : public AppFixture {
         ASSERT_TRUE(StoreRecordAs(context.Files().catalogue, "Disk", scanned.record.items, {},
                                   RecordExtras{scanned.medium, options})
                         .ok);
-        StartWindow().show();
-        prompt.takesKeyboard = true;
-        tree = window->Browser().Strom();
-        tree->activateWindow();
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
-        tree->setFocus();
+        ShowWithKeyboardOnTree();
     }
-    Report Run(QAction* command) {
-        Report report;
-        WhenShown shown(kReport, ReadAndClose(report));
+    ContentReport Run(QAction* command) {
+        ContentReport report;
+        WhenShown shown(kContentReport, ReadAndClose(report));
         command->trigger();
         EXPECT_EQ(shown.shown, 1);
         return report;
@@ -80,21 +49,13 @@ class ContentWindowTest : public AppFixture {
     std::size_t FingerprintsKept() {
         return ReadItemExtras(context.Files().catalogue, window->Catalogue().CurrentCd()).size();
     }
-    bool KeyboardBackOnTree() {
-        return QTest::qWaitFor([this] {
-            return QApplication::activeWindow() == window.get() &&
-                   QApplication::focusWidget() == tree;
-        });
-    }
-
-    QTreeView* tree = nullptr;
 };
 
 TEST_F(ContentWindowTest, FingerprintsAreReadFromTheMediumOnceAndKept) {
     Start();
     for (const char* expected : {"Otisky spočítány: 2 souborů", "Otisky spočítány: 0 souborů"}) {
         prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
-        const Report report = Run(window->Actions().mnuFingerprint);
+        const ContentReport report = Run(window->Actions().mnuFingerprint);
         EXPECT_TRUE(report.verdict.startsWith(QString::fromUtf8(expected))) << expected;
         EXPECT_TRUE(report.lines.isEmpty());
         EXPECT_EQ(FingerprintsKept(), 2U);
@@ -110,7 +71,7 @@ TEST_F(ContentWindowTest, TheCheckOfTheMediumTellsAChangedAndANewFile) {
     place.File("a.txt", "grown");
     place.File("c.txt", "c");
     prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
-    const Report report = Run(window->Actions().mnuVerify);
+    const ContentReport report = Run(window->Actions().mnuVerify);
     EXPECT_EQ(report.verdict, "Médium se od záznamu liší. Ověřených otisků: 1.");
     EXPECT_EQ(report.lines,
               QStringList({"~ a.txt   (jiná velikost nebo datum)", "+ c.txt   (nový)"}));
@@ -124,7 +85,7 @@ TEST_F(ContentWindowTest, ARecordIsComparedWithAFolder) {
     place.File("d/b.txt", "BB");
     prompt.inputAnswers.enqueue(QStringLiteral("Disk"));
     prompt.inputAnswers.enqueue(QString::fromStdString(place.Path()));
-    const Report report = Run(window->Actions().mnuCompare);
+    const ContentReport report = Run(window->Actions().mnuCompare);
     EXPECT_TRUE(report.verdict.endsWith(
         QStringLiteral("Ne každý soubor z A je v B: chybí 0, jiný obsah má 1.")))
         << report.verdict.toStdString();

@@ -76,18 +76,7 @@ class EditTest : public AppFixture {
     RecordBrowser& browser() { return window->Browser(); }
     QTreeView* tree() { return browser().Strom(); }
     const std::vector<FolderEntry>& entries() { return browser().List()->Entries(); }
-    MainActions& actions() { return window->Actions(); }
 
-    void SelectNode(std::size_t row) { tree()->setCurrentIndex(browser().Tree()->IndexOfRow(row)); }
-    void SelectEntry(const std::string& text) {
-        for (std::size_t i = 0; i < entries().size(); ++i) {
-            if (entries()[i].text == text) {
-                browser().lstManazer()->SelectPosition(static_cast<int>(i));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text;
-    }
     void EnterFolder(const std::string& text) {
         SelectEntry(text);
         browser().ListActivated();

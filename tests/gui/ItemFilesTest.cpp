@@ -68,20 +68,6 @@ class ItemFilesTest : public AppFixture {
         form.show();
         return form;
     }
-    MainActions& actions() { return window->Actions(); }
-    void SelectNode(std::size_t row) {
-        window->Browser().Strom()->setCurrentIndex(window->Browser().Tree()->IndexOfRow(row));
-    }
-    void SelectEntry(const std::string& text) {
-        const auto& entries = window->Browser().List()->Entries();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].text == text) {
-                window->Browser().lstManazer()->SelectPosition(static_cast<int>(i));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry " << text;
-    }
     QString Status() { return Find<QLabel>("SbarPanel2")->text(); }
     QString Url(const fs::path& file) {
         return QUrl::fromLocalFile(QString::fromStdString(file)).toString();

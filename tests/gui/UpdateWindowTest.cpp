@@ -11,7 +11,6 @@
 #include "core/browse/ItemPath.h"
 #include "core/scan/ScanMoment.h"
 #include "core/scan/ScanTestFolder.h"
-#include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form3.h"
 #include "gui/scan/UpdateController.h"
 #include "gui/shared/MainActions.h"
@@ -19,12 +18,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <functional>
 #include <string>
@@ -80,13 +77,7 @@ class UpdateWindowTest : public AppFixture {
         ASSERT_TRUE(PrepareCatalogue(context.Files().catalogue).ok);
         ASSERT_TRUE(StoreRecordAs(context.Files().catalogue, "Disk", items, {}, extras).ok);
 
-        StartWindow().show();
-        prompt.takesKeyboard = true;
-        tree = window->Browser().Strom();
-        tree->activateWindow();
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
-        tree->setFocus();
+        ShowWithKeyboardOnTree();
     }
     // The medium after the record was stored: a.txt grown, new.txt added, b.txt moved to new/,
     // gone.txt removed.
@@ -101,12 +92,6 @@ class UpdateWindowTest : public AppFixture {
         prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
         window->Actions().mnuUpdate->trigger();
     }
-    bool KeyboardBackOnTree() {
-        return QTest::qWaitFor([this] {
-            return QApplication::activeWindow() == window.get() &&
-                   QApplication::focusWidget() == tree;
-        });
-    }
     void ExpectRecordAsStored(const std::string& data) {
         EXPECT_EQ(ReadFile("data/cddata.idx"), data);
         const Record& shown = window->CurrentRecord();
@@ -114,8 +99,6 @@ class UpdateWindowTest : public AppFixture {
         EXPECT_EQ(window->Catalogue().CurrentCd().name, "Disk");
     }
     QString Status() { return Find<QLabel>("SbarPanel2")->text(); }
-
-    QTreeView* tree = nullptr;
 };
 
 TEST_F(UpdateWindowTest, TheSummaryListsTheChangesAndUlozitStoresTheCarriedTexts) {

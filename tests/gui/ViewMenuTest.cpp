@@ -31,7 +31,6 @@ class ViewMenuTest : public AppFixture {
         form.show();
         return form;
     }
-    MainActions& actions() { return window->Actions(); }
     QAction* CheckedView() { return actions().views.group->checkedAction(); }
     QAction* CheckedStyle() { return actions().listStyles.group->checkedAction(); }
 };

@@ -72,6 +72,18 @@ class AppFixture : public ::testing::Test {
     void WriteFile(const QString& name, const std::string& bytes) const;
     std::string ReadFile(const QString& name) const;
     Form1& StartWindow();
+    // Starts the main window, shows it and puts the keyboard on its tree; the prompt's windows
+    // then take the keyboard as real ones do.
+    void ShowWithKeyboardOnTree();
+    // Whether the keyboard has come back to the main window's tree.
+    bool KeyboardBackOnTree() const;
+
+    // The main window's commands.
+    MainActions& actions() { return window->Actions(); }
+    // Selects the node of the record's row in the main window's tree.
+    void SelectNode(std::size_t row);
+    // Selects the entry of the folder list showing `text`; a failure when none does.
+    void SelectEntry(const std::string& text);
 
     // A control of the main window.
     template <typename T> T* Find(const char* name) { return FindIn<T>(window.get(), name); }

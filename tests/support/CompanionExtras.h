@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -107,6 +108,25 @@ inline ExtrasByName ExtrasAndItemsOfListed(const CataloguePaths& paths,
         extras[entry.name] = owner ? text + "+" + *owner : text;
     }
     return extras;
+}
+
+// The list entry of the record named `name`; a failure of the test when there is none.
+inline CdEntry ListedEntry(const CataloguePaths& paths, const std::string& name) {
+    for (const CdEntry& entry : ReadCurrentCdList(paths).entries) {
+        if (entry.name == name) {
+            return entry;
+        }
+    }
+    ADD_FAILURE() << "no record " << name;
+    return {};
+}
+
+// The rows of a table of the companion database; -1 when it cannot be read.
+inline std::int64_t CompanionRows(const CataloguePaths& paths, const std::string& table) {
+    SqliteDatabase db(paths.companion, SqliteDatabase::Access::ReadOnly, 0);
+    const std::string query = "SELECT count(*) FROM " + table;
+    SqliteStatement count = db.Prepare(query.c_str());
+    return count.NextRow() ? count.Integer(0) : -1;
 }
 
 } // namespace kartotex::test

@@ -33,15 +33,7 @@ class ItemExtrasTest : public ::testing::Test {
         test::GiveEveryFileExtras(paths_);
     }
 
-    CdEntry Entry(const std::string& name) const {
-        for (const CdEntry& entry : ReadRecordList(paths_).entries) {
-            if (entry.name == name) {
-                return entry;
-            }
-        }
-        ADD_FAILURE() << "no record " << name;
-        return {};
-    }
+    CdEntry Entry(const std::string& name) const { return test::ListedEntry(paths_, name); }
 
     Record Loaded(const std::string& name) const {
         Record record;
@@ -57,11 +49,7 @@ class ItemExtrasTest : public ::testing::Test {
         return found;
     }
 
-    std::int64_t ItemRows() const {
-        SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadOnly, 0);
-        SqliteStatement count = db.Prepare("SELECT count(*) FROM item_extras");
-        return count.NextRow() ? count.Integer(0) : -1;
-    }
+    std::int64_t ItemRows() const { return test::CompanionRows(paths_, "item_extras"); }
 
     test::TempFolder home_;
     CataloguePaths paths_ = CataloguePathsIn(home_.path());

@@ -6,6 +6,7 @@
 #include "core/companion/CompanionSchema.h"
 #include "core/companion/SqliteDatabase.h"
 #include "support/CatalogueBuilder.h"
+#include "support/CompanionExtras.h"
 #include "support/FileChangeFaults.h"
 #include "support/TempFolder.h"
 
@@ -42,15 +43,7 @@ class CompanionStoreTest : public ::testing::Test {
         builder.WriteTo(home_.path());
     }
 
-    CdEntry Entry(const std::string& name) const {
-        for (const CdEntry& entry : ReadCurrentCdList(paths_).entries) {
-            if (entry.name == name) {
-                return entry;
-            }
-        }
-        ADD_FAILURE() << "no record " << name;
-        return {};
-    }
+    CdEntry Entry(const std::string& name) const { return test::ListedEntry(paths_, name); }
 
     std::string Extras(const std::string& name) const {
         return LabelOf(ReadRecordExtras(paths_, Entry(name)));
@@ -77,11 +70,7 @@ class CompanionStoreTest : public ::testing::Test {
         ASSERT_EQ(Settle().state, CompanionState::Sound);
     }
 
-    std::int64_t RowCount() {
-        SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadOnly, 0);
-        SqliteStatement count = db.Prepare("SELECT count(*) FROM record_extras");
-        return count.NextRow() ? count.Integer(0) : -1;
-    }
+    std::int64_t RowCount() const { return test::CompanionRows(paths_, "record_extras"); }
 
     test::TempFolder home_;
     CataloguePaths paths_ = CataloguePathsIn(home_.path());
