@@ -1,5 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
+#include "support/ContentReport.h"
+#include "support/WhenShown.h"
 
 #include "core/app/RecordLoadSave.h"
 #include "core/medium/MediumReader.h"
@@ -22,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 #include <ctime>
 #include <optional>
@@ -210,6 +214,26 @@ TEST_F(ScanRunTest, EmptyFoldersArePrunedUnderTheProgressWindow) {
     EXPECT_EQ(progress.ownerWhenShown, busy->windowHandle());
     EXPECT_FALSE(window->Progress().isVisible());
     EXPECT_EQ(Status(), "Scan dokončen...");
+}
+
+TEST_F(ScanRunTest, FilesNotReadForTheirFingerprintsAreCountedThenListed) {
+    place.File("a.mp3", "x");
+    for (const char* name : {"first.mp3", "second.mp3"}) {
+        ASSERT_EQ(::mkfifo((place / name).c_str(), 0600), 0); // listed, never read
+    }
+    StartOnStoredRecord();
+    Control<QAbstractButton>("chkFingerprints")->click();
+    ContentReport report;
+    WhenShown shown(kContentReport, ReadAndClose(report));
+    Start();
+    EXPECT_EQ(Status(), "Scan dokončen... Soubory, jejichž otisk obsahu nelze spočítat: 2.");
+    EXPECT_EQ(shown.shown, 1);
+    EXPECT_EQ(report.verdict, Status());
+    report.lines.sort();
+    const QString at = QString::fromStdString(place.Path());
+    EXPECT_EQ(report.lines,
+              (QStringList{"Nejde o obyčejný soubor, nečte se: " + at + "/first.mp3",
+                           "Nejde o obyčejný soubor, nečte se: " + at + "/second.mp3"}));
 }
 
 TEST_F(ScanRunTest, RetryThenCancelAtTheReadinessPromptChangesNothing) {

@@ -95,11 +95,17 @@ std::string VerifyVerdict(std::size_t verified, bool differs) {
 }
 
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
-                          std::size_t unreadableArchives, std::size_t unreadableTags) {
+                          std::size_t unreadableArchives, std::size_t unreadableTags,
+                          std::size_t unfingerprinted) {
     std::string status = kStatusScanCompleted;
     for (const std::string& note :
          ScanNotes(changedNames, unreadableFolders, unreadableArchives, unreadableTags)) {
         status += " " + note + ".";
+    }
+    if (unfingerprinted > 0) {
+        status +=
+            " Soubory, jejichž otisk obsahu nelze spočítat: " + std::to_string(unfingerprinted) +
+            ".";
     }
     return status;
 }

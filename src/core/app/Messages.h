@@ -143,9 +143,11 @@ inline constexpr const char* kStatusScanCancelled = "Scan přerušen...";
 inline constexpr const char* kStatusScanCompleted = "Scan dokončen...";
 inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
 
-// The status after a scan, with what the scan could not keep as it found it.
+// The status after a scan, with what the scan could not keep as it found it and how many files
+// it could not read for their fingerprints.
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
-                          std::size_t unreadableArchives, std::size_t unreadableTags);
+                          std::size_t unreadableArchives, std::size_t unreadableTags,
+                          std::size_t unfingerprinted);
 // The same notes alone, for the command line; none when the scan kept everything.
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
                                    std::size_t unreadableArchives, std::size_t unreadableTags);

@@ -26,13 +26,6 @@ QString Line(const char* mark, const std::string& path, const char* what = nullp
     return line;
 }
 
-void AddProblems(QStringList& lines, const std::vector<FileProblem>& problems) {
-    for (const FileProblem& problem : problems) {
-        lines.append(
-            QString::fromStdString(messages::FileNotFingerprinted(problem.path, problem.state)));
-    }
-}
-
 void AddCompared(QStringList& lines, const char* mark, const std::vector<ComparedLine>& compared) {
     for (const ComparedLine& line : compared) {
         lines.append(
@@ -116,7 +109,7 @@ void ContentController::FingerprintCommand() {
         return;
     }
     QStringList lines;
-    AddProblems(lines, run->problems);
+    lines += NotFingerprintedLines(run->problems);
     std::string verdict = messages::FingerprintSummary(run->taken, run->alreadyKnown,
                                                        run->problems.size(), run->bytesRead);
     if (run->stopped) {
@@ -148,7 +141,7 @@ void ContentController::VerifyCommand() {
     for (const auto& [from, to] : check->moved) {
         lines.append(Line(">", from + " -> " + to, messages::kVerifyMoved));
     }
-    AddProblems(lines, check->problems);
+    lines += NotFingerprintedLines(check->problems);
     const QString verdict =
         QString::fromStdString(messages::VerifyVerdict(check->verified, check->Differs()));
     emit StatusChanged(verdict);
@@ -193,8 +186,8 @@ void ContentController::CompareCommand() {
     AddCompared(lines, "-", comparison.onlyInA);
     AddCompared(lines, "+", comparison.onlyInB);
     AddCompared(lines, "~", comparison.different);
-    AddProblems(lines, sideA.problems);
-    AddProblems(lines, sideB.problems);
+    lines += NotFingerprintedLines(sideA.problems);
+    lines += NotFingerprintedLines(sideB.problems);
     const QString verdict =
         QStringLiteral("A: ") + QString::fromStdString(sideA.shown) + QStringLiteral("\nB: ") +
         QString::fromStdString(sideB.shown) + QLatin1Char('\n') +

@@ -1,5 +1,6 @@
 #include "gui/scan/ContentReportWindow.h"
 
+#include "core/app/Messages.h"
 #include "gui/shared/NamedWidgets.h"
 
 #include <QDialogButtonBox>
@@ -31,6 +32,15 @@ ContentReportWindow::ContentReportWindow(const QString& title, const QString& ve
     column->addWidget(lstFiles, 1);
     column->addWidget(buttons);
     resize(720, 440);
+}
+
+QStringList NotFingerprintedLines(const std::vector<FileProblem>& problems) {
+    QStringList lines;
+    for (const FileProblem& problem : problems) {
+        lines.append(
+            QString::fromStdString(messages::FileNotFingerprinted(problem.path, problem.state)));
+    }
+    return lines;
 }
 
 } // namespace kartotex

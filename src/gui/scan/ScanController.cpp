@@ -3,6 +3,7 @@
 #include "core/app/Messages.h"
 #include "core/scan/ScanMoment.h"
 #include "gui/browse/RecordBrowser.h"
+#include "gui/scan/ContentReportWindow.h"
 #include "gui/scan/Form3.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
@@ -116,17 +117,20 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
         cmbCdList_->setCurrentIndex(-1);
     }
     catalogue_.ForgetCurrentCd();
-    for (const FileProblem& problem : result.unfingerprinted) {
-        emit StatusChanged(
-            QString::fromStdString(messages::FileNotFingerprinted(problem.path, problem.state)));
-    }
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
                          RecordExtras{std::move(result.medium), request.options},
                          std::move(result.fingerprints));
     emit SummaryChanged(summary);
-    emit StatusChanged(QString::fromStdString(
-        messages::ScanCompleted(result.changedNames, result.unreadableFolders,
-                                result.unreadableArchives, result.unreadableTags)));
+    const QString status = QString::fromStdString(messages::ScanCompleted(
+        result.changedNames, result.unreadableFolders, result.unreadableArchives,
+        result.unreadableTags, result.unfingerprinted.size()));
+    emit StatusChanged(status);
+    // The status line tells how many; the files are listed once the scan is over.
+    if (!result.unfingerprinted.empty()) {
+        ContentReportWindow report(QStringLiteral("Otisky obsahu souborů"), status,
+                                   NotFingerprintedLines(result.unfingerprinted), window_);
+        report.exec();
+    }
 }
 
 } // namespace kartotex
