@@ -9,6 +9,7 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/Form2.h"
 #include "gui/scan/Form3.h"
+#include "gui/scan/PruneProgress.h"
 #include "gui/scan/ScanController.h"
 #include "gui/shared/Form8.h"
 #include "gui/shared/MainActions.h"
@@ -30,6 +31,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -214,6 +216,30 @@ TEST_F(ScanRunTest, EmptyFoldersArePrunedUnderTheProgressWindow) {
     EXPECT_EQ(progress.ownerWhenShown, busy->windowHandle());
     EXPECT_FALSE(window->Progress().isVisible());
     EXPECT_EQ(Status(), "Scan dokončen...");
+}
+
+// The worker reports the pruning, then reads the files' contents under the busy window: the
+// progress window over it ends with the last report, or after the worker when it stopped short.
+TEST(PruneProgressTest, TheWindowStandsOnlyWhileThePruningRuns) {
+    const struct {
+        std::vector<double> reports;
+        bool upUntilTheWorkerEnds;
+    } cases[] = {{{0, 50, 100}, false}, {{0, 40}, true}, {{}, false}};
+    for (const auto& c : cases) {
+        Form8 progress;
+        PruneProgress pruning(progress);
+        const PruneProgressCallback report = pruning.Reporter();
+        bool shown = false;
+        for (const double percent : c.reports) {
+            report(percent);
+            QCoreApplication::sendPostedEvents();
+            shown = shown || progress.isVisible();
+        }
+        EXPECT_EQ(shown, !c.reports.empty());
+        EXPECT_EQ(progress.isVisible(), c.upUntilTheWorkerEnds) << c.reports.size();
+        pruning.End();
+        EXPECT_FALSE(progress.isVisible());
+    }
 }
 
 TEST_F(ScanRunTest, FilesNotReadForTheirFingerprintsAreCountedThenListed) {

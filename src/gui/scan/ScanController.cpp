@@ -5,9 +5,9 @@
 #include "gui/browse/RecordBrowser.h"
 #include "gui/scan/ContentReportWindow.h"
 #include "gui/scan/Form3.h"
+#include "gui/scan/PruneProgress.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
-#include "gui/shared/Form8.h"
 #include "gui/shared/OutcomeMessage.h"
 #include "gui/store/CatalogueController.h"
 #include "gui/store/SaveController.h"
@@ -68,25 +68,8 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
 
     const std::string place = LocalPath(request.place).string();
     const ScanMoment moment = CurrentScanMoment();
-    Form8* progress = &progress_;
-    bool pruningShown = false;
-
-    // Reports from the worker reach the windows as queued calls, in the order they were made.
-    ReportPacer prunePacer;
-    bool pruningBegun = false; // the worker's own view
-    const PruneProgressCallback onPruneProgress = [&, progress](double percent) {
-        if (!pruningBegun) {
-            pruningBegun = true;
-            prunePacer.Due(); // the first report: later ones are paced from here
-            PostTo(progress, [progress, &pruningShown] {
-                pruningShown = true;
-                progress->Begin(QString::fromUtf8(messages::kPruning));
-            });
-        } else if (prunePacer.Due(percent >= 100)) {
-            PostTo(progress,
-                   [progress, percent] { progress->SetProgress(static_cast<int>(percent)); });
-        }
-    };
+    PruneProgress pruning(progress_);
+    const PruneProgressCallback onPruneProgress = pruning.Reporter();
 
     ScanResult result;
     const FileTypeTable fileTypes = fileTypes_; // the worker reads its own copy
@@ -95,9 +78,7 @@ ScanResult ScanController::WalkOnWorker(const ScanRequest& request) {
                              onFolder, onPruneProgress, busyWalk_.Reading());
     });
 
-    if (pruningShown) {
-        progress->End();
-    }
+    pruning.End();
     busyWalk_.End();
     if (!ran.ok) {
         // Told, then taken as a cancelled walk: the record shown before stays.
