@@ -9,6 +9,7 @@
 #include "core/app/RecordLoadSave.h"
 #include "core/app/ScanFilters.h"
 #include "core/browse/ItemPath.h"
+#include "core/companion/CompanionStore.h"
 #include "core/scan/ScanMoment.h"
 #include "core/scan/ScanTestFolder.h"
 #include "gui/scan/Form3.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace kartotex {
@@ -144,6 +146,30 @@ TEST_F(UpdateWindowTest, TheSummaryListsTheChangesAndUlozitStoresTheCarriedTexts
     ASSERT_TRUE(extras.has_value());
     ASSERT_TRUE(extras->scanChoices.has_value());
     EXPECT_EQ(extras->scanChoices->filter, std::vector<std::string>{"txt"});
+    EXPECT_TRUE(KeyboardBackOnTree());
+}
+
+TEST_F(UpdateWindowTest, WithTheFingerprintsChoiceTheNewAndChangedFilesAreReadOnceStored) {
+    ScanOptions choices;
+    choices.filter = {"txt"};
+    choices.fingerprints = true;
+    Start(RecordExtras{{}, choices});
+    ChangeMedium();
+    WhenShown summary(kSummary,
+                      [](QWidget* shown) { FindIn<QAbstractButton>(shown, "cmdSave")->click(); });
+
+    RunUpdate();
+
+    EXPECT_EQ(summary.shown, 1);
+    EXPECT_TRUE(Status().startsWith("Otisky spočítány: 3 souborů")) << Status().toStdString();
+    std::set<std::string> fingerprinted;
+    for (const auto& [path, extras] :
+         ReadItemExtras(context.Files().catalogue, window->Catalogue().CurrentCd())) {
+        if (extras.content) {
+            fingerprinted.insert(path);
+        }
+    }
+    EXPECT_EQ(fingerprinted, (std::set<std::string>{"a.txt", "moved/b.txt", "new.txt"}));
     EXPECT_TRUE(KeyboardBackOnTree());
 }
 

@@ -7,6 +7,7 @@
 #include "core/app/VerifyMedium.h"
 #include "gui/scan/ContentReportWindow.h"
 #include "gui/scan/MediumFolder.h"
+#include "gui/scan/MediumReading.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/OutcomeMessage.h"
@@ -82,22 +83,9 @@ std::optional<Result> ContentController::ReadMedium(const QString& prompt,
     if (place.isEmpty()) {
         return std::nullopt;
     }
-    const CataloguePaths paths = catalogue_.Paths();
-    const CdEntry entry = catalogue_.CurrentCd();
-    const std::string placePath = LocalPath(place).string();
-    busyWalk_.Begin();
-    const auto reading = busyWalk_.Reading();
-    Result result;
-    // The worker only reads the record shown; the busy window keeps every edit away.
-    const Outcome ran = RunInBackground(
-        [&] { result = read(paths, entry, record_, placePath, busyWalk_.cancelFlag(), reading); });
-    busyWalk_.End();
-    const Outcome& outcome = ran.ok ? result.outcome : ran;
-    if (!outcome.ok) {
-        ShowOutcome(context_.prompt, window_, outcome);
-        return std::nullopt;
-    }
-    return result;
+    return ReadMediumOnWorker(StoredMedium{catalogue_.Paths(), catalogue_.CurrentCd(), record_,
+                                           LocalPath(place).string()},
+                              read, busyWalk_, context_.prompt, window_);
 }
 
 void ContentController::FingerprintCommand() {

@@ -4,20 +4,15 @@
 // "Porovnat záznamy..." of the tools menu, for two records or folders. Each reads on a worker
 // under the busy window, whose Cancel stops it, and shows what it found in a report window.
 
-#include "core/content/FingerprintFiles.h"
-#include "core/store/Catalogue.h"
-#include "core/store/CdList.h"
 #include "core/store/Record.h"
 #include "gui/scan/Form3.h"
+#include "gui/scan/MediumReading.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <functional>
 #include <optional>
-#include <string>
 
 class QAction;
 class QWidget;
@@ -53,10 +48,6 @@ class ContentController final : public QObject {
     QString ChooseMediumFolder(const QString& prompt);
     // Reads the stored record's medium at a folder the user chooses, on a worker under the busy
     // window; none when the user gave up or the reading failed, which is told.
-    template <typename Result>
-    using MediumReading = Result (*)(const CataloguePaths&, const CdEntry&, const Record&,
-                                     const std::string&, const std::atomic_bool*,
-                                     const std::function<void(const FingerprintProgress&)>&);
     template <typename Result>
     std::optional<Result> ReadMedium(const QString& prompt, MediumReading<Result> read);
     // A record's name or a folder, asked for; empty when the user gave up.

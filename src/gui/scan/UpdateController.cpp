@@ -1,13 +1,16 @@
 #include "gui/scan/UpdateController.h"
 
 #include "core/app/Messages.h"
+#include "core/app/RecordFingerprints.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/app/ScanFilters.h"
 #include "core/browse/ItemPath.h"
 #include "core/scan/ScanMoment.h"
 #include "core/scan/Schemes.h"
+#include "gui/scan/ContentReportWindow.h"
 #include "gui/scan/Form3.h"
 #include "gui/scan/MediumFolder.h"
+#include "gui/scan/MediumReading.h"
 #include "gui/scan/UpdateSummaryWindow.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
@@ -79,7 +82,10 @@ void UpdateController::UpdateFrom(const QString& place) {
     if (summary.exec() != QDialog::Accepted) {
         return;
     }
-    Store(*update);
+    const std::optional<ScanOptions>& kept = update->extras.scanChoices;
+    if (Store(*update) && kept && kept->fingerprints) {
+        ReadMissingFingerprints(place);
+    }
 }
 
 std::optional<ScanOptions> UpdateController::ChoicesFor(const std::optional<RecordExtras>& extras) {
@@ -155,7 +161,7 @@ RecordUpdate UpdateController::ScanOnWorker(const std::optional<RecordExtras>& e
     return update;
 }
 
-void UpdateController::Store(const RecordUpdate& update) {
+bool UpdateController::Store(const RecordUpdate& update) {
     progress_.Begin(QStringLiteral("Ukládám..."));
     const std::string name = catalogue_.CurrentCd().name;
     Outcome saved;
@@ -170,10 +176,32 @@ void UpdateController::Store(const RecordUpdate& update) {
     }
     if (!saved.ok) {
         ShowOutcome(context_.prompt, window_, saved);
-        return;
+        return false;
     }
     catalogue_.LoadCdList(name);
     emit StatusChanged(QString::fromUtf8(messages::kStatusSaved));
+    return true;
+}
+
+void UpdateController::ReadMissingFingerprints(const QString& place) {
+    if (catalogue_.CurrentCd().name.empty()) {
+        return; // the stored record could not be loaded again, which was told
+    }
+    const std::optional<RecordFingerprinting> run = ReadMediumOnWorker<RecordFingerprinting>(
+        StoredMedium{catalogue_.Paths(), catalogue_.CurrentCd(), record_,
+                     LocalPath(place).string()},
+        FingerprintRecord, busyWalk_, context_.prompt, window_);
+    if (!run) {
+        return;
+    }
+    const QString verdict = QString::fromStdString(messages::FingerprintSummary(
+        run->taken, run->alreadyKnown, run->problems.size(), run->bytesRead));
+    emit StatusChanged(verdict);
+    if (!run->problems.empty()) {
+        ContentReportWindow report(QStringLiteral("Otisky obsahu souborů"), verdict,
+                                   NotFingerprintedLines(run->problems), window_);
+        report.exec();
+    }
 }
 
 } // namespace kartotex

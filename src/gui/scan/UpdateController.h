@@ -49,7 +49,11 @@ class UpdateController final : public QObject {
                                      const QString& place, const ScanOptions& choices);
     RecordUpdate ScanOnWorker(const std::optional<RecordExtras>& extras, const QString& place,
                               const ScanOptions& choices, bool force);
-    void Store(const RecordUpdate& update);
+    // Saves the update in place; false when it was not saved, which is told.
+    bool Store(const RecordUpdate& update);
+    // With the fingerprints choice, those of the files the stored update has none for (new and
+    // changed ones) are read from `place`.
+    void ReadMissingFingerprints(const QString& place);
     // Only a record read from the catalogue can be updated.
     void EnableCommand();
 
