@@ -55,7 +55,7 @@ tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTes
 tsan_tests+='|ExportTest|RecordManagementTest|ItemFilesTest|IndexWindowTest|DuplicatesWindowTest'
 tsan_tests+='|SpaceWindowTest'
 tsan_tests+='|FindTest|FindResultsTest|FindResultsModelTest|QuerySearchFieldTest|SearchIndexKeeperTest|FocusReturnTest'
-tsan_tests+='|ContentWindowTest)\.'
+tsan_tests+='|ContentWindowTest|UpdateWindowTest)\.'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTOTEX_WERROR=ON -DKARTOTEX_GUI=ON \
     -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=OFF -DKARTOTEX_THREAD_SANITIZER=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target core_base_tests core_store_tests core_scan_tests \
