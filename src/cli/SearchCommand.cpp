@@ -6,10 +6,10 @@
 #include "core/app/SearchIndexReport.h"
 #include "core/app/SearchRecords.h"
 #include "core/base/DateTextOrder.h"
-#include "core/base/TextRules.h"
 #include "core/browse/ItemPath.h"
 #include "core/export/RecordExport.h"
 #include "core/store/ItemTable.h"
+#include "platform/CzechCollation.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>
@@ -73,18 +73,22 @@ struct GatheredHits {
     const std::string& RecordOf(std::size_t row) const { return records[recordOf[row]]; }
 };
 
+// Names and records in the order the window's lists give them.
 void SortHits(const GatheredHits& hits, HitOrder order, std::vector<std::size_t>& rows) {
     const auto key = [&](std::size_t row) { return hits.items[row]; };
+    const QCollator collator = CzechCollator();
     switch (order) {
     case HitOrder::File:
         return;
     case HitOrder::Name: {
-        std::vector<std::string> names(rows.size());
-        for (const std::size_t row : rows) {
-            names[row] = LowerCase(key(row).actualName());
+        std::vector<QCollatorSortKey> names;
+        names.reserve(rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row) { // rows come in row order
+            names.push_back(collator.sortKey(QString::fromUtf8(key(row).actualName())));
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+            return names[a].compare(names[b]) < 0;
+        });
         return;
     }
     case HitOrder::Size:
@@ -102,12 +106,13 @@ void SortHits(const GatheredHits& hits, HitOrder order, std::vector<std::size_t>
         return;
     }
     case HitOrder::Record: {
-        std::vector<std::string> names;
+        std::vector<QCollatorSortKey> names;
+        names.reserve(hits.records.size());
         for (const std::string& record : hits.records) {
-            names.push_back(LowerCase(record));
+            names.push_back(collator.sortKey(QString::fromStdString(record)));
         }
         std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-            return names[hits.recordOf[a]] < names[hits.recordOf[b]];
+            return names[hits.recordOf[a]].compare(names[hits.recordOf[b]]) < 0;
         });
         return;
     }

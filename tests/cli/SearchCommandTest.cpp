@@ -76,6 +76,27 @@ TEST_F(SearchCommandTest, CountsLimitsAndSorts) {
     EXPECT_EQ(hit["artist"].toString(), "Kapela");
 }
 
+TEST_F(SearchCommandTest, SortsNamesAndRecordsInCzechOrder) {
+    std::vector<CdItem> items = {MakeItem(0, "/m/", "/m/", false, "", "")};
+    for (const char* name : {"zebra", "Šimon", "chata", "čaj", "hrad", "ábel", "cesta", "Adam"}) {
+        items.push_back(MakeItem(items.size(), name, "/m/", true, "x 0", "4"));
+    }
+    CatalogueBuilder catalogue;
+    catalogue
+        .Add("Čtení", {MakeItem(0, "/c/", "/c/", false, "", ""),
+                       MakeItem(1, "zebra.txt", "/c/", true, "x 0", "4")})
+        .Add("Hudba", items)
+        .Add("Data", {MakeItem(0, "/d/", "/d/", false, "", ""),
+                      MakeItem(1, "zebra.txt", "/d/", true, "x 0", "4")});
+    catalogue.WriteTo(home.path().toStdString());
+
+    EXPECT_EQ(Run({"search", "type:file", "-zebra*", "--sort", "name"}), 0);
+    EXPECT_EQ(out, "Hudba\t/m/ábel\nHudba\t/m/Adam\nHudba\t/m/cesta\nHudba\t/m/čaj\n"
+                   "Hudba\t/m/hrad\nHudba\t/m/chata\nHudba\t/m/Šimon\n");
+    EXPECT_EQ(Run({"search", "zebra*", "--sort", "record"}), 0);
+    EXPECT_EQ(out, "Čtení\t/c/zebra.txt\nData\t/d/zebra.txt\nHudba\t/m/zebra\n");
+}
+
 TEST_F(SearchCommandTest, ExitsTwoOnAQueryThatCannotBeReadOrRunAndOnBadUsage) {
     const std::pair<QStringList, QString> cases[] = {
         {{"search", "a", "foo:bar"}, "Neznámé pole „foo:“ na pozici 3.\n"},

@@ -1,8 +1,8 @@
 #include "gui/browse/FolderListModel.h"
 
 #include "core/browse/FolderOrder.h"
-#include "gui/shared/CzechCollation.h"
 #include "gui/shared/Pictures.h"
+#include "platform/CzechCollation.h"
 
 #include <QCollatorSortKey>
 

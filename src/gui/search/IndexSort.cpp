@@ -3,7 +3,7 @@
 #include "core/browse/IndexEntry.h"
 #include "core/browse/ItemPath.h"
 #include "core/store/CdItem.h"
-#include "gui/shared/CzechCollation.h"
+#include "platform/CzechCollation.h"
 
 #include <QCollatorSortKey>
 

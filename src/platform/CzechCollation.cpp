@@ -1,4 +1,4 @@
-#include "gui/shared/CzechCollation.h"
+#include "platform/CzechCollation.h"
 
 #include <QLocale>
 
