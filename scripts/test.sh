@@ -48,7 +48,7 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
 # Qt is not built with it: tests/tsan-suppressions.txt says what of Qt's own is left out.
 step "thread sanitizer build"
 tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|SaveCdTest|SavedCatalogue'
-tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|ScanArchivesTest|RecordExport'
+tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|ScanArchivesTest|AudioTagScanTest|RecordExport'
 tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySearchTest'
 tsan_tests+='|UnusableCompanion|CompanionCheckRepair)\.|^Writers/CatalogueCrash\.ThePendingRows'
 tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTest|Cases/SaveFailureTest'

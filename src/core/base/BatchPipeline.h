@@ -8,6 +8,8 @@
 // the caller's thread by the next Send or by Finish, and the batches still waiting are dropped.
 //
 // A Batch has `void Clear()`, which empties it and keeps its memory, and `bool Empty() const`.
+// The consumer may use up what a batch holds (close the files it carries, say): the caller gets
+// it back only cleared.
 
 #include <condition_variable>
 #include <cstddef>
@@ -25,8 +27,7 @@ namespace kartotex {
 template <typename Batch> class BatchPipeline final {
   public:
     // `consume` is called on the second thread with each batch sent.
-    explicit BatchPipeline(std::function<void(const Batch&)> consume)
-        : consume_(std::move(consume)) {
+    explicit BatchPipeline(std::function<void(Batch&)> consume) : consume_(std::move(consume)) {
         try {
             thread_ = std::thread([this] { ConsumeSent(); });
         } catch (const std::system_error&) {
@@ -125,7 +126,7 @@ template <typename Batch> class BatchPipeline final {
         }
     }
 
-    std::function<void(const Batch&)> consume_;
+    std::function<void(Batch&)> consume_;
     Batch filling_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -3,6 +3,7 @@
 #include "core/base/Cp1250.h"
 #include "core/base/Files.h"
 #include "core/base/TextRules.h"
+#include "core/filedetails/BlockCacheStream.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -18,13 +19,13 @@
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tdebuglistener.h>
-#include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 
 #include <array>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace kartotex {
 namespace {
@@ -74,6 +75,36 @@ class Cp1250Id3v1Texts final : public TagLib::ID3v1::StringHandler {
     }
 };
 
+// The type of the one argument of a const method.
+template <typename Method> struct ArgumentOf;
+template <typename Class, typename Argument> struct ArgumentOf<bool (Class::*)(Argument) const> {
+    using Type = Argument;
+};
+
+// ID3v2 frames made only as far as the six fields need: any other frame (a picture, the
+// encoder's settings, a user's text) is kept as TagLib's unknown frame, its bytes unparsed.
+class SixFieldFrames final : public TagLib::ID3v2::FrameFactory {
+    // TagLib lets only its own factory name the type of a frame's header, so it is taken from
+    // the method that decides which frames are made.
+    using HeaderPointer = ArgumentOf<decltype(&SixFieldFrames::updateFrame)>::Type;
+
+  protected:
+    bool updateFrame(HeaderPointer header) const override {
+        // Older frames get their current names (TYER is TDRC now) before they are chosen.
+        if (!FrameFactory::updateFrame(header)) {
+            return false;
+        }
+        const TagLib::ByteVector id = header->frameID();
+        return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "COMM" || id == "TDRC" ||
+               id == "TCON";
+    }
+};
+
+TagLib::ID3v2::FrameFactory* Id3v2Frames() {
+    static SixFieldFrames frames;
+    return &frames;
+}
+
 void SetUpTagLibOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -104,30 +135,33 @@ std::string RecordText(const TagLib::String& text) {
     return utf8;
 }
 
-// Fills the fields still empty from `tag`, so an earlier tag wins field by field.
+// Fills the fields still empty from `tag`, so an earlier tag wins field by field. A field already
+// filled is not asked for: each costs TagLib a look-up and a conversion.
 void FillEmptyFields(AudioTags& tags, const TagLib::Tag* tag) {
-    if (tag == nullptr || tag->isEmpty()) {
+    if (tag == nullptr) {
         return;
     }
-    const auto fill = [](std::string& field, const TagLib::String& text) {
+    const auto fill = [](std::string& field, const auto& text) {
         if (field.empty()) {
-            field = RecordText(text);
+            field = RecordText(text());
         }
     };
-    fill(tags.title, tag->title());
-    fill(tags.artist, tag->artist());
-    fill(tags.album, tag->album());
-    fill(tags.comment, tag->comment());
-    fill(tags.genre, tag->genre());
-    if (tags.year.empty() && tag->year() != 0) {
-        tags.year = std::to_string(tag->year());
+    fill(tags.title, [tag] { return tag->title(); });
+    fill(tags.artist, [tag] { return tag->artist(); });
+    fill(tags.album, [tag] { return tag->album(); });
+    fill(tags.comment, [tag] { return tag->comment(); });
+    fill(tags.genre, [tag] { return tag->genre(); });
+    if (tags.year.empty()) {
+        if (const unsigned year = tag->year(); year != 0) {
+            tags.year = std::to_string(year);
+        }
     }
 }
 
 // The file of the format, reading the stream (which it does not own). Without its audio
 // properties only the tags are read, from the file's head and tail.
 std::unique_ptr<TagLib::File> OpenFormat(Format format, TagLib::IOStream* stream, bool properties) {
-    auto* frames = TagLib::ID3v2::FrameFactory::instance();
+    auto* frames = Id3v2Frames();
     const auto kStyle =
         properties ? TagLib::AudioProperties::Average : TagLib::AudioProperties::Fast;
     switch (format) {
@@ -165,16 +199,26 @@ bool IsAudioFileName(std::string_view name) {
 }
 
 AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength) {
-    SetUpTagLibOnce();
-    AudioReadResult result;
-    const FormatExtension* format = FormatOf(name);
-    FileDescriptor fd = OpenRegularFileAt(folderFd, name);
-    if (format == nullptr || !fd.valid()) {
+    const FileDescriptor fd = OpenRegularFileAt(folderFd, name);
+    struct stat opened {};
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) {
+        AudioReadResult result;
         result.outcome = AudioRead::Unreadable;
         return result;
     }
-    // The stream closes the descriptor it is given.
-    TagLib::FileStream stream(fd.Release(), true);
+    return ReadAudioTagsOf(fd.get(), static_cast<std::uint64_t>(opened.st_size), name, withLength);
+}
+
+AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
+                                bool withLength) {
+    SetUpTagLibOnce();
+    AudioReadResult result;
+    const FormatExtension* format = FormatOf(name);
+    if (format == nullptr) {
+        result.outcome = AudioRead::Unreadable;
+        return result;
+    }
+    BlockCacheStream stream(fd, length);
     const std::unique_ptr<TagLib::File> file = OpenFormat(format->format, &stream, withLength);
     if (file == nullptr || !file->isValid()) {
         result.outcome = AudioRead::Unreadable;

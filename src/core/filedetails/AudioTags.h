@@ -4,6 +4,7 @@
 // of WAV and AIFF. Only a file's head and tail are read. ID3v1 of an MP3 is left to the
 // program's own reader (clsMP3), so both choices of a scan store the same fields for it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ bool IsAudioFileName(std::string_view name);
 // symbolic links are not followed. Call only for names IsAudioFileName accepts. With
 // `withLength` the audio properties are read as well, for the length of the sound.
 AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength = false);
+
+// The same for the regular file open as `fd`, `length` bytes long, named `name`; `fd` stays the
+// caller's.
+AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
+                                bool withLength = false);
 
 } // namespace kartotex

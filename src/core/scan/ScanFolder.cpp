@@ -5,14 +5,14 @@
 #include "core/base/Cp1250.h"
 #include "core/base/DirectoryStream.h"
 #include "core/base/FileBytes.h"
+#include "core/base/Files.h"
 #include "core/base/SaturatingAdd.h"
 #include "core/base/TextRules.h"
 #include "core/base/Utf8.h"
-#include "core/filedetails/AudioTags.h"
 #include "core/scan/ArchiveRows.h"
+#include "core/scan/FileTagReader.h"
 #include "core/scan/ScanRows.h"
 #include "core/scan/Schemes.h"
-#include "core/scan/clsMP3.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -101,7 +101,8 @@ class FolderWalker final {
     FolderWalker(Record& record, const WalkOptions& options, const FileTypeTable& fileTypes,
                  const std::atomic_bool* cancel, const FolderCallback& onFolder)
         : record_(record), options_(options), filter_(options.filter), cancel_(cancel),
-          onFolder_(onFolder), rows_(record, fileTypes) {}
+          onFolder_(onFolder), tagReader_(options), builderTagReader_(options),
+          rows_(record, fileTypes, &builderTagReader_) {}
     FolderWalker(const FolderWalker&) = delete;
     FolderWalker& operator=(const FolderWalker&) = delete;
 
@@ -136,8 +137,6 @@ class FolderWalker final {
     void VisitFolder(const DirEntry& entry, const struct statx* info);
     void AddFile(const DirEntry& entry, const struct statx* info);
     void AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow);
-    // The tags the options ask for of a kept file, in tags_; none when nothing is to be kept.
-    const TagTexts* ReadTags(const DirEntry& entry);
     // Numbers and places the row of an entry of the current level, and orders it made.
     std::size_t AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
                           const struct statx* info, const TagTexts* tags);
@@ -148,8 +147,9 @@ class FolderWalker final {
     const ScanFilter filter_;
     const std::atomic_bool* cancel_;
     const FolderCallback& onFolder_;
-    clsMP3 tagReader_;
-    TagTexts tags_;
+    FileTagReader tagReader_;
+    FileTagReader builderTagReader_; // the builder's, on its thread
+    bool handNextToBuilder_ = false;
     std::string nameText_; // the text of a name that is not UTF-8
     ScanRowPipeline rows_;
     std::size_t nextRow_ = 0; // the row the next kept entry gets
@@ -159,6 +159,7 @@ class FolderWalker final {
 
 ScanFolderResult FolderWalker::Finished() {
     result_.changedNames = rows_.Finish();
+    result_.unreadableTags = tagReader_.unreadable() + builderTagReader_.unreadable();
     return std::move(result_);
 }
 
@@ -316,43 +317,32 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
     EnterLevel(std::move(fd), std::move(path), recording, std::move(key), row);
 }
 
-const TagTexts* FolderWalker::ReadTags(const DirEntry& entry) {
-    if (!options_.mp3) {
-        return nullptr;
-    }
-    const Level& level = levels_.back();
-    const bool audio = options_.allTags && IsAudioFileName(entry.name);
-    tags_ = {};
-    if (audio) {
-        const AudioReadResult read = ReadAudioTags(level.fd.get(), entry.bytes);
-        if (read.outcome == AudioRead::Unreadable) {
-            ++result_.unreadableTags;
-        }
-        const AudioTags& found = read.tags;
-        tags_ = {found.title, found.artist, found.album, found.comment, found.year, found.genre};
-    }
-    if (EndsWithIgnoringCase(entry.name, "mp3")) {
-        // ID3v1 fills what ID3v2 and APE left empty.
-        tagReader_.SetFileIn(level.fd.get(), entry.bytes,
-                             std::string(level.path).append(entry.name));
-        const TagTexts id3v1{tagReader_.Title(),   tagReader_.Artist(), tagReader_.Album(),
-                             tagReader_.Comment(), tagReader_.Year(),   tagReader_.Genre()};
-        for (std::size_t field = 0; field < tags_.size(); ++field) {
-            if (tags_[field].empty()) {
-                tags_[field] = id3v1[field];
-            }
-        }
-        return &tags_;
-    }
-    const bool found = std::any_of(tags_.begin(), tags_.end(),
-                                   [](const std::string& text) { return !text.empty(); });
-    return audio && found ? &tags_ : nullptr;
-}
-
 void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
-    const TagTexts* tags = ReadTags(entry);
+    const Level& level = levels_.back();
+    FileDescriptor file;
+    struct stat opened {};
+    const bool read = tagReader_.Reads(entry.name);
+    if (read && level.fd.valid()) {
+        file = OpenRegularFileAt(level.fd.get(), entry.bytes);
+        if (file.valid() && ::fstat(file.get(), &opened) != 0) {
+            file = FileDescriptor();
+        }
+    }
+    const auto length = static_cast<std::uint64_t>(opened.st_size);
+    // Reading a file's tags through TagLib costs many times its walk: every other such file is
+    // left to the builder's thread, so that both threads read.
+    bool handOver = false;
+    if (read && tagReader_.ReadsWhole(entry.name)) {
+        handOver = handNextToBuilder_;
+        handNextToBuilder_ = !handNextToBuilder_;
+    }
+    const TagTexts* tags =
+        read && !handOver ? tagReader_.Read(file.get(), length, entry.name) : nullptr;
     const std::size_t row =
         AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
+    if (handOver) {
+        rows_.batch().ReadByBuilder(std::move(file), length);
+    }
     ++levels_.back().filesKept;
     if (options_.archives && info != nullptr && S_ISREG(info->stx_mode) &&
         IsArchiveName(entry.name)) {

@@ -3,6 +3,7 @@
 #include "core/base/Cp1250.h"
 #include "core/base/PictureIndex.h"
 #include "core/scan/FileDates.h"
+#include "core/scan/FileTagReader.h"
 
 #include <utility>
 
@@ -11,6 +12,9 @@ namespace {
 
 // Orders a batch holds before it is sent: enough that handing it over costs little.
 constexpr std::size_t kOrdersPerBatch = 4096;
+// Files a batch leaves to the builder to read, each open until then: few enough that the batches
+// on their way hold a few hundred descriptors at most.
+constexpr std::size_t kFilesToReadPerBatch = 32;
 
 } // namespace
 
@@ -58,6 +62,11 @@ void RowBatch::AddRow(RowOrder::Kind kind, std::size_t row, std::size_t relative
     orders.push_back(order);
 }
 
+void RowBatch::ReadByBuilder(FileDescriptor file, std::uint64_t length) {
+    orders.back().readByBuilder = true;
+    filesToRead.push_back({std::move(file), length});
+}
+
 void RowBatch::SetSize(std::size_t row, std::uint64_t size) {
     RowOrder order;
     order.kind = RowOrder::Kind::SetSize;
@@ -69,9 +78,11 @@ void RowBatch::SetSize(std::size_t row, std::uint64_t size) {
 void RowBatch::Clear() {
     orders.clear();
     text.clear();
+    filesToRead.clear();
 }
 
-void ScanRowBuilder::Build(const RowBatch& batch) {
+void ScanRowBuilder::Build(RowBatch& batch) {
+    std::size_t nextToRead = 0;
     for (const RowOrder& order : batch.orders) {
         const std::string_view text(batch.text.data() + order.textAt, order.textLength);
         switch (order.kind) {
@@ -83,7 +94,13 @@ void ScanRowBuilder::Build(const RowBatch& batch) {
             break;
         case RowOrder::Kind::AddFolder:
         case RowOrder::Kind::AddFile:
-            AddRow(order, text);
+            if (order.readByBuilder) {
+                FileToRead& toRead = batch.filesToRead[nextToRead++];
+                const FileDescriptor file = std::move(toRead.file);
+                AddRow(order, text, tagReader_->Read(file.get(), toRead.length, text));
+            } else {
+                AddRow(order, text, nullptr);
+            }
             break;
         case RowOrder::Kind::SetSize:
             record_.items.SetSize(order.row, order.size);
@@ -92,7 +109,8 @@ void ScanRowBuilder::Build(const RowBatch& batch) {
     }
 }
 
-void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name) {
+void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name,
+                            const TagTexts* readTags) {
     CdItem& item = item_;
     const bool isFile = order.kind == RowOrder::Kind::AddFile;
     item.key = ItemKey(order.row);
@@ -123,6 +141,10 @@ void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name) {
     std::string* tags[] = {&item.mp3.Title,   &item.mp3.Artist, &item.mp3.Album,
                            &item.mp3.Comment, &item.mp3.Year,   &item.mp3.Genre};
     for (std::size_t i = 0; i < std::size(tags); ++i) {
+        if (readTags != nullptr) {
+            tags[i]->assign((*readTags)[i]);
+            continue;
+        }
         const std::size_t length = order.hasTags ? order.tagLengths[i] : 0;
         tags[i]->assign(name.data() + (tagAt - order.textAt), length);
         tagAt += length;
@@ -144,12 +166,15 @@ void ScanRowBuilder::AddRow(const RowOrder& order, std::string_view name) {
     }
 }
 
-ScanRowPipeline::ScanRowPipeline(Record& record, const FileTypeTable& fileTypes)
-    : builder_(record, fileTypes),
-      pipeline_([this](const RowBatch& batch) { builder_.Build(batch); }) {}
+ScanRowPipeline::ScanRowPipeline(Record& record, const FileTypeTable& fileTypes,
+                                 FileTagReader* tagReader)
+    : builder_(record, fileTypes, tagReader),
+      pipeline_([this](RowBatch& batch) { builder_.Build(batch); }) {}
 
 void ScanRowPipeline::SendWhenFull() {
-    if (pipeline_.batch().orders.size() >= kOrdersPerBatch) {
+    const RowBatch& batch = pipeline_.batch();
+    if (batch.orders.size() >= kOrdersPerBatch ||
+        batch.filesToRead.size() >= kFilesToReadPerBatch) {
         pipeline_.Send();
     }
 }

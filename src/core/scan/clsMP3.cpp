@@ -41,21 +41,26 @@ bool IsHiddenName(std::string_view name) {
     return name.starts_with('.');
 }
 
-// The last 128 bytes of the regular file `name` in the folder `folderFd` (AT_FDCWD for a path),
-// not through a symbolic link; an empty text when there is none.
-std::string ReadTagBlock(int folderFd, const char* name) {
-    const FileDescriptor fd = OpenRegularFileAt(folderFd, name);
-    struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 ||
-        info.st_size < static_cast<off_t>(kTagSize)) {
+// The last 128 bytes of the open file of `length` bytes; an empty text when there is none.
+std::string ReadLastBlock(int fd, std::uint64_t length) {
+    if (fd < 0 || length < kTagSize) {
         return {};
     }
     std::string block(kTagSize, '\0');
-    if (!ReadBytesAt(fd.get(), block.data(), kTagSize,
-                     static_cast<std::uint64_t>(info.st_size) - kTagSize)) {
+    if (!ReadBytesAt(fd, block.data(), kTagSize, length - kTagSize)) {
         return {};
     }
     return block;
+}
+
+// The same of the regular file `name` in the folder `folderFd` (AT_FDCWD for a path), not
+// through a symbolic link.
+std::string ReadTagBlock(int folderFd, const char* name) {
+    const FileDescriptor fd = OpenRegularFileAt(folderFd, name);
+    struct stat info {};
+    return fd.valid() && ::fstat(fd.get(), &info) == 0
+               ? ReadLastBlock(fd.get(), static_cast<std::uint64_t>(info.st_size))
+               : std::string();
 }
 
 } // namespace
@@ -118,7 +123,21 @@ void clsMP3::SetFileIn(int folderFd, const std::string& name, const std::filesys
     ReadTag(folderFd, name, file);
 }
 
+void clsMP3::SetOpenFile(int fd, std::uint64_t length, const std::filesystem::path& file) {
+    Clear(file);
+    if (!IsHiddenName(file.filename().native())) {
+        TakeTag(ReadLastBlock(fd, length));
+    }
+}
+
 void clsMP3::ReadTag(int folderFd, const std::string& name, const std::filesystem::path& file) {
+    Clear(file);
+    if (!IsHiddenName(file.filename().native())) {
+        TakeTag(ReadTagBlock(folderFd, name.c_str()));
+    }
+}
+
+void clsMP3::Clear(const std::filesystem::path& file) {
     filename_ = file;
     title_.clear();
     artist_.clear();
@@ -126,21 +145,18 @@ void clsMP3::ReadTag(int folderFd, const std::string& name, const std::filesyste
     comment_.clear();
     genre_.clear();
     year_.clear();
+}
 
-    if (IsHiddenName(file.filename().native())) {
+void clsMP3::TakeTag(std::string_view block) {
+    if (block.size() != kTagSize || !block.starts_with("TAG")) {
         return;
     }
-    const std::string block = ReadTagBlock(folderFd, name.c_str());
-    if (block.size() != kTagSize || !std::string_view(block).starts_with("TAG")) {
-        return;
-    }
-    const std::string_view bytes = block;
-    title_ = TagText(bytes.substr(kTitleAt, kTextWidth));
-    artist_ = TagText(bytes.substr(kArtistAt, kTextWidth));
-    album_ = TagText(bytes.substr(kAlbumAt, kTextWidth));
-    year_ = DecodeCp1250(bytes.substr(kYearAt, kYearWidth));
-    comment_ = TagText(bytes.substr(kCommentAt, kTextWidth));
-    const auto genre = static_cast<unsigned char>(bytes[kGenreAt]);
+    title_ = TagText(block.substr(kTitleAt, kTextWidth));
+    artist_ = TagText(block.substr(kArtistAt, kTextWidth));
+    album_ = TagText(block.substr(kAlbumAt, kTextWidth));
+    year_ = DecodeCp1250(block.substr(kYearAt, kYearWidth));
+    comment_ = TagText(block.substr(kCommentAt, kTextWidth));
+    const auto genre = static_cast<unsigned char>(block[kGenreAt]);
     if (genre < GenreNames().size()) {
         genre_ = GenreNames()[genre];
     }

@@ -3,8 +3,10 @@
 // the reading; every failure leaves the fields blank.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kartotex {
 
@@ -19,6 +21,9 @@ class clsMP3 final {
     // The same for the file `name` of the open folder `folderFd`, so a path of any length can be
     // read; `file` is what Filename() then gives.
     void SetFileIn(int folderFd, const std::string& name, const std::filesystem::path& file);
+    // The same for the regular file open as `fd` (it stays the caller's; none when negative),
+    // `length` bytes long.
+    void SetOpenFile(int fd, std::uint64_t length, const std::filesystem::path& file);
     const std::filesystem::path& Filename() const { return filename_; }
 
     // The fields up to their first NUL, without trailing blanks; a control byte reads as a
@@ -33,6 +38,9 @@ class clsMP3 final {
 
   private:
     void ReadTag(int folderFd, const std::string& name, const std::filesystem::path& file);
+    void Clear(const std::filesystem::path& file);
+    // Takes the fields of a 128-byte tag block; anything else leaves them blank.
+    void TakeTag(std::string_view block);
 
     std::filesystem::path filename_;
     std::string title_, artist_, album_, year_, comment_, genre_;

@@ -1,5 +1,7 @@
 // The walk's choice of tags: the MP3 choice reads ID3v1 alone, the choice of every audio format
 // reads each format's tags through TagLib, ID3v2 before ID3v1.
+#include "core/base/Files.h"
+#include "core/scan/FileTagReader.h"
 #include "core/scan/ScanFolder.h"
 #include "core/scan/ScanRun.h"
 
@@ -7,6 +9,9 @@
 #include "support/Id3v1Tag.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -123,6 +128,65 @@ TEST(AudioTagScanTest, EveryFormatIsReadOnlyWithItsChoiceAndBrokenFilesAreCounte
         // A broken file keeps its row, without tags.
         EXPECT_EQ(Fields(TagsOf(walked.record, "truncated.flac")), std::vector<std::string>(6));
     }
+}
+
+// The walk reads some files' tags itself and leaves the others, opened, to the thread that
+// builds the rows: each row must still get its own file's tags, read on one thread here.
+TEST(AudioTagScanTest, EveryRowGetsItsOwnFilesTagsWhicheverThreadReadThem) {
+    ScanTestFolder place;
+    const std::vector<std::string> songs{
+        "song-id3v2.mp3", "song-both.mp3", "song-id3v1.mp3", "song.flac", "song.ogg",
+        "song.opus",      "song.m4a",      "song.wma",       "song.wav",  "song.aiff",
+        "truncated.flac", "crafted.flac",  "truncated.m4a"};
+    // Enough folders that the files left to the builder fill many batches.
+    constexpr int kFolders = 40;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const std::string album = "Album " + std::to_string(folder) + "/";
+        place.Folder(album);
+        // Songs in another order in every folder, so a row given a neighbour's tags differs.
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            const std::string& song = songs[(i + folder) % songs.size()];
+            fs::copy_file(kMedia / song, place / (album + std::to_string(i) + "-" + song));
+        }
+        place.File(album + "cover.jpg", "not a song");
+        fs::copy_file(kMedia / "song-both.mp3", place / (album + ".hidden.mp3"));
+    }
+    WalkOptions options;
+    options.mp3 = true;
+    options.allTags = true;
+    FileTagReader oneByOne(options);
+    std::size_t rowsWithTags = 0;
+    const Walked all = Walk(place.Path(), true, true);
+    const Walked none = Walk(place.Path(), false, false);
+    ASSERT_EQ(all.record.items.ItemCount(), none.record.items.ItemCount());
+    // The root, and in each folder its row, the songs, the cover and the hidden song.
+    ASSERT_EQ(all.record.items.ItemCount(), 1 + kFolders * (1 + songs.size() + 2));
+    for (std::size_t row = 1; row < all.record.items.ItemCount(); ++row) {
+        const CdItem item = all.record.items[row].ToCdItem();
+        const CdItem plain = none.record.items[row].ToCdItem();
+        ASSERT_EQ(item.key, plain.key);
+        ASSERT_EQ(item.location + item.actualName, plain.location + plain.actualName);
+        if (!item.isFile) {
+            continue;
+        }
+        struct stat info {};
+        const std::string path = item.location + item.actualName;
+        const FileDescriptor fd = OpenRegularFileAt(AT_FDCWD, path.c_str());
+        ASSERT_TRUE(!fd.valid() || ::fstat(fd.get(), &info) == 0);
+        const TagTexts* expected =
+            oneByOne.Read(fd.get(), static_cast<std::uint64_t>(info.st_size), item.actualName);
+        const std::vector<std::string> read = Fields(item.mp3);
+        EXPECT_EQ(read, expected != nullptr
+                            ? std::vector<std::string>(expected->begin(), expected->end())
+                            : std::vector<std::string>(6))
+            << path;
+        rowsWithTags += expected != nullptr && !read[0].empty() ? 1 : 0;
+    }
+    EXPECT_EQ(all.result.unreadableTags, oneByOne.unreadable());
+    EXPECT_EQ(all.result.unreadableTags, kFolders * 3u);
+    // Every song but the broken ones, and the hidden one, whose ID3v2 tag is read (only ID3v1
+    // passes hidden files by).
+    EXPECT_EQ(rowsWithTags, kFolders * 11u);
 }
 
 TEST(AudioTagScanTest, TheChoiceIsNotedInTheRootCommentAndReadBack) {

@@ -1,3 +1,4 @@
+#include "core/base/FileBytes.h"
 #include "core/scan/clsMP3.h"
 #include "support/Id3v1Tag.h"
 #include "support/TempFolder.h"
@@ -9,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -180,6 +182,32 @@ TEST_F(Mp3TagTest, EachFileStartsFromBlankFields) {
     reader.SetFilename(untagged);
     EXPECT_EQ(reader.Filename(), untagged);
     ExpectNoTag(reader);
+}
+
+TEST_F(Mp3TagTest, AFileReadOpenGivesWhatItsNameGives) {
+    const std::string tag = MakeTag({"Title", "Artist", "Album", "2000", "Comment", 17});
+    const std::vector<fs::path> files{
+        WriteTagged("tagged.mp3", {"Píseň", "Kůň", "", "1999", "Komentář", 67}),
+        Write("exact.mp3", tag),
+        Write("short.mp3", tag.substr(0, 127)),
+        Write("empty.mp3", ""),
+        Write("notag.mp3", std::string(1000, 'x')),
+        WriteTagged(".hidden.mp3", {"Title", "Artist", "Album", "2000", "Comment", 17}),
+    };
+    const auto fields = [](const clsMP3& reader) {
+        return std::vector<std::string>{reader.Title(),   reader.Artist(), reader.Album(),
+                                        reader.Comment(), reader.Year(),   reader.Genre()};
+    };
+    for (const fs::path& file : files) {
+        const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        clsMP3 open;
+        open.SetOpenFile(fd.get(), fs::file_size(file), file);
+        EXPECT_EQ(fields(open), fields(Read(file))) << file;
+        EXPECT_EQ(open.Filename(), file);
+    }
+    clsMP3 none;
+    none.SetOpenFile(-1, 1000, folder_ / "missing.mp3");
+    ExpectNoTag(none);
 }
 
 TEST(Mp3Tag, NoFileSetGivesBlankFields) {
