@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks of the windows share: the main window's context over a given data home,
-// the window started and a record chosen in it, the clock, and running on the offscreen platform
+// the window started and a record chosen in it, the clock and the stalls of the window's thread,
+// and running on the offscreen platform
 // unless another one is asked for.
 
 #include "gui/app/Form1.h"
@@ -13,7 +14,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -39,6 +42,29 @@ using Clock = std::chrono::steady_clock;
 inline double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The longest the window's thread did not get to a timer ticking every `tick` while the watch
+// lives, the gap still open included.
+class StallWatch final {
+  public:
+    explicit StallWatch(std::chrono::milliseconds tick) {
+        tick_.setInterval(tick);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, SecondsSince(last_));
+            last_ = Clock::now();
+        });
+        last_ = Clock::now();
+        tick_.start();
+    }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+    double LongestSeconds() const { return std::max(longest_, SecondsSince(last_)); }
+
+  private:
+    QTimer tick_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
 
 // The main window started and shown as the settings have it; none, told on stderr in the name of
 // `bench`, when it did not start.

@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -37,24 +36,6 @@
 
 namespace kartotex {
 namespace {
-
-// The longest time between two ticks of a 10 ms timer of the window's thread.
-class StallWatch final {
-  public:
-    StallWatch() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
-        sinceTick_.start();
-        timer_.start();
-    }
-    double LongestSeconds() const { return static_cast<double>(longest_) / 1000.0; }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer sinceTick_;
-    qint64 longest_ = 0;
-};
 
 int Run(int argc, char** argv) {
     if (argc != 4 || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--home")) {
@@ -75,7 +56,7 @@ int Run(int argc, char** argv) {
     auto* list = index->findChild<QTreeView*>(QStringLiteral("lstSeznam"));
     ResetPeakMemory();
     const long baseKilobytes = StatusKilobytes("VmRSS:");
-    StallWatch stalls;
+    const StallWatch stalls(std::chrono::milliseconds(10));
     Clock::time_point start = Clock::now();
     window->Actions().mnuDictionary->trigger();
     WaitForPaint(list->viewport());

@@ -71,19 +71,14 @@ ResultsFigures FillResultsList(Form1& window) {
     results->show();
     QEventLoop loop;
     QObject::connect(results, &FindResultsWindow::SearchEnded, &loop, &QEventLoop::quit);
-    QTimer tick;
-    tick.setInterval(10);
-    Clock::time_point lastTick = Clock::now();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        figures.stallSeconds = std::max(figures.stallSeconds, SecondsSince(lastTick));
-        lastTick = Clock::now();
-    });
-    const Clock::time_point start = Clock::now();
-    tick.start();
-    results->Start(window.Catalogue().Paths(), FindQuery{});
-    loop.exec();
-    figures.seconds = SecondsSince(start);
-    tick.stop();
+    {
+        const StallWatch stalls(std::chrono::milliseconds(10));
+        const Clock::time_point start = Clock::now();
+        results->Start(window.Catalogue().Paths(), FindQuery{});
+        loop.exec();
+        figures.seconds = SecondsSince(start);
+        figures.stallSeconds = stalls.LongestSeconds();
+    }
     FindResultsModel* model = results->Results();
     figures.hits = model->rowCount();
     for (int column = 0; column < model->columnCount(); ++column) {

@@ -52,26 +52,6 @@ namespace {
 
 constexpr int kFirstHits = 1000;
 
-// The longest the window's thread did not get to a 1 ms timer while it runs.
-class StallWatch {
-  public:
-    StallWatch() {
-        tick_.setInterval(1);
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, SecondsSince(last_));
-            last_ = Clock::now();
-        });
-        last_ = Clock::now();
-        tick_.start();
-    }
-    double Longest() const { return std::max(longest_, SecondsSince(last_)); }
-
-  private:
-    QTimer tick_;
-    Clock::time_point last_;
-    double longest_ = 0;
-};
-
 struct QueryFigures {
     std::optional<double> firstHitsSeconds;
     double seconds = 0;
@@ -87,7 +67,7 @@ QueryFigures TypeQuery(Form1& window, const QString& word) {
     emit field->textEdited(word);
     pause->stop();
     QueryFigures figures;
-    const StallWatch stalls;
+    const StallWatch stalls(std::chrono::milliseconds(1));
     const Clock::time_point start = Clock::now();
     QMetaObject::invokeMethod(pause, "timeout");
     FindResultsWindow* results = window.QuerySearch().Results();
@@ -119,7 +99,7 @@ QueryFigures TypeQuery(Form1& window, const QString& word) {
     QObject::connect(results, &FindResultsWindow::SearchEnded, &loop, &QEventLoop::quit);
     loop.exec();
     figures.seconds = SecondsSince(start);
-    figures.stallSeconds = stalls.Longest();
+    figures.stallSeconds = stalls.LongestSeconds();
     figures.hits = model->rowCount();
     // The last batch is painted after the end when the list had fewer rows before it.
     if (!figures.firstHitsSeconds && figures.hits >= kFirstHits) {
@@ -232,12 +212,12 @@ int Run(int argc, char** argv) {
     }
     QEventLoop loop;
     QObject::connect(keeper, &SearchIndexKeeper::Settled, &loop, &QEventLoop::quit);
-    const StallWatch stalls;
+    const StallWatch stalls(std::chrono::milliseconds(1));
     const Clock::time_point updating = Clock::now();
     window->Catalogue().LoadCdList();
     loop.exec();
     const double updateSeconds = SecondsSince(updating);
-    const double updateStall = stalls.Longest();
+    const double updateStall = stalls.LongestSeconds();
     const SearchIndexStatus status = ReadSearchIndexStatus(paths);
     if (status.state != SearchIndexState::Current) {
         std::fprintf(stderr, "window_search_bench: the index was not brought up to date\n");
