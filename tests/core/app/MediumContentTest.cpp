@@ -135,13 +135,16 @@ TEST_F(MediumContentTest, TheCheckOfAMediumTellsWhatChanged) {
     };
     Store(true);
     const std::filesystem::path pristine = folder_.path() / "pristine";
-    std::filesystem::copy(medium_, pristine, std::filesystem::copy_options::recursive);
+    // Each copy keeps the times of the files the record was scanned from; one made later would
+    // differ from them once a second has passed.
+    const auto copyKeepingTimes = [](const std::filesystem::path& from,
+                                     const std::filesystem::path& to) {
+        return std::system(("cp -a '" + from.string() + "' '" + to.string() + "'").c_str());
+    };
+    ASSERT_EQ(copyKeepingTimes(medium_, pristine), 0);
     for (const VerifyCase& c : cases) {
         std::filesystem::remove_all(medium_);
-        ASSERT_EQ(
-            std::system(("cp -a '" + pristine.string() + "' '" + medium_.string() + "'").c_str()),
-            0);
-        // The copy keeps the times of the files the record was scanned from.
+        ASSERT_EQ(copyKeepingTimes(pristine, medium_), 0);
         c.change(medium_);
         const MediumCheck check = VerifyMedium(paths_, entry_, record_, medium_.string());
         ASSERT_TRUE(check.outcome.ok) << c.what;
