@@ -1,75 +1,83 @@
 #include "core/app/CompareFiles.h"
 
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include "core/base/HashedRows.h"
+
+#include <functional>
 
 namespace kartotex {
 namespace {
 
-struct ContentHash {
-    std::size_t operator()(const ContentFingerprint& content) const {
-        return static_cast<std::size_t>(content.low ^ (content.high * 0x9e3779b97f4a7c15ULL));
-    }
-};
+std::uint64_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>()(text);
+}
+
+std::uint64_t HashOf(const ContentFingerprint& content) {
+    return content.low ^ (content.high * 0x9e3779b97f4a7c15ULL);
+}
 
 std::string_view NameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-struct NameAndSize {
-    std::string_view name;
-    std::uint64_t size = 0;
-    bool operator==(const NameAndSize&) const = default;
-};
+std::uint64_t NameAndSizeHash(std::string_view path, std::uint64_t size) {
+    return HashOf(NameOf(path)) ^ (size * 0x9e3779b97f4a7c15ULL);
+}
 
-struct NameAndSizeHash {
-    std::size_t operator()(const NameAndSize& key) const {
-        return std::hash<std::string_view>()(key.name) ^ (key.size * 0x9e3779b97f4a7c15ULL);
-    }
-};
-
-// One side's files found by content, by path and by name and size.
+// One side's files found by content, by path and by name and size. The tables by path and by
+// name are built on the first lookup: where every file is found by its content, none is.
 class SideIndex final {
   public:
-    explicit SideIndex(const std::vector<ComparedFile>& files) {
-        byPath_.reserve(files.size());
-        byName_.reserve(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const ComparedFile& file = files[i];
-            byPath_.emplace(file.path, i);
-            byName_.emplace(NameAndSize{NameOf(file.path), file.size}, i);
-            if (file.content) {
-                contents_.insert(*file.content);
+    explicit SideIndex(const std::vector<ComparedFile>& files)
+        : files_(files), contents_(files.size()) {
+        for (std::uint32_t i = 0; i < files.size(); ++i) {
+            if (files[i].content) {
+                contents_.Add(HashOf(*files[i].content), i);
             }
         }
     }
 
-    bool Holds(const ContentFingerprint& content) const { return contents_.contains(content); }
+    bool Holds(const ContentFingerprint& content) const {
+        return contents_
+            .Find(HashOf(content), [&](std::uint32_t i) { return *files_[i].content == content; })
+            .has_value();
+    }
 
     std::optional<std::size_t> AtPath(std::string_view path) const {
-        const auto found = byPath_.find(path);
-        return found == byPath_.end() ? std::nullopt : std::optional(found->second);
+        if (!byPath_) {
+            byPath_ = Indexed([](const ComparedFile& file) { return HashOf(file.path); });
+        }
+        return byPath_->Find(HashOf(path), [&](std::uint32_t i) { return files_[i].path == path; });
     }
 
-    // A file of that name and size that, with `content`, is not told apart by fingerprints.
-    std::optional<std::size_t> Namesake(const std::vector<ComparedFile>& files,
-                                        std::string_view path, std::uint64_t size,
+    // The first file of that name and size that, with `content`, is not told apart by
+    // fingerprints.
+    std::optional<std::size_t> Namesake(std::string_view path, std::uint64_t size,
                                         const std::optional<ContentFingerprint>& content) const {
-        const auto [first, last] = byName_.equal_range(NameAndSize{NameOf(path), size});
-        for (auto it = first; it != last; ++it) {
-            if (!content || !files[it->second].content) {
-                return it->second;
-            }
+        if (!byName_) {
+            byName_ = Indexed(
+                [](const ComparedFile& file) { return NameAndSizeHash(file.path, file.size); });
         }
-        return std::nullopt;
+        const std::string_view name = NameOf(path);
+        return byName_->Find(NameAndSizeHash(path, size), [&](std::uint32_t i) {
+            const ComparedFile& file = files_[i];
+            return file.size == size && NameOf(file.path) == name && (!content || !file.content);
+        });
     }
 
   private:
-    std::unordered_set<ContentFingerprint, ContentHash> contents_;
-    std::unordered_map<std::string_view, std::size_t> byPath_;
-    std::unordered_multimap<NameAndSize, std::size_t, NameAndSizeHash> byName_;
+    template <typename Hash> HashedRows Indexed(const Hash& hash) const {
+        HashedRows rows(files_.size());
+        for (std::uint32_t i = 0; i < files_.size(); ++i) {
+            rows.Add(hash(files_[i]), i);
+        }
+        return rows;
+    }
+
+    const std::vector<ComparedFile>& files_;
+    HashedRows contents_;
+    mutable std::optional<HashedRows> byPath_;
+    mutable std::optional<HashedRows> byName_;
 };
 
 } // namespace
@@ -92,18 +100,19 @@ Comparison CompareFiles(const std::vector<ComparedFile>& a, const std::vector<Co
                 ++comparison.sameByNameAndSize;
             } else {
                 comparison.different.push_back(
-                    {file.path, byContent ? JudgedBy::Content : JudgedBy::NameAndSize});
+                    {std::string(file.path),
+                     byContent ? JudgedBy::Content : JudgedBy::NameAndSize});
             }
             continue;
         }
         if (const std::optional<std::size_t> namesake =
-                inB.Namesake(b, file.path, file.size, file.content)) {
+                inB.Namesake(file.path, file.size, file.content)) {
             bMet[*namesake] = true;
             ++comparison.sameByNameAndSize;
             continue;
         }
         comparison.onlyInA.push_back(
-            {file.path, file.content ? JudgedBy::Content : JudgedBy::NameAndSize});
+            {std::string(file.path), file.content ? JudgedBy::Content : JudgedBy::NameAndSize});
     }
     for (std::size_t i = 0; i < b.size(); ++i) {
         const ComparedFile& file = b[i];
@@ -111,10 +120,10 @@ Comparison CompareFiles(const std::vector<ComparedFile>& a, const std::vector<Co
         const std::optional<std::size_t> there = inA.AtPath(file.path);
         const bool met = bMet[i] || (file.content && inA.Holds(*file.content)) ||
                          (there && !(file.content && a[*there].content)) ||
-                         (!there && inA.Namesake(a, file.path, file.size, file.content));
+                         (!there && inA.Namesake(file.path, file.size, file.content));
         if (!met) {
             comparison.onlyInB.push_back(
-                {file.path, file.content ? JudgedBy::Content : JudgedBy::NameAndSize});
+                {std::string(file.path), file.content ? JudgedBy::Content : JudgedBy::NameAndSize});
         }
     }
     return comparison;

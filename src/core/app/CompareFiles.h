@@ -3,19 +3,20 @@
 // only B has, and which both have with other contents. Two files are the same content when both
 // have fingerprints and they are equal, wherever each lies; where either lacks one, a file of
 // the same path, or else of the same name, with the same size counts as the same (a guess, and
-// marked as one). Each side is indexed by hash maps, so the cost grows with the files.
+// marked as one). Each side is indexed by flat tables of hashes, so the cost grows with the files.
 
 #include "core/content/ContentFingerprint.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartotex {
 
 struct ComparedFile {
-    std::string path; // under its root, folders joined by "/"
+    std::string_view path; // under its root, folders joined by "/"; held by the side's owner
     std::uint64_t size = 0;
     std::optional<ContentFingerprint> content;
 };

@@ -5,39 +5,43 @@
 #include "core/companion/CompanionStore.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanRun.h"
+#include "core/store/PathUnderRoot.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kartotex {
 namespace {
 
-std::vector<ComparedFile> FilesOf(const ItemTable& items, const ItemExtrasByPath& extras) {
-    std::vector<ComparedFile> files;
+// The side's files with their paths under the root, laid in one block of text that the side
+// keeps; `contentOf(row, path)` tells the fingerprint of each.
+template <typename ContentOf>
+void TakeFiles(const ItemTable& items, const ContentOf& contentOf, CompareSide& side) {
+    const std::vector<std::uint32_t> rows = FileRows(items);
     const std::string_view rootLocation = items[0].location();
-    for (const std::uint32_t row : FileRows(items)) {
+    auto text = std::make_unique<std::string>();
+    std::vector<std::size_t> ends;
+    ends.reserve(rows.size());
+    std::string_view location;
+    std::string folder;
+    for (const std::uint32_t row : rows) {
         const ItemView item = items[row];
-        ComparedFile& file = files.emplace_back(
-            ComparedFile{ItemExtrasPath(item, rootLocation), item.size(), std::nullopt});
-        const auto found = extras.find(file.path);
-        if (found != extras.end() && ExtrasFitItem(found->second, item)) {
-            file.content = found->second.content;
+        // A folder's files follow one another: its path under the root is built once.
+        if (ends.empty() || item.location() != location) {
+            location = item.location();
+            folder = FolderUnderRoot(location, rootLocation);
         }
+        AppendPathUnderRoot(*text, folder, item.actualName());
+        ends.push_back(text->size());
     }
-    return files;
-}
-
-std::vector<ComparedFile> FilesOf(const ItemTable& items, const std::vector<RowFingerprint>& read) {
-    std::vector<std::optional<ContentFingerprint>> byRow(items.ItemCount());
-    for (const RowFingerprint& taken : read) {
-        byRow[taken.row] = taken.content;
+    side.files.reserve(rows.size());
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view path = std::string_view(*text).substr(begin, ends[i] - begin);
+        begin = ends[i];
+        side.files.push_back({path, items[rows[i]].size(), contentOf(rows[i], path)});
     }
-    std::vector<ComparedFile> files;
-    const std::string_view rootLocation = items[0].location();
-    for (const std::uint32_t row : FileRows(items)) {
-        const ItemView item = items[row];
-        files.push_back({ItemExtrasPath(item, rootLocation), item.size(), byRow[row]});
-    }
-    return files;
+    side.pathText = std::move(text);
 }
 
 } // namespace
@@ -57,7 +61,13 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const std::string& name
         side.outcome = LoadRecord(paths, entry, FileTypeTable{}, record);
         side.shown = entry.name;
         if (record.items.ItemCount() > 0) {
-            side.files = FilesOf(record.items, ReadItemExtras(paths, entry));
+            const KeptContents kept = ReadKeptContents(paths, entry);
+            TakeFiles(
+                record.items,
+                [&](std::uint32_t row, std::string_view path) {
+                    return kept.ContentOf(path, record.items[row]);
+                },
+                side);
         }
         return side;
     }
@@ -77,7 +87,13 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const std::string& name
     }
     side.outcome = Outcome::Success();
     side.shown = place;
-    side.files = FilesOf(scanned.record.items, scanned.fingerprints);
+    std::vector<std::optional<ContentFingerprint>> byRow(scanned.record.items.ItemCount());
+    for (const RowFingerprint& taken : scanned.fingerprints) {
+        byRow[taken.row] = taken.content;
+    }
+    TakeFiles(
+        scanned.record.items,
+        [&](std::uint32_t row, std::string_view /*path*/) { return byRow[row]; }, side);
     side.problems = scanned.unfingerprinted;
     return side;
 }

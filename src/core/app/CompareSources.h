@@ -8,6 +8,7 @@
 #include "core/store/Catalogue.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct CompareSide {
     Outcome outcome;   // not ok: neither a record nor a folder that can be read
     std::string shown; // the record's name, or the folder
     std::vector<ComparedFile> files;
-    std::vector<FileProblem> problems; // files of a folder that could not be read
+    std::unique_ptr<const std::string> pathText; // the files' paths lie in it
+    std::vector<FileProblem> problems;           // files of a folder that could not be read
 };
 
 // The stored record of exactly that name, else the folder at `place` (the same word as an

@@ -474,19 +474,39 @@ CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePat
     return CompanionChange(lock, paths).Settle();
 }
 
-ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry) {
-    ItemExtrasByPath rows;
-    OpenedCompanion opened = OpenCompanionToRead(paths);
+namespace {
+
+// The key of the listed record's item rows, when the database is sound and holds some.
+std::optional<std::int64_t> ItemsKeyToRead(OpenedCompanion& opened, const CataloguePaths& paths,
+                                           const CdEntry& entry) {
     if (opened.state != CompanionState::Sound) {
-        return rows;
+        return std::nullopt;
     }
     const std::optional<BlockFingerprint> fingerprint = FingerprintIn(paths, entry);
     const std::optional<std::int64_t> row =
         fingerprint ? RowOf(*opened.db, entry.name, *fingerprint) : std::nullopt;
     bool read = false;
-    const std::optional<std::int64_t> key = row ? ItemsKeyOf(*opened.db, *row, read) : std::nullopt;
+    return row ? ItemsKeyOf(*opened.db, *row, read) : std::nullopt;
+}
+
+} // namespace
+
+ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry) {
+    ItemExtrasByPath rows;
+    OpenedCompanion opened = OpenCompanionToRead(paths);
+    const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
     if (key && !ReadItemRows(*opened.db, *key, rows)) {
         rows.clear();
+    }
+    return rows;
+}
+
+KeptContents ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry) {
+    KeptContents rows;
+    OpenedCompanion opened = OpenCompanionToRead(paths);
+    const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
+    if (key && !ReadContentRows(*opened.db, *key, rows)) {
+        return {};
     }
     return rows;
 }

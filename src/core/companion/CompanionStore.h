@@ -8,6 +8,7 @@
 // database means no extras; one that cannot be used never stops the catalogue.
 
 #include "core/companion/ItemExtras.h"
+#include "core/companion/KeptContents.h"
 #include "core/companion/RecordExtras.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CatalogueLock.h"
@@ -103,6 +104,9 @@ CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePat
 // The extras of the items of the listed record, by path; empty when it has none or the
 // database is missing or cannot be read.
 ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry);
+// The fingerprints kept for the items of the listed record; none when the database is missing
+// or cannot be read.
+KeptContents ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry);
 
 // Adds or replaces extras of the items of the listed record in one transaction, between
 // changes: the record's row in effect takes them (a record without extras of its own yet gets

@@ -16,7 +16,11 @@ std::optional<std::int64_t> Stored(const std::optional<ContentFingerprint>& cont
 } // namespace
 
 bool ExtrasFitItem(const ItemExtras& extras, const ItemView& item) {
-    return extras.size == item.size() && extras.modified == item.modified();
+    return ExtrasFitItem(extras.size, extras.modified, item);
+}
+
+bool ExtrasFitItem(std::uint64_t size, std::string_view modified, const ItemView& item) {
+    return size == item.size() && modified == item.modified();
 }
 
 std::string ItemExtrasPath(const ItemView& item, std::string_view rootLocation) {
@@ -75,6 +79,20 @@ bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows) 
         std::string path = row.path;
         rows.insert_or_assign(std::move(path), std::move(row));
     }
+    return !read.failed();
+}
+
+bool ReadContentRows(SqliteDatabase& db, std::int64_t key, KeptContents& rows) {
+    SqliteStatement read =
+        db.Prepare("SELECT path, size, modified, content_high, content_low FROM item_extras "
+                   "WHERE items_key = ?1 AND content_high IS NOT NULL AND content_low IS NOT NULL");
+    read.Bind(1, key);
+    while (read.NextRow()) {
+        rows.Add(read.TextView(0), static_cast<std::uint64_t>(read.Integer(1)), read.TextView(2),
+                 ContentFingerprint{static_cast<std::uint64_t>(read.Integer(3)),
+                                    static_cast<std::uint64_t>(read.Integer(4))});
+    }
+    rows.Index();
     return !read.failed();
 }
 

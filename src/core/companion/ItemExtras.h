@@ -25,6 +25,7 @@ struct ItemExtras {
 
 // The row's extras when the item still has the size and modification text they were taken for.
 bool ExtrasFitItem(const ItemExtras& extras, const ItemView& item);
+bool ExtrasFitItem(std::uint64_t size, std::string_view modified, const ItemView& item);
 
 // What a change does to the extras of its record's items.
 struct ItemExtrasEdits {

@@ -3,6 +3,7 @@
 // edited in a change and dropped once no record's row names them.
 
 #include "core/companion/ItemExtras.h"
+#include "core/companion/KeptContents.h"
 #include "core/companion/SqliteDatabase.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 namespace kartotex {
 
 bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows);
+// The rows of the key that hold a fingerprint.
+bool ReadContentRows(SqliteDatabase& db, std::int64_t key, KeptContents& rows);
 
 // Drops, moves and adds rows of the key. A row added for an item whose size or modification
 // text differ from the row's replaces the whole row: it describes another file.

@@ -146,9 +146,14 @@ std::optional<std::int64_t> SqliteStatement::OptionalInteger(int column) const {
 }
 
 std::string SqliteStatement::Text(int column) const {
+    return std::string(TextView(column));
+}
+
+std::string_view SqliteStatement::TextView(int column) const {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     const int size = sqlite3_column_bytes(statement_, column);
-    return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
+    return bytes == nullptr ? std::string_view()
+                            : std::string_view(bytes, static_cast<std::size_t>(size));
 }
 
 } // namespace kartotex

@@ -91,6 +91,8 @@ class SqliteStatement final {
     std::int64_t Integer(int column) const;
     std::optional<std::int64_t> OptionalInteger(int column) const;
     std::string Text(int column) const;
+    // The text's bytes where SQLite holds them: good until the statement steps or resets.
+    std::string_view TextView(int column) const;
 
   private:
     SqliteDatabase& db_;

@@ -17,10 +17,17 @@ std::string FolderUnderRoot(std::string_view location, std::string_view rootLoca
 
 std::string PathUnderRoot(std::string_view location, std::string_view actualName,
                           std::string_view rootLocation) {
-    std::string path = FolderUnderRoot(location, rootLocation);
-    path += path.empty() ? "" : "/";
-    path += actualName;
+    const std::string folder = FolderUnderRoot(location, rootLocation);
+    std::string path;
+    path.reserve(folder.size() + 1 + actualName.size());
+    AppendPathUnderRoot(path, folder, actualName);
     return path;
+}
+
+void AppendPathUnderRoot(std::string& path, std::string_view folder, std::string_view actualName) {
+    path += folder;
+    path += folder.empty() ? "" : "/";
+    path += actualName;
 }
 
 } // namespace kartotex

@@ -14,4 +14,7 @@ std::string FolderUnderRoot(std::string_view location, std::string_view rootLoca
 std::string PathUnderRoot(std::string_view location, std::string_view actualName,
                           std::string_view rootLocation);
 
+// Appends to `path` the path of an item of that folder under the root (FolderUnderRoot).
+void AppendPathUnderRoot(std::string& path, std::string_view folder, std::string_view actualName);
+
 } // namespace kartotex

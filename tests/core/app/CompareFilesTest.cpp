@@ -8,7 +8,7 @@
 namespace kartotex {
 namespace {
 
-ComparedFile File(const std::string& path, std::uint64_t size, std::uint64_t content = 0) {
+ComparedFile File(const char* path, std::uint64_t size, std::uint64_t content = 0) {
     return {path, size,
             content == 0 ? std::nullopt : std::optional(ContentFingerprint{content, content})};
 }
@@ -48,6 +48,14 @@ TEST(CompareFiles, TellsWhatOfAIsNotInB) {
          "-x/a/c +y/a/c not all"},
         {"missing in B", {File("a", 5), File("b", 7, 4)}, {}, "-a/n -b/c not all"},
         {"only in B", {}, {File("a", 5), File("b", 7, 4)}, "+a/n +b/c all"},
+        {"a path that begins others",
+         {File("d/b", 5)},
+         {File("d/bb", 5), File("d/b/b2", 5), File("d/b2", 5)},
+         "-d/b/n +d/bb/n +d/b/b2/n +d/b2/n not all"},
+        {"namesakes of one size in several folders, one met by content",
+         {File("x/a", 5, 1), File("y/a", 5)},
+         {File("z/a", 5, 1), File("w/a", 5, 2)},
+         "all"},
         {"content went elsewhere, new content at its path",
          {File("a", 5, 1)},
          {File("a", 5, 2), File("z", 5, 1)},

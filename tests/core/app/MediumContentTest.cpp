@@ -1,7 +1,9 @@
 // The fingerprints of a stored record's files read from its medium: a run that was cut short is
 // resumed by reading only the files still missing; the check of a medium tells, case by case, a
 // file whose content changed while its size and date stayed, a changed, a missing and a new one.
+// A record compared with its medium meets each file by the fingerprint kept for it.
 
+#include "core/app/CompareSources.h"
 #include "core/app/RecordFingerprints.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/app/VerifyMedium.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -150,6 +153,44 @@ TEST_F(MediumContentTest, TheCheckOfAMediumTellsWhatChanged) {
         ASSERT_TRUE(check.outcome.ok) << c.what;
         EXPECT_EQ(Found(check), c.expected) << c.what;
     }
+}
+
+// "path=high " for each file, in the side's order, "-" where it has no fingerprint.
+std::string Contents(const std::vector<ComparedFile>& files) {
+    std::string text;
+    for (const ComparedFile& file : files) {
+        text += std::string(file.path) + "=" +
+                (file.content ? std::to_string(file.content->high) : "-") + " ";
+    }
+    return text;
+}
+
+TEST_F(MediumContentTest, ARecordComparedWithItsMediumMeetsEachFileByItsKeptFingerprint) {
+    // Namesakes of one size in other folders, and paths that begin others.
+    Write(medium_ / "dd" / "b.bin", "BBBB");
+    Write(medium_ / "d" / "b.bin2", "bbbb");
+    Write(medium_ / "d" / "bb" / "b.bin", "bbbb");
+    Store(true);
+    const CompareSide stored = ReadCompareSide(paths_, "R", "/nonexistent/R");
+    CompareSide read = ReadCompareSide(paths_, medium_.string(), medium_.string());
+    ASSERT_TRUE(stored.outcome.ok && read.outcome.ok);
+    ASSERT_EQ(stored.files.size(), 7U);
+    const auto byPath = [](const ComparedFile& x, const ComparedFile& y) {
+        return x.path < y.path;
+    };
+    std::sort(read.files.begin(), read.files.end(), byPath);
+    std::vector<ComparedFile> sorted = stored.files;
+    std::sort(sorted.begin(), sorted.end(), byPath);
+    EXPECT_EQ(Contents(sorted), Contents(read.files));
+    EXPECT_EQ(Contents(sorted).find('-'), std::string::npos) << Contents(sorted);
+    EXPECT_EQ(CompareFiles(stored.files, read.files).sameByContent, 7U);
+
+    Damage(medium_ / "dd" / "b.bin");
+    const CompareSide damaged = ReadCompareSide(paths_, medium_.string(), medium_.string());
+    const Comparison comparison = CompareFiles(stored.files, damaged.files);
+    ASSERT_EQ(comparison.different.size(), 1U);
+    EXPECT_EQ(comparison.different[0].path, "dd/b.bin");
+    EXPECT_TRUE(comparison.onlyInA.empty() && comparison.onlyInB.empty());
 }
 
 } // namespace
