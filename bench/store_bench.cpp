@@ -317,35 +317,45 @@ BENCHMARK(BM_SaveInPlaceWithExtras)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// Stores `records` records (the first, "Hudba", of `firstItems` items, the others small), each
+// with extras when `withExtras`.
+bool StoreRecords(const CataloguePaths& paths, int records, std::size_t firstItems,
+                  bool withExtras) {
+    const ItemTable small = GenerateRecord(20);
+    {
+        const CatalogueLock lock(paths);
+        StoreNewRecord(lock, paths, "Hudba", GenerateRecord(firstItems));
+        for (int i = 1; i < records; ++i) {
+            StoreNewRecord(lock, paths, "Záznam " + std::to_string(i), small);
+        }
+    }
+    if (!withExtras) {
+        return true;
+    }
+    std::vector<ExtrasChange> changes;
+    for (const CdEntry& entry : ReadRecordList(paths).entries) {
+        changes.push_back({std::nullopt, entry.name, ExtrasOf(entry.name)});
+    }
+    const CatalogueLock lock(paths);
+    return WritePendingExtras(lock, paths, changes).state == CompanionState::Sound &&
+           SettlePendingExtras(lock, paths).state == CompanionState::Sound;
+}
+
+constexpr int kStartUpRecords = 10000;
+
 // The start-up's work on the catalogue (PrepareCatalogue, then the record list read and the first
-// record loaded) with 10,000 stored records, without a companion database and with extras for
-// every record.
+// record loaded with its extras, as the window shows it) with 10,000 stored records, without a
+// companion database and with extras for every record.
 void BM_StartUpWithExtras(benchmark::State& state) {
-    constexpr int kRecords = 10000;
     BenchFolder plainFolder;
     BenchFolder extrasFolder;
     const CataloguePaths plain = plainFolder.Catalogue();
     const CataloguePaths withExtras = extrasFolder.Catalogue();
-    const ItemTable small = GenerateRecord(20);
-    std::vector<ExtrasChange> changes;
-    for (const CataloguePaths* paths : {&plain, &withExtras}) {
-        const CatalogueLock lock(*paths);
-        StoreNewRecord(lock, *paths, "Hudba",
-                       GenerateRecord(static_cast<std::size_t>(state.range(0))));
-        for (int i = 1; i < kRecords; ++i) {
-            StoreNewRecord(lock, *paths, "Záznam " + std::to_string(i), small);
-        }
-    }
-    for (const CdEntry& entry : ReadRecordList(withExtras).entries) {
-        changes.push_back({std::nullopt, entry.name, ExtrasOf(entry.name)});
-    }
-    {
-        const CatalogueLock lock(withExtras);
-        if (WritePendingExtras(lock, withExtras, changes).state != CompanionState::Sound ||
-            SettlePendingExtras(lock, withExtras).state != CompanionState::Sound) {
-            state.SkipWithError("the extras were not stored");
-            return;
-        }
+    const auto firstItems = static_cast<std::size_t>(state.range(0));
+    if (!StoreRecords(plain, kStartUpRecords, firstItems, false) ||
+        !StoreRecords(withExtras, kStartUpRecords, firstItems, true)) {
+        state.SkipWithError("the extras were not stored");
+        return;
     }
     const FileTypeTable types = Types();
     const auto startUp = [&](const CataloguePaths& paths) {
@@ -355,7 +365,8 @@ void BM_StartUpWithExtras(benchmark::State& state) {
         Record record;
         const bool loaded =
             !list.entries.empty() && LoadRecord(paths, list.entries.front(), types, record).ok;
-        if (!prepared || !loaded) {
+        const bool extras = loaded && ReadExtrasOf(paths, list.entries.front()).has_value();
+        if (!prepared || !loaded || extras != (&paths == &withExtras)) {
             state.SkipWithError("start-up failed");
         }
         return Seconds(std::chrono::steady_clock::now() - start);
@@ -379,6 +390,27 @@ BENCHMARK(BM_StartUpWithExtras)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
+
+// The companion's own part of a start-up with 10,000 records with extras: the check for what
+// an interrupted change left pending, and the first record's extras read. It is processor work
+// mostly, which a busy machine's disk does not blur.
+void BM_CompanionAtStartUp(benchmark::State& state) {
+    BenchFolder folder;
+    const CataloguePaths paths = folder.Catalogue();
+    if (!StoreRecords(paths, kStartUpRecords, 1000, true)) {
+        state.SkipWithError("the extras were not stored");
+        return;
+    }
+    const CdEntry first = ReadRecordList(paths).entries.front();
+    for (auto _ : state) {
+        const bool prepared =
+            PrepareCompanion(CatalogueLock(paths), paths) == CompanionState::Sound;
+        if (!prepared || !ReadExtrasOf(paths, first)) {
+            state.SkipWithError("start-up failed");
+        }
+    }
+}
+BENCHMARK(BM_CompanionAtStartUp)->Unit(benchmark::kMicrosecond);
 
 // `count` record names as users give them; with `awkward`, some begin with a character below
 // the digits, so that the names reading as 0 and the positive ones swap in both orders.

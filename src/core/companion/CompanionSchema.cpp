@@ -70,7 +70,16 @@ CREATE TABLE item_extras(
     PRIMARY KEY(items_key, path)) WITHOUT ROWID;
 )sql";
 
-constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags, kItemExtras};
+// Step 5: the rows a change has not settled yet, found without reading every row: each change
+// and each start-up looks for them, and there are seldom any. And the rows naming items' rows,
+// by that key: before a dropped row's items go, a row still naming them is looked for.
+constexpr const char* kUnsettledAndItemsKey = R"sql(
+CREATE INDEX record_extras_unsettled ON record_extras(state) WHERE state <> 0;
+CREATE INDEX record_extras_by_items_key ON record_extras(items_key) WHERE items_key IS NOT NULL;
+)sql";
+
+constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags, kItemExtras,
+                            kUnsettledAndItemsKey};
 
 } // namespace
 

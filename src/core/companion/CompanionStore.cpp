@@ -299,15 +299,22 @@ Settling SettleUnsettled(SqliteDatabase& db, const CataloguePaths& paths, bool& 
     return Settling::Done;
 }
 
-// A log this large is moved into the database at start-up; a smaller one is read with it, as
-// moving it costs more than every start reads.
-constexpr std::uintmax_t kLogToMove = 1 << 20;
+// The first connection of a process reads the whole log to find its pages, so a change moves a
+// log this long into the database before it writes (the log then starts anew), on the thread that
+// writes its pending rows while the catalogue's copies are written. A shorter one is read with
+// the database, as moving it costs more than the reads.
+constexpr std::uintmax_t kLogToMoveInChange = 256 << 10;
+// The start-up waits for the move, so it moves only a log that writes between changes left
+// longer still.
+constexpr std::uintmax_t kLogToMoveAtStartUp = 1 << 20;
 
-bool LogIsLarge(const CataloguePaths& paths) {
+// The connections that write cut the log back to what it holds when it starts anew, so its
+// length tells what a reader reads.
+bool LogIsLonger(const CataloguePaths& paths, std::uintmax_t bytes) {
     std::error_code error;
     const std::uintmax_t size =
         std::filesystem::file_size(paths.companion.string() + "-wal", error);
-    return !error && size >= kLogToMove;
+    return !error && size >= bytes;
 }
 
 } // namespace
@@ -414,6 +421,10 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
         return {opened_->state, opened_->failed};
     }
     SqliteDatabase& db = *opened_->db;
+    if (LogIsLonger(paths_, kLogToMoveInChange)) {
+        // A failed move loses nothing: the log stays and is read with the database.
+        (void)db.Run("PRAGMA wal_checkpoint(PASSIVE)");
+    }
     SqliteTransaction transaction(db);
     bool found = false;
     if (!transaction.begun()) {
@@ -436,6 +447,12 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
     if (!transaction.Commit()) {
         return Failure();
     }
+    // A commit that wrote rows flushed the log with it. Without one, the settling of an earlier
+    // change may still be in the log unflushed: should the disk lose it after this change took
+    // effect, its pending rows would be settled against this change's list instead of their own.
+    if (!found && !wrote && !db.FlushLog()) {
+        return Failure();
+    }
     nothingToSettle_ = !wrote;
     return {CompanionState::Sound, false};
 }
@@ -449,8 +466,8 @@ CompanionWrite CompanionChange::Settle() {
     }
     SqliteDatabase& db = *opened_->db;
     // The settling is not flushed on its own: what it decides follows from the pending rows and
-    // the list, both on the disk already, so a settling the disk lost is made again, the same,
-    // by the next change or the start-up; a later flush of the log takes it along.
+    // the list, both on the disk already, so a settling the disk lost is made again, the same, by
+    // the start-up. The next change flushes the log before it lets the list change.
     if (!db.Run("PRAGMA synchronous = NORMAL")) {
         return Failure();
     }
@@ -565,7 +582,7 @@ CompanionWrite WriteItemExtras(const CatalogueLock& /*held*/, const CataloguePat
 
 CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths) {
     const CompanionWrite settled = SettlePendingExtras(lock, paths);
-    if (settled.state != CompanionState::Sound || !LogIsLarge(paths)) {
+    if (settled.state != CompanionState::Sound || !LogIsLonger(paths, kLogToMoveAtStartUp)) {
         return settled.state;
     }
     // A failed checkpoint loses nothing: the log stays and is read with the database.

@@ -73,9 +73,10 @@ class CompanionChange final {
     CompanionChange& operator=(const CompanionChange&) = delete;
 
     // Settles what an earlier change left pending, then writes the extras of the changes' new
-    // state as pending rows and marks the rows they replace, in one flushed transaction. Creates
-    // the database only when a change brings extras. Writes nothing while rows of an earlier
-    // change stay pending (the list cannot be read).
+    // state as pending rows and marks the rows they replace, in one flushed transaction; the log
+    // is flushed even when nothing was written, so that no settling of an earlier change is lost
+    // once the list changes. Creates the database only when a change brings extras. Writes
+    // nothing while rows of an earlier change stay pending (the list cannot be read).
     CompanionWrite WritePending(const std::vector<ExtrasChange>& changes);
 
     // Settles every pending row against the list as it now is (the complete list copy an

@@ -65,6 +65,17 @@ std::int64_t SqliteDatabase::LastInsertedRow() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
+bool SqliteDatabase::FlushLog() {
+    sqlite3_file* log = nullptr;
+    if (!valid() || !Note(sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log))) {
+        return false;
+    }
+    if (log == nullptr || log->pMethods == nullptr) {
+        return true;
+    }
+    return Note(log->pMethods->xSync(log, SQLITE_SYNC_NORMAL));
+}
+
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
     begun_ = db_.Run("BEGIN IMMEDIATE");
     open_ = begun_;

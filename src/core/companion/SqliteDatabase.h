@@ -39,6 +39,9 @@ class SqliteDatabase final {
     // A statement ready for its parameters; check `valid()`.
     SqliteStatement Prepare(const char* statement);
     std::int64_t LastInsertedRow() const;
+    // Flushes the write-ahead log to the disk with every commit it holds, those made without a
+    // flush too; true when there is no log yet. False on a failure.
+    bool FlushLog();
 
   private:
     friend class SqliteStatement;

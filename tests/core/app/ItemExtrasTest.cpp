@@ -100,7 +100,9 @@ TEST_F(ItemExtrasTest, DoNotFitAnItemWhoseSizeOrDateChanged) {
 TEST_F(ItemExtrasTest, ADatabaseOfAnEarlierStepHasNoneUntilAChangeBringsItUpToDate) {
     {
         SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
-        ASSERT_TRUE(db.Run("DROP TABLE item_extras; ALTER TABLE record_extras DROP COLUMN "
+        ASSERT_TRUE(db.Run("DROP INDEX record_extras_unsettled; DROP INDEX "
+                           "record_extras_by_items_key; DROP TABLE item_extras; "
+                           "ALTER TABLE record_extras DROP COLUMN "
                            "items_key; ALTER TABLE record_extras DROP COLUMN scan_fingerprints; "
                            "PRAGMA user_version = 3"));
     }

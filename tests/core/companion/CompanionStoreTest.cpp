@@ -165,6 +165,26 @@ TEST_F(CompanionStoreTest, AStartUpWritesOnlyToMoveALargeLog) {
     EXPECT_EQ(Extras("B"), "b");
 }
 
+// Every process's first connection reads the whole log: a change moves a long one into the
+// database before it writes its pending rows, and the log starts anew, holding only this change.
+TEST_F(CompanionStoreTest, AChangeMovesALongLogIntoTheDatabase) {
+    StoreTwoRecords();
+    const std::filesystem::path log = paths_.companion.string() + "-wal";
+    {
+        SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
+        ASSERT_TRUE(db.Run("CREATE TABLE filler(x); INSERT INTO filler VALUES(zeroblob(2000000))"));
+    }
+    const std::uintmax_t longLog = std::filesystem::file_size(log);
+    ASSERT_GT(longLog, 2000000u);
+    ASSERT_EQ(Pending({{Entry("A"), "A", ExtrasLabelled("a2")}}).state, CompanionState::Sound);
+    EXPECT_LT(std::filesystem::file_size(log), longLog / 10);
+    WriteCatalogue({{"A", "a2"}, {"B", "b"}});
+    ASSERT_EQ(Settle().state, CompanionState::Sound);
+    EXPECT_EQ(Extras("A"), "a2");
+    EXPECT_EQ(Extras("B"), "b");
+    EXPECT_EQ(RowCount(), 2);
+}
+
 TEST_F(CompanionStoreTest, PendingExtrasOfAChangeThatDidNotHappenAreDropped) {
     WriteCatalogue({});
     ASSERT_EQ(Pending({{std::nullopt, "A", ExtrasLabelled("a")}}).state, CompanionState::Sound);
@@ -288,6 +308,8 @@ TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsIts
     StoreTwoRecords();
     {
         SqliteDatabase db(paths_.companion, SqliteDatabase::Access::ReadWrite, 0);
+        ASSERT_TRUE(db.Run("DROP INDEX record_extras_unsettled"));
+        ASSERT_TRUE(db.Run("DROP INDEX record_extras_by_items_key"));
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_archives"));
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_all_tags"));
         ASSERT_TRUE(db.Run("DROP TABLE item_extras"));
