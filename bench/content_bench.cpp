@@ -1,7 +1,8 @@
 // Speed of what reads the fingerprints of files' contents: the comparison of two stored records
 // of 1,000,000 items each with their fingerprints (both read from the catalogue and the
 // companion database, then compared), and the duplicates by content among 1,000,000 and
-// 10,000,000 files, whose time must grow as n log n.
+// 10,000,000 files, whose time must grow as n log n. With KARTOTEX_PROGRAM naming the program,
+// `kartotex compare A B` is timed on the same two records too (command_s, command_cpu_s).
 
 #include "BenchFolder.h"
 #include "core/app/CompareSources.h"
@@ -11,8 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace kartotex {
 namespace {
@@ -80,15 +85,33 @@ void BM_CompareTwoRecordsOf1M(benchmark::State& state) {
     }
     std::size_t onlyInA = 0;
     for (auto _ : state) {
-        const CompareSide a = ReadCompareSide(paths, "A", "/nonexistent/A");
-        const CompareSide b = ReadCompareSide(paths, "B", "/nonexistent/B");
-        const Comparison comparison = CompareFiles(a.files, b.files);
+        const std::array<CompareSide, 2> sides = ReadCompareSides(
+            paths, {CompareOperand{"A", "/nonexistent/A"}, CompareOperand{"B", "/nonexistent/B"}});
+        const Comparison comparison = CompareFiles(sides[0].files, sides[1].files);
         onlyInA = comparison.onlyInA.size() + comparison.different.size();
         benchmark::DoNotOptimize(onlyInA);
     }
     state.SetLabel("files of A not in B: " + std::to_string(onlyInA));
+    // The command that a user runs, on the same records: KARTOTEX_PROGRAM names it.
+    if (const char* program = std::getenv("KARTOTEX_PROGRAM")) {
+        const std::string command =
+            std::string(program) + " --home '" + home.path().string() + "' compare A B >/dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        struct rusage children {};
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        state.counters["command_s"] = took.count();
+        state.counters["command_cpu_s"] =
+            static_cast<double>(children.ru_utime.tv_sec + children.ru_stime.tv_sec) +
+            static_cast<double>(children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
+        state.counters["command_exit"] = WEXITSTATUS(status);
+    }
 }
-BENCHMARK(BM_CompareTwoRecordsOf1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompareTwoRecordsOf1M)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 
 void BM_DuplicatesByContent(benchmark::State& state) {
     const auto copies = static_cast<std::size_t>(state.range(0));

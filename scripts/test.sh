@@ -50,7 +50,7 @@ step "thread sanitizer build"
 tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|SaveCdTest|SavedCatalogue'
 tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|ScanArchivesTest|AudioTagScanTest|RecordExport'
 tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySearchTest'
-tsan_tests+='|UnusableCompanion|CompanionCheckRepair|CompanionPowerCut)\.|^Writers/CatalogueCrash\.ThePendingRows'
+tsan_tests+='|UnusableCompanion|CompanionCheckRepair|CompanionPowerCut|MediumContentTest)\.|^Writers/CatalogueCrash\.ThePendingRows'
 tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTest|Cases/SaveFailureTest'
 tsan_tests+='|ExportTest|RecordManagementTest|ItemFilesTest|IndexWindowTest|DuplicatesWindowTest'
 tsan_tests+='|SpaceWindowTest'

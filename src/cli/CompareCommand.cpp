@@ -58,15 +58,15 @@ int CompareCommand(const QString& dataHome, const CompareArguments& arguments, Q
     if (!prepared.ok) {
         return 2;
     }
-    CompareSide sides[2];
-    const QString words[2] = {arguments.a, arguments.b};
-    for (int i = 0; i < 2; ++i) {
-        sides[i] = ReadCompareSide(paths, LocalBytes(words[i]), AbsolutePlace(words[i]));
-        for (const FileProblem& problem : sides[i].problems) {
+    const std::array<CompareSide, 2> sides = ReadCompareSides(
+        paths, {CompareOperand{LocalBytes(arguments.a), AbsolutePlace(arguments.a)},
+                CompareOperand{LocalBytes(arguments.b), AbsolutePlace(arguments.b)}});
+    for (const CompareSide& side : sides) {
+        for (const FileProblem& problem : side.problems) {
             PrintMessage(err, messages::FileNotFingerprinted(problem.path, problem.state));
         }
-        PrintMessage(err, sides[i].outcome.message);
-        if (!sides[i].outcome.ok) {
+        PrintMessage(err, side.outcome.message);
+        if (!side.outcome.ok) {
             return 2;
         }
     }

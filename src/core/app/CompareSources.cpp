@@ -8,6 +8,7 @@
 #include "core/store/PathUnderRoot.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 namespace kartotex {
@@ -46,8 +47,10 @@ void TakeFiles(const ItemTable& items, const ContentOf& contentOf, CompareSide& 
 
 } // namespace
 
-CompareSide ReadCompareSide(const CataloguePaths& paths, const std::string& name,
-                            const std::string& place, const std::atomic_bool* cancel) {
+CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& operand,
+                            const std::atomic_bool* cancel) {
+    const std::string& name = operand.name;
+    const std::string& place = operand.place;
     CompareSide side;
     const CdListReadResult list = ReadCurrentCdList(paths);
     const bool exact = std::any_of(list.entries.begin(), list.entries.end(),
@@ -96,6 +99,15 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const std::string& name
         [&](std::uint32_t row, std::string_view /*path*/) { return byRow[row]; }, side);
     side.problems = scanned.unfingerprinted;
     return side;
+}
+
+std::array<CompareSide, 2> ReadCompareSides(const CataloguePaths& paths,
+                                            const std::array<CompareOperand, 2>& operands,
+                                            const std::atomic_bool* cancel) {
+    std::future<CompareSide> b =
+        std::async(std::launch::async, [&] { return ReadCompareSide(paths, operands[1], cancel); });
+    CompareSide a = ReadCompareSide(paths, operands[0], cancel);
+    return {std::move(a), b.get()};
 }
 
 } // namespace kartotex

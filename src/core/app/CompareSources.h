@@ -7,6 +7,7 @@
 #include "core/content/FingerprintFiles.h"
 #include "core/store/Catalogue.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -22,9 +23,21 @@ struct CompareSide {
     std::vector<FileProblem> problems;           // files of a folder that could not be read
 };
 
-// The stored record of exactly that name, else the folder at `place` (the same word as an
-// absolute path), else the record of that name ignoring letter case.
-CompareSide ReadCompareSide(const CataloguePaths& paths, const std::string& name,
-                            const std::string& place, const std::atomic_bool* cancel = nullptr);
+// What the user named as one side: a record's name, and the same word as an absolute path.
+struct CompareOperand {
+    std::string name;
+    std::string place;
+};
+
+// The stored record of exactly that name, else the folder at `place`, else the record of that
+// name ignoring letter case.
+CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& operand,
+                            const std::atomic_bool* cancel = nullptr);
+
+// Both sides read at once, B on a thread of its own: reading a large record or walking a folder
+// keeps a core busy, and the two do not wait for each other.
+std::array<CompareSide, 2> ReadCompareSides(const CataloguePaths& paths,
+                                            const std::array<CompareOperand, 2>& operands,
+                                            const std::atomic_bool* cancel = nullptr);
 
 } // namespace kartotex

@@ -147,23 +147,19 @@ void ContentController::CompareCommand() {
         return;
     }
     const CataloguePaths paths = catalogue_.Paths();
-    const std::string nameA = a.toStdString();
-    const std::string nameB = b.toStdString();
-    const std::string placeA = AbsolutePlace(a);
-    const std::string placeB = AbsolutePlace(b);
+    const std::array<CompareOperand, 2> operands{CompareOperand{a.toStdString(), AbsolutePlace(a)},
+                                                 CompareOperand{b.toStdString(), AbsolutePlace(b)}};
     busyWalk_.Begin();
-    CompareSide sideA;
-    CompareSide sideB;
+    std::array<CompareSide, 2> sides;
     Comparison comparison;
     const Outcome ran = RunInBackground([&] {
-        sideA = ReadCompareSide(paths, nameA, placeA, busyWalk_.cancelFlag());
-        if (sideA.outcome.ok) {
-            sideB = ReadCompareSide(paths, nameB, placeB, busyWalk_.cancelFlag());
-        }
-        if (sideA.outcome.ok && sideB.outcome.ok) {
-            comparison = CompareFiles(sideA.files, sideB.files);
+        sides = ReadCompareSides(paths, operands, busyWalk_.cancelFlag());
+        if (sides[0].outcome.ok && sides[1].outcome.ok) {
+            comparison = CompareFiles(sides[0].files, sides[1].files);
         }
     });
+    const CompareSide& sideA = sides[0];
+    const CompareSide& sideB = sides[1];
     busyWalk_.End();
     const Outcome& outcome = !ran.ok ? ran : !sideA.outcome.ok ? sideA.outcome : sideB.outcome;
     if (!outcome.ok) {

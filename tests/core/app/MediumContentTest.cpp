@@ -171,8 +171,11 @@ TEST_F(MediumContentTest, ARecordComparedWithItsMediumMeetsEachFileByItsKeptFing
     Write(medium_ / "d" / "b.bin2", "bbbb");
     Write(medium_ / "d" / "bb" / "b.bin", "bbbb");
     Store(true);
-    const CompareSide stored = ReadCompareSide(paths_, "R", "/nonexistent/R");
-    CompareSide read = ReadCompareSide(paths_, medium_.string(), medium_.string());
+    std::array<CompareSide, 2> sides =
+        ReadCompareSides(paths_, {CompareOperand{"R", "/nonexistent/R"},
+                                  CompareOperand{medium_.string(), medium_.string()}});
+    const CompareSide& stored = sides[0];
+    CompareSide& read = sides[1];
     ASSERT_TRUE(stored.outcome.ok && read.outcome.ok);
     ASSERT_EQ(stored.files.size(), 7U);
     const auto byPath = [](const ComparedFile& x, const ComparedFile& y) {
@@ -186,7 +189,8 @@ TEST_F(MediumContentTest, ARecordComparedWithItsMediumMeetsEachFileByItsKeptFing
     EXPECT_EQ(CompareFiles(stored.files, read.files).sameByContent, 7U);
 
     Damage(medium_ / "dd" / "b.bin");
-    const CompareSide damaged = ReadCompareSide(paths_, medium_.string(), medium_.string());
+    const CompareSide damaged =
+        ReadCompareSide(paths_, CompareOperand{medium_.string(), medium_.string()});
     const Comparison comparison = CompareFiles(stored.files, damaged.files);
     ASSERT_EQ(comparison.different.size(), 1U);
     EXPECT_EQ(comparison.different[0].path, "dd/b.bin");
