@@ -10,16 +10,14 @@
 #include "core/companion/CompanionStore.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanRun.h"
+#include "support/MediumChanges.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
 
 namespace kartotex {
 namespace {
@@ -29,16 +27,8 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Rewrites the file with other bytes of the same length and gives it back its times, as damage
-// on a medium would leave it.
-void Damage(const std::filesystem::path& file) {
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    std::string bytes(static_cast<std::size_t>(before.st_size), 'Z');
-    Write(file, bytes);
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-}
+using test::CopyKeepingTimes;
+using test::Damage;
 
 class MediumContentTest : public ::testing::Test {
   protected:
@@ -138,16 +128,10 @@ TEST_F(MediumContentTest, TheCheckOfAMediumTellsWhatChanged) {
     };
     Store(true);
     const std::filesystem::path pristine = folder_.path() / "pristine";
-    // Each copy keeps the times of the files the record was scanned from; one made later would
-    // differ from them once a second has passed.
-    const auto copyKeepingTimes = [](const std::filesystem::path& from,
-                                     const std::filesystem::path& to) {
-        return std::system(("cp -a '" + from.string() + "' '" + to.string() + "'").c_str());
-    };
-    ASSERT_EQ(copyKeepingTimes(medium_, pristine), 0);
+    ASSERT_EQ(CopyKeepingTimes(medium_, pristine), 0);
     for (const VerifyCase& c : cases) {
         std::filesystem::remove_all(medium_);
-        ASSERT_EQ(copyKeepingTimes(pristine, medium_), 0);
+        ASSERT_EQ(CopyKeepingTimes(pristine, medium_), 0);
         c.change(medium_);
         const MediumCheck check = VerifyMedium(paths_, entry_, record_, medium_.string());
         ASSERT_TRUE(check.outcome.ok) << c.what;
