@@ -31,13 +31,7 @@ class UpdateCommandTest : public CommandFixture {
     // The files of the record "Disk" that have a fingerprint, by their paths under its root.
     std::set<std::string> Fingerprinted() const {
         const CataloguePaths paths = CataloguePathsIn(LocalPath(home.path()));
-        std::set<std::string> found;
-        for (const auto& [path, extras] : ReadItemExtras(paths, test::ListedEntry(paths, "Disk"))) {
-            if (extras.content) {
-                found.insert(path);
-            }
-        }
-        return found;
+        return test::FingerprintedPaths(paths, test::ListedEntry(paths, "Disk"));
     }
 };
 

@@ -2,6 +2,7 @@
 // summary of the changes, and the save in place on "Uložit" only.
 
 #include "support/AppFixture.h"
+#include "support/CompanionExtras.h"
 #include "support/TempFolder.h"
 #include "support/WhenShown.h"
 
@@ -162,14 +163,8 @@ TEST_F(UpdateWindowTest, WithTheFingerprintsChoiceTheNewAndChangedFilesAreReadOn
 
     EXPECT_EQ(summary.shown, 1);
     EXPECT_TRUE(Status().startsWith("Otisky spočítány: 3 souborů")) << Status().toStdString();
-    std::set<std::string> fingerprinted;
-    for (const auto& [path, extras] :
-         ReadItemExtras(context.Files().catalogue, window->Catalogue().CurrentCd())) {
-        if (extras.content) {
-            fingerprinted.insert(path);
-        }
-    }
-    EXPECT_EQ(fingerprinted, (std::set<std::string>{"a.txt", "moved/b.txt", "new.txt"}));
+    EXPECT_EQ(test::FingerprintedPaths(context.Files().catalogue, window->Catalogue().CurrentCd()),
+              (std::set<std::string>{"a.txt", "moved/b.txt", "new.txt"}));
     EXPECT_TRUE(KeyboardBackOnTree());
 }
 

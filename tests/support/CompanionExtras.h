@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,17 @@ inline CdEntry ListedEntry(const CataloguePaths& paths, const std::string& name)
     }
     ADD_FAILURE() << "no record " << name;
     return {};
+}
+
+// The paths under its root of the record's files that have a fingerprint.
+inline std::set<std::string> FingerprintedPaths(const CataloguePaths& paths, const CdEntry& entry) {
+    std::set<std::string> found;
+    for (const auto& [path, extras] : ReadItemExtras(paths, entry)) {
+        if (extras.content) {
+            found.insert(path);
+        }
+    }
+    return found;
 }
 
 // The rows of a table of the companion database; -1 when it cannot be read.
