@@ -1,5 +1,5 @@
 // `fingerprint NAME PLACE`: reads only the files of a record that lack a fingerprint, tells what
-// it read, and keeps the others' when a file cannot be read.
+// it read, and keeps the others' when a file cannot be read or is no longer the one listed.
 
 #include "core/scan/ScanTestFolder.h"
 #include "platform/LocalPath.h"
@@ -70,6 +70,9 @@ TEST_F(FingerprintCommandTest, AFileThatCannotBeReadIsToldAndTheOthersKept) {
              ASSERT_EQ(::mkfifo((m / "d/b.txt").c_str(), 0600), 0);
          },
          "Nejde o obyčejný soubor, nečte se: "},
+        // Its fingerprint would be taken for the content the record lists.
+        {"rewritten since the scan", [](scantest::ScanTestFolder& m) { m.File("d/b.txt", "b"); },
+         "Soubor se od uložení záznamu změnil, jeho otisk se nepočítá: "},
     };
     // Permissions do not stop root.
     if (::geteuid() != 0) {

@@ -41,6 +41,9 @@ std::string FileNotFingerprinted(std::string_view path, FileReadState state) {
     case FileReadState::ChangedWhileRead:
         why = "Soubor se během čtení změnil, jeho otisk se neukládá: ";
         break;
+    case FileReadState::ChangedSinceListed:
+        why = "Soubor se od uložení záznamu změnil, jeho otisk se nepočítá: ";
+        break;
     case FileReadState::Read:
     case FileReadState::Unreadable:
     case FileReadState::Cancelled:

@@ -6,6 +6,10 @@
 #include "core/companion/CompanionStore.h"
 #include "core/scan/ScanRun.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace kartotex {
 
 std::vector<std::uint32_t> RowsWithoutFingerprint(const CataloguePaths& paths, const CdEntry& entry,
@@ -33,8 +37,21 @@ FingerprintRecord(const CataloguePaths& paths, const CdEntry& entry, const Recor
         run.outcome = Outcome::Failure(messages::kPlaceNotReady);
         return run;
     }
-    const std::vector<std::uint32_t> rows = RowsWithoutFingerprint(paths, entry, record);
+    std::vector<std::uint32_t> rows = RowsWithoutFingerprint(paths, entry, record);
     run.alreadyKnown = FileRows(record.items).size() - rows.size();
+    // A file rewritten since the record was stored would give its item the fingerprint of
+    // content the record never listed.
+    std::vector<FileProblem> rewritten;
+    std::erase_if(rows, [&](std::uint32_t row) {
+        std::string path = FileUnderPlace(record.items, row, place);
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            static_cast<std::uint64_t>(status.st_size) == record.items[row].size()) {
+            return false;
+        }
+        rewritten.push_back({row, std::move(path), FileReadState::ChangedSinceListed, 0});
+        return true;
+    });
     bool kept = true;
     // Each batch is written under the lock, to the record as the list names it then.
     const auto keep = [&](std::vector<RowFingerprint>&& taken) {
@@ -54,6 +71,9 @@ FingerprintRecord(const CataloguePaths& paths, const CdEntry& entry, const Recor
         FingerprintFiles(record.items, rows, place, cancel, {progress, keep});
     run.bytesRead = read.bytesRead;
     run.problems = std::move(read.problems);
+    run.problems.insert(run.problems.end(), rewritten.begin(), rewritten.end());
+    std::sort(run.problems.begin(), run.problems.end(),
+              [](const FileProblem& a, const FileProblem& b) { return a.row < b.row; });
     run.stopped = read.stopped && kept;
     run.outcome = kept ? Outcome::Success() : Outcome::Failure(messages::kFingerprintsNotKept);
     return run;

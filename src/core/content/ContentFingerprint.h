@@ -24,10 +24,11 @@ std::string FingerprintHex(const ContentFingerprint& fingerprint);
 
 enum class FileReadState {
     Read,
-    Missing,          // not there
-    NotRegular,       // a folder, a device, a FIFO or a socket: never read
-    Unreadable,       // permissions, an I/O error
-    ChangedWhileRead, // its size or modification time differ after the read
+    Missing,            // not there
+    NotRegular,         // a folder, a device, a FIFO or a socket: never read
+    Unreadable,         // permissions, an I/O error
+    ChangedWhileRead,   // its size or modification time differ after the read
+    ChangedSinceListed, // its size is no longer the one its record lists: not read
     Cancelled,
 };
 
