@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libqt6svg6
     qt6-translations-l10n libgl-dev pkg-config libblkid-dev libsqlite3-dev libxxhash-dev
-    libpcre2-dev libarchive-dev libtag1-dev)
+    libpcre2-dev libarchive-dev libtag1-dev libexiv2-dev libmediainfo-dev)
 case "${1:-}" in
 --run) ;;
 "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev

@@ -54,6 +54,8 @@ WalkSwitch TakeWalkSwitch(CommandWords& walk, ScanOptions& switches) {
         switches.notSub = true;
     } else if (walk.Is("--archives")) {
         switches.archives = true;
+    } else if (walk.Is("--details")) {
+        switches.details = true;
     } else if (walk.Is("--fingerprints")) {
         switches.fingerprints = true;
     } else {
@@ -131,9 +133,9 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     BufferedOutput output(out);
     WriteTree(scanned.record, output);
     output.Flush();
-    for (const std::string& note :
-         messages::ScanNotes(scanned.changedNames, scanned.unreadableFolders,
-                             scanned.unreadableArchives, scanned.unreadableTags)) {
+    for (const std::string& note : messages::ScanNotes(
+             scanned.changedNames, scanned.unreadableFolders, scanned.unreadableArchives,
+             scanned.unreadableTags, scanned.unreadableDetails)) {
         PrintMessage(err, note);
     }
     for (const FileProblem& problem : scanned.unfingerprinted) {
@@ -147,7 +149,7 @@ int ScanCommand(const QString& dataHome, const ScanArguments& arguments, QTextSt
     extras.medium = scanned.medium;
     extras.scanChoices = options;
     const Outcome stored = StoreRecordAs(files.catalogue, options.name, scanned.record.items, {},
-                                         extras, scanned.fingerprints);
+                                         extras, scanned.fingerprints, scanned.details);
     PrintMessage(err, stored.message);
     return stored.ok ? 0 : 1;
 }

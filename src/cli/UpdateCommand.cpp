@@ -141,9 +141,9 @@ int UpdateCommand(const QString& dataHome, const UpdateArguments& arguments, QTe
     BufferedOutput output(out);
     WriteChanges(stored.record(), update, output);
     output.Flush();
-    for (const std::string& note :
-         messages::ScanNotes(update.changedNames, update.unreadableFolders,
-                             update.unreadableArchives, update.unreadableTags)) {
+    for (const std::string& note : messages::ScanNotes(
+             update.changedNames, update.unreadableFolders, update.unreadableArchives,
+             update.unreadableTags, update.unreadableDetails)) {
         PrintMessage(err, note);
     }
     const RecordChanges& changes = update.changes;

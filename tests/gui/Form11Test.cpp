@@ -467,7 +467,7 @@ TEST_F(Form11Test, TabGoesDownEachPageFromItsFirstControlThenAlongTheButtons) {
         {4, {"cmbSchemeList", "lstScheme", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {5, {"Check2", "Check1", "cmdZpet", "cmdDalsi", "cmdStorno"}},
         {6,
-         {"Check4", "Check3", "chkArchives", "chkFingerprints", "cmdZpet", "cmdDalsi",
+         {"Check4", "Check3", "chkArchives", "chkDetails", "chkFingerprints", "cmdZpet", "cmdDalsi",
           "cmdStorno"}},
         {7, {"cmdDalsi", "cmdStorno", "txtSouhrn", "cmdZpet"}},
     };

@@ -1,6 +1,10 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "core/app/RecordLoadSave.h"
+#include "core/companion/CompanionStore.h"
+#include "core/store/CatalogueLock.h"
+
 #include "gui/browse/Form5.h"
 #include "gui/browse/Form7.h"
 #include "gui/browse/RecordBrowser.h"
@@ -33,10 +37,27 @@ std::vector<CdItem> Items() {
 
 class PropertiesTest : public AppFixture {
   protected:
-    void Start() {
+    // `details` are kept in the companion database for the items of these paths.
+    void Start(const std::vector<std::pair<std::string, MediaDetails>>& details = {}) {
         CatalogueBuilder catalogue;
         catalogue.Add("Hudba", Items());
         catalogue.WriteTo(DataHomePath());
+        if (!details.empty()) {
+            const CataloguePaths paths = CataloguePathsIn(DataHomePath());
+            const ItemTable items = TableOf(Items());
+            std::vector<ItemExtras> rows;
+            for (const auto& [path, read] : details) {
+                for (std::size_t row = 1; row < items.ItemCount(); ++row) {
+                    if (ItemExtrasPath(items[row], "/cd/") == path) {
+                        rows.push_back({path, items[row].size(), std::string(items[row].modified()),
+                                        std::nullopt, read});
+                    }
+                }
+            }
+            const CatalogueLock lock(paths);
+            ASSERT_FALSE(
+                WriteItemExtras(lock, paths, ReadRecordList(paths).entries.at(0), rows).failed);
+        }
         settings.Write("Kartotex", "Preference", "Layout", "1");
         StartWindow().show();
     }
@@ -109,6 +130,34 @@ TEST_F(PropertiesTest, TypeLineNeverKeepsThePreviousItemsText) {
             EXPECT_EQ(Label(form, "lblType"), type) << row;
             // Upper-case "MP3" is no song here; only song.mp3 offers its tag.
             EXPECT_EQ(FindIn<QPushButton>(form, "cmdProperties")->isEnabled(), row == 1) << row;
+        });
+    }
+}
+
+TEST_F(PropertiesTest, ShowsTheDetailsKeptOfAFileAsPlainTextAndNoLinesForAFileWithout) {
+    MediaDetails photo{"2019-05-04 12:34:56", "<b>Canon</b>", "EOS", 4000, 3000, {}};
+    MediaDetails sound;
+    sound.durationMs = 3'723'000;
+    Start({{"song.mp3", sound}, {"LOUD.MP3", photo}});
+    const char* const lines[] = {"lblTaken", "lblCamera", "lblPixels", "lblDuration"};
+    const struct {
+        std::size_t row;
+        std::vector<QString> shown; // per line; empty for a hidden one
+    } cases[] = {
+        {2, {"2019-05-04 12:34:56", "<b>Canon</b> EOS", "4000 × 3000", ""}},
+        {1, {"", "", "", "1:02:03"}},
+        {3, {"", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        ShowProperties(c.row, [&](Form5* form) {
+            for (std::size_t line = 0; line < std::size(lines); ++line) {
+                const auto* value = FindIn<QLabel>(form, lines[line]);
+                EXPECT_EQ(value->isVisible(), !c.shown[line].isEmpty()) << c.row << lines[line];
+                if (value->isVisible()) {
+                    EXPECT_EQ(value->text(), c.shown[line]) << c.row << lines[line];
+                    EXPECT_EQ(value->textFormat(), Qt::PlainText);
+                }
+            }
         });
     }
 }

@@ -8,7 +8,8 @@
 namespace kartotex::messages {
 
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
-                                   std::size_t unreadableArchives, std::size_t unreadableTags) {
+                                   std::size_t unreadableArchives, std::size_t unreadableTags,
+                                   std::size_t unreadableDetails) {
     std::vector<std::string> notes;
     if (changedNames > 0) {
         notes.push_back("Jména se znaky mimo kódování Windows-1250, uložená s \"?\": " +
@@ -25,6 +26,10 @@ std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreada
     if (unreadableTags > 0) {
         notes.push_back("Zvukové soubory, jejichž značky nelze přečíst: " +
                         std::to_string(unreadableTags));
+    }
+    if (unreadableDetails > 0) {
+        notes.push_back("Fotografie, videa a zvuky, jejichž údaje nelze přečíst: " +
+                        std::to_string(unreadableDetails));
     }
     return notes;
 }
@@ -99,10 +104,10 @@ std::string VerifyVerdict(std::size_t verified, bool differs) {
 
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
                           std::size_t unreadableArchives, std::size_t unreadableTags,
-                          std::size_t unfingerprinted) {
+                          std::size_t unreadableDetails, std::size_t unfingerprinted) {
     std::string status = kStatusScanCompleted;
-    for (const std::string& note :
-         ScanNotes(changedNames, unreadableFolders, unreadableArchives, unreadableTags)) {
+    for (const std::string& note : ScanNotes(changedNames, unreadableFolders, unreadableArchives,
+                                             unreadableTags, unreadableDetails)) {
         status += " " + note + ".";
     }
     if (unfingerprinted > 0) {

@@ -147,10 +147,11 @@ inline constexpr const char* kPruning = "Odstraňují prázdné složky...";
 // it could not read for their fingerprints.
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,
                           std::size_t unreadableArchives, std::size_t unreadableTags,
-                          std::size_t unfingerprinted);
+                          std::size_t unreadableDetails, std::size_t unfingerprinted);
 // The same notes alone, for the command line; none when the scan kept everything.
 std::vector<std::string> ScanNotes(std::size_t changedNames, std::size_t unreadableFolders,
-                                   std::size_t unreadableArchives, std::size_t unreadableTags);
+                                   std::size_t unreadableArchives, std::size_t unreadableTags,
+                                   std::size_t unreadableDetails);
 
 // An item inside an archive, read as a folder by the scan, is neither opened nor sent: the
 // archive was never unpacked. `itemPath` and `archivePath` are paths on the medium.

@@ -82,7 +82,8 @@ NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name)
 
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
                       const ProgressCallback& progress, const std::optional<RecordExtras>& extras,
-                      const std::vector<RowFingerprint>& fingerprints) {
+                      const std::vector<RowFingerprint>& fingerprints,
+                      const std::vector<RowDetails>& details) {
     return ChangeCatalogue(paths, [&](const CatalogueLock& lock) {
         // Checked again under the lock: another writer may have taken the name meanwhile.
         const NameCheck check = CheckNewRecordName(paths, name);
@@ -94,7 +95,7 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
         std::vector<ExtrasChange> changes;
         if (extras) {
             changes.push_back(
-                {std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints)}});
+                {std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints, details)}});
         }
         return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
             return SaveResult(StoreNewRecord(lock, paths, name, items, progress, beforeCommit));

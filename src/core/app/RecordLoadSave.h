@@ -46,11 +46,13 @@ struct NameCheck {
 NameCheck CheckNewRecordName(const CataloguePaths& paths, std::string_view name);
 
 // Stores the record as a new one named `name`, the name checked again first, with its extras
-// (when given) in the companion database, and those of its items the scan took.
+// (when given) in the companion database, and those of its items the scan took (fingerprints
+// and details).
 Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, const ItemTable& items,
                       const ProgressCallback& progress = {},
                       const std::optional<RecordExtras>& extras = std::nullopt,
-                      const std::vector<RowFingerprint>& fingerprints = {});
+                      const std::vector<RowFingerprint>& fingerprints = {},
+                      const std::vector<RowDetails>& details = {});
 
 // Writes the loaded record named `name` back in place of its stored block. The rows are only
 // read: a save may run on a worker while the window shows them. `extras` replace the record's

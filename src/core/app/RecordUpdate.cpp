@@ -93,9 +93,11 @@ RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordEx
     update.unreadableFolders = scanned.unreadableFolders;
     update.unreadableArchives = scanned.unreadableArchives;
     update.unreadableTags = scanned.unreadableTags;
+    update.unreadableDetails = scanned.unreadableDetails;
     update.extras.medium = std::move(scanned.medium);
     update.changes = CarryOverEdits(stored.items, update.record.items);
     update.itemEdits = ItemEditsOf(stored.items, update.record.items, update.changes);
+    update.itemEdits.added = ExtrasOfRows(update.record.items, {}, scanned.details);
     if (stored.items.ItemCount() > 0) {
         update.record.items.SetComment(0, UpdatedRootComment(stored.items[0].comment(), moment));
     }

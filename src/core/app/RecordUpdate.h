@@ -37,6 +37,7 @@ struct RecordUpdate {
     std::size_t unreadableFolders = 0;
     std::size_t unreadableArchives = 0;
     std::size_t unreadableTags = 0;
+    std::size_t unreadableDetails = 0;
 };
 
 // Scans `place` with `choices` into the record named `name`: its root keeps that name and its
@@ -44,7 +45,8 @@ struct RecordUpdate {
 // user gave the same item in `stored` (CarryOverEdits). When the record's extras name a volume
 // UUID and the place's volume has another, nothing is scanned unless `force`; `sources` tell
 // where that volume is read from. The scan reads no fingerprints: storing the update keeps those
-// of the files that stayed, and the missing ones are read afterwards.
+// of the files that stayed, and the missing ones are read afterwards. With the details choice
+// the details are read again and stored with the update.
 RecordUpdate UpdateFromMedium(const Record& stored, const std::optional<RecordExtras>& storedExtras,
                               const std::string& name, const std::string& place,
                               ScanOptions choices, const FileTypeTable& fileTypes,

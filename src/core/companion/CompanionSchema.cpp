@@ -78,8 +78,20 @@ CREATE INDEX record_extras_unsettled ON record_extras(state) WHERE state <> 0;
 CREATE INDEX record_extras_by_items_key ON record_extras(items_key) WHERE items_key IS NOT NULL;
 )sql";
 
-constexpr std::array kSteps{kRecordExtras, kScanArchives, kScanAllTags, kItemExtras,
-                            kUnsettledAndItemsKey};
+// Step 6: the details of photos, videos and sounds (MediaDetails), each null where not known,
+// and whether the scan read them.
+constexpr const char* kMediaDetails = R"sql(
+ALTER TABLE record_extras ADD COLUMN scan_details INTEGER;
+ALTER TABLE item_extras ADD COLUMN taken TEXT;
+ALTER TABLE item_extras ADD COLUMN camera_make TEXT;
+ALTER TABLE item_extras ADD COLUMN camera_model TEXT;
+ALTER TABLE item_extras ADD COLUMN width INTEGER;
+ALTER TABLE item_extras ADD COLUMN height INTEGER;
+ALTER TABLE item_extras ADD COLUMN duration_ms INTEGER;
+)sql";
+
+constexpr std::array kSteps{kRecordExtras, kScanArchives,         kScanAllTags,
+                            kItemExtras,   kUnsettledAndItemsKey, kMediaDetails};
 
 } // namespace
 

@@ -508,11 +508,12 @@ std::optional<std::int64_t> ItemsKeyToRead(OpenedCompanion& opened, const Catalo
 
 } // namespace
 
-ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry) {
+ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry,
+                                const std::optional<std::string>& onlyPath) {
     ItemExtrasByPath rows;
     OpenedCompanion opened = OpenCompanionToRead(paths);
     const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
-    if (key && !ReadItemRows(*opened.db, *key, rows)) {
+    if (key && !ReadItemRows(*opened.db, *key, rows, onlyPath)) {
         rows.clear();
     }
     return rows;

@@ -102,9 +102,10 @@ CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePath
                                   const std::vector<ExtrasChange>& changes);
 CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths);
 
-// The extras of the items of the listed record, by path; empty when it has none or the
-// database is missing or cannot be read.
-ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry);
+// The extras of the items of the listed record, by path (only the item at `onlyPath` when given);
+// empty when it has none or the database is missing or cannot be read.
+ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry,
+                                const std::optional<std::string>& onlyPath = std::nullopt);
 // The fingerprints kept for the items of the listed record; none when the database is missing
 // or cannot be read.
 KeptContents ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry);

@@ -13,7 +13,7 @@ struct Column {
     int step; // the schema step that added it
 };
 
-constexpr std::array<Column, 16> kColumns{{{"label", 1},
+constexpr std::array<Column, 17> kColumns{{{"label", 1},
                                            {"uuid", 1},
                                            {"file_system", 1},
                                            {"device", 1},
@@ -28,7 +28,8 @@ constexpr std::array<Column, 16> kColumns{{{"label", 1},
                                            {"scan_ignore_empty", 1},
                                            {"scan_archives", 2},
                                            {"scan_all_tags", 3},
-                                           {"scan_fingerprints", 4}}};
+                                           {"scan_fingerprints", 4},
+                                           {"scan_details", 6}}};
 
 // The columns a database of schema `version` has, a later one read as NULL.
 std::string ColumnsOfVersion(int version) {
@@ -115,7 +116,8 @@ void BindExtras(SqliteStatement& statement, int first, const RecordExtras& extra
         .Bind(first + 12, Switch(choices, &ScanOptions::ignoreEmpty))
         .Bind(first + 13, Switch(choices, &ScanOptions::archives))
         .Bind(first + 14, Switch(choices, &ScanOptions::allTags))
-        .Bind(first + 15, Switch(choices, &ScanOptions::fingerprints));
+        .Bind(first + 15, Switch(choices, &ScanOptions::fingerprints))
+        .Bind(first + 16, Switch(choices, &ScanOptions::details));
 }
 
 RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
@@ -141,6 +143,7 @@ RecordExtras ExtrasFrom(const SqliteStatement& row, int first) {
         choices.archives = row.OptionalInteger(first + 13).value_or(0) != 0;
         choices.allTags = row.OptionalInteger(first + 14).value_or(0) != 0;
         choices.fingerprints = row.OptionalInteger(first + 15).value_or(0) != 0;
+        choices.details = row.OptionalInteger(first + 16).value_or(0) != 0;
         extras.scanChoices = std::move(choices);
     }
     return extras;

@@ -1,8 +1,10 @@
 #include "core/companion/ItemExtras.h"
 
+#include "core/companion/DetailColumns.h"
 #include "core/companion/ItemExtrasRows.h"
 #include "core/store/PathUnderRoot.h"
 
+#include <map>
 #include <unordered_set>
 
 namespace kartotex {
@@ -28,17 +30,36 @@ std::string ItemExtrasPath(const ItemView& item, std::string_view rootLocation) 
 }
 
 std::vector<ItemExtras> ExtrasOfRows(const ItemTable& items,
-                                     const std::vector<RowFingerprint>& fingerprints) {
-    std::vector<ItemExtras> extras;
-    extras.reserve(fingerprints.size());
+                                     const std::vector<RowFingerprint>& fingerprints,
+                                     const std::vector<RowDetails>& details) {
+    std::map<std::uint32_t, ItemExtras> byRow;
     const std::string_view rootLocation = items[0].location();
-    for (const RowFingerprint& taken : fingerprints) {
-        const ItemView item = items[taken.row];
+    const auto rowOf = [&](std::uint32_t row) -> ItemExtras* {
+        const ItemView item = items[row];
         if (item.key().empty()) {
-            continue; // deleted since it was read
+            return nullptr; // deleted since it was read
         }
-        extras.push_back({ItemExtrasPath(item, rootLocation), item.size(),
-                          std::string(item.modified()), taken.content});
+        auto [at, added] = byRow.try_emplace(row);
+        if (added) {
+            at->second = {ItemExtrasPath(item, rootLocation), item.size(),
+                          std::string(item.modified()), std::nullopt, std::nullopt};
+        }
+        return &at->second;
+    };
+    for (const RowFingerprint& taken : fingerprints) {
+        if (ItemExtras* extras = rowOf(taken.row)) {
+            extras->content = taken.content;
+        }
+    }
+    for (const RowDetails& read : details) {
+        if (ItemExtras* extras = rowOf(read.row)) {
+            extras->details = read.details;
+        }
+    }
+    std::vector<ItemExtras> extras;
+    extras.reserve(byRow.size());
+    for (auto& [row, rowExtras] : byRow) {
+        extras.push_back(std::move(rowExtras));
     }
     return extras;
 }
@@ -63,13 +84,19 @@ std::vector<std::string> PathsOfDeletedItems(const ItemTable& items,
     return deleted;
 }
 
-bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows) {
-    SqliteStatement read = db.Prepare("SELECT path, size, modified, content_high, content_low "
-                                      "FROM item_extras WHERE items_key = ?1");
+bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows,
+                  const std::optional<std::string>& onlyPath) {
+    const std::string statement =
+        "SELECT path, size, modified, content_high, content_low, " + DetailColumnsToRead(db) +
+        " FROM item_extras WHERE items_key = ?1" + (onlyPath ? " AND path = ?2" : "");
+    SqliteStatement read = db.Prepare(statement.c_str());
     read.Bind(1, key);
+    if (onlyPath) {
+        read.Bind(2, std::string_view(*onlyPath));
+    }
     while (read.NextRow()) {
         ItemExtras row{read.Text(0), static_cast<std::uint64_t>(read.Integer(1)), read.Text(2),
-                       std::nullopt};
+                       std::nullopt, DetailsFrom(read, 5)};
         const std::optional<std::int64_t> high = read.OptionalInteger(3);
         const std::optional<std::int64_t> low = read.OptionalInteger(4);
         if (high && low) {
@@ -117,22 +144,28 @@ bool ApplyItemEdits(SqliteDatabase& db, std::int64_t key, const ItemExtrasEdits&
     }
     SqliteStatement otherFile = db.Prepare("DELETE FROM item_extras WHERE items_key = ?1 AND "
                                            "path = ?2 AND (size <> ?3 OR modified <> ?4)");
-    SqliteStatement add = db.Prepare(
-        "INSERT INTO item_extras(items_key, path, size, modified, content_high, content_low) "
-        "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(items_key, path) DO UPDATE SET "
-        "content_high = excluded.content_high, content_low = excluded.content_low");
+    // Each kind of extra a row brings replaces the same kind of the file's row, the others stay.
+    const std::string addStatement =
+        "INSERT INTO item_extras(items_key, path, size, modified, content_high, content_low, " +
+        DetailColumnList() + ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, " + DetailPlaceholders(7) +
+        ") ON CONFLICT(items_key, path) DO UPDATE SET "
+        "content_high = coalesce(excluded.content_high, content_high), "
+        "content_low = coalesce(excluded.content_low, content_low), " +
+        DetailUpdates(7 + kDetailColumnCount);
+    SqliteStatement add = db.Prepare(addStatement.c_str());
     for (const ItemExtras& row : edits.added) {
         const auto size = static_cast<std::int64_t>(row.size);
-        const bool added =
-            otherFile.Bind(1, key).Bind(2, row.path).Bind(3, size).Bind(4, row.modified).Done() &&
-            add.Bind(1, key)
-                .Bind(2, row.path)
-                .Bind(3, size)
-                .Bind(4, row.modified)
-                .Bind(5, Stored(row.content, &ContentFingerprint::high))
-                .Bind(6, Stored(row.content, &ContentFingerprint::low))
-                .Done();
-        if (!added) {
+        const bool cleared =
+            otherFile.Bind(1, key).Bind(2, row.path).Bind(3, size).Bind(4, row.modified).Done();
+        add.Bind(1, key)
+            .Bind(2, row.path)
+            .Bind(3, size)
+            .Bind(4, row.modified)
+            .Bind(5, Stored(row.content, &ContentFingerprint::high))
+            .Bind(6, Stored(row.content, &ContentFingerprint::low))
+            .Bind(7 + kDetailColumnCount, std::int64_t{row.details ? 1 : 0});
+        BindDetails(add, 7, row.details);
+        if (!cleared || !add.Done()) {
             return false;
         }
         otherFile.Reset();

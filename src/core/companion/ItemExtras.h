@@ -1,10 +1,12 @@
 #pragma once
 // The extras of a record's items that the catalogue files cannot hold (the fingerprint of a
-// file's content), kept in the companion database beside the record's own extras. An item is
-// named by its path under the record's root; a row counts for the item only while the item has
-// the size and modification text the row was taken for.
+// file's content, the details of a photo, a video or a sound), kept in the companion database
+// beside the record's own extras. An item is named by its path under the record's root; a row
+// counts for the item only while the item has the size and modification text the row was taken for.
 
 #include "core/content/FingerprintFiles.h"
+#include "core/filedetails/MediaDetails.h"
+#include "core/scan/ScanDetails.h"
 #include "core/store/ItemTable.h"
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct ItemExtras {
     std::uint64_t size = 0;
     std::string modified; // the item's modification text
     std::optional<ContentFingerprint> content;
+    std::optional<MediaDetails> details;
 };
 
 // The row's extras when the item still has the size and modification text they were taken for.
@@ -42,9 +45,11 @@ using ItemExtrasByPath = std::unordered_map<std::string, ItemExtras>;
 // medium from another place still meets them.
 std::string ItemExtrasPath(const ItemView& item, std::string_view rootLocation);
 
-// The extras of the items of the rows read, each with the fingerprint of its content.
+// The extras of the items of the rows read, each with the fingerprint of its content and its
+// details where they were read, in row order.
 std::vector<ItemExtras> ExtrasOfRows(const ItemTable& items,
-                                     const std::vector<RowFingerprint>& fingerprints);
+                                     const std::vector<RowFingerprint>& fingerprints,
+                                     const std::vector<RowDetails>& details = {});
 
 // The paths of extras that fit no live item of the table any more: the items are deleted.
 std::vector<std::string> PathsOfDeletedItems(const ItemTable& items,

@@ -7,10 +7,14 @@
 #include "core/companion/SqliteDatabase.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kartotex {
 
-bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows);
+// The rows of the key (only the one of `onlyPath` when given).
+bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows,
+                  const std::optional<std::string>& onlyPath = std::nullopt);
 // The rows of the key that hold a fingerprint.
 bool ReadContentRows(SqliteDatabase& db, std::int64_t key, KeptContents& rows);
 

@@ -4,6 +4,7 @@
 #include "core/base/Files.h"
 #include "core/base/TextRules.h"
 #include "core/filedetails/BlockCacheStream.h"
+#include "core/filedetails/DetailText.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -29,9 +30,6 @@
 
 namespace kartotex {
 namespace {
-
-// A tag text longer than this is cut: a crafted tag may hold megabytes in one field.
-constexpr std::size_t kLongestTagText = 1024;
 
 enum class Format { Mpeg, Flac, OggVorbis, Opus, Mp4, Asf, Ape, Wav, Aiff };
 
@@ -115,24 +113,9 @@ void SetUpTagLibOnce() {
     });
 }
 
-// A text as a record keeps it: control characters as blanks, no trailing blanks, cut at a
-// character's start when too long.
+// A text as a record keeps it.
 std::string RecordText(const TagLib::String& text) {
-    std::string utf8 = text.to8Bit(true);
-    if (utf8.size() > kLongestTagText) {
-        std::size_t end = kLongestTagText;
-        while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        utf8.resize(end);
-    }
-    for (char& byte : utf8) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
-            byte = ' ';
-        }
-    }
-    utf8.erase(utf8.find_last_not_of(' ') + 1);
-    return utf8;
+    return DetailText(text.to8Bit(true));
 }
 
 // Fills the fields still empty from `tag`, so an earlier tag wins field by field. A field already

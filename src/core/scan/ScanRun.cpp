@@ -165,6 +165,15 @@ ScanResult RunScanCore(const std::string& place, const ScanOptions& options,
         result.outcome = ScanOutcome::Cancelled;
         return result;
     }
+    if (options.details) {
+        DetailsRunResult read = ReadDetailsOfFiles(record.items, place, cancel);
+        if (read.cancelled) {
+            result.outcome = ScanOutcome::Cancelled;
+            return result;
+        }
+        result.details = std::move(read.read);
+        result.unreadableDetails = read.unreadable;
+    }
     if (options.fingerprints) {
         FingerprintRunResult read =
             FingerprintFiles(record.items, FileRows(record.items), place, cancel, {onReading, {}});

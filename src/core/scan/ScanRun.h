@@ -6,6 +6,7 @@
 #include "core/content/FingerprintFiles.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/medium/MediumIdentity.h"
+#include "core/scan/ScanDetails.h"
 #include "core/scan/ScanFolder.h"
 #include "core/scan/ScanMoment.h"
 #include "core/store/Record.h"
@@ -29,6 +30,7 @@ struct ScanOptions {
     std::string name;          // the root's display text; the place when empty
     bool allTags = false;      // with `mp3`, the tags of every audio format
     bool fingerprints = false; // every file's content read for its fingerprint
+    bool details = false;      // photos', videos' and sounds' details read (ScanDetails)
 };
 
 // Whether the place can be opened and listed as a folder. The working folder stays as it is.
@@ -60,11 +62,15 @@ struct ScanResult {
     // With the fingerprints choice: those of the files read, and the files that were not.
     std::vector<RowFingerprint> fingerprints;
     std::vector<FileProblem> unfingerprinted;
+    // With the details choice: those read, and the files whose details could not be read.
+    std::vector<RowDetails> details;
+    std::size_t unreadableDetails = 0;
 };
 
 // Scans `place` (the bytes of its path, "/" as separator) into a new record: row 0 is the root ("x
 // 0"), the walk adds the rest, and with `ignoreEmpty` the folders without a file below them are
-// removed again; with `fingerprints` every file is then read for its fingerprint. `moment` is the
+// removed again; with `details` the photos, videos and sounds are read for theirs, and with
+// `fingerprints` every file is then read for its fingerprint. `moment` is the
 // scan's, for the root's comment and the medium. `cancel` is read during the walk, the pruning
 // and the reading.
 ScanResult RunScanCore(const std::string& place, const ScanOptions& options,

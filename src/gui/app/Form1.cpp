@@ -1,6 +1,7 @@
 #include "gui/app/Form1.h"
 
 #include "core/app/CatalogueStartup.h"
+#include "core/app/ItemDetails.h"
 #include "core/app/Messages.h"
 #include "core/store/CdItem.h"
 #include "gui/app/EmptyCatalogueHint.h"
@@ -84,6 +85,10 @@ Form1::Form1(AppContext& context, QWidget* parent)
         context, record_, *browser_, actions_, viewMode_, fileTypes_, sendToFolder_,
         {[this] { return cmbCdList_->currentText(); },
          [this] { return QString::fromStdString(catalogue_->CurrentCd().name); }},
+        [this](std::size_t row) {
+            return StoredItemDetails(catalogue_->Paths(), catalogue_->CurrentCd(), record_.items,
+                                     row);
+        },
         this);
     connect(items_, &ItemController::StatusChanged, this, &Form1::ShowStatus);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);

@@ -35,6 +35,16 @@ Form5::Form5(QWidget* parent)
       lblOpen_(MakeLabel(this, "lblOpen", {}, "Čas otevření")),
       Label7_(MakeLabel(this, "Label7", QStringLiteral("Archiv:"), "Archiv, v němž položka leží")),
       lblArchive_(MakeLabel(this, "lblArchive")),
+      Label8_(
+          MakeLabel(this, "Label8", QStringLiteral("Pořízeno:"), "Kdy byla fotografie pořízena")),
+      lblTaken_(MakeLabel(this, "lblTaken")),
+      Label9_(MakeLabel(this, "Label9", QStringLiteral("Fotoaparát:"))),
+      lblCamera_(MakeLabel(this, "lblCamera")),
+      Label10_(MakeLabel(this, "Label10", QStringLiteral("Rozměry:"), "Šířka × výška v pixelech")),
+      lblPixels_(MakeLabel(this, "lblPixels")),
+      Label11_(
+          MakeLabel(this, "Label11", QStringLiteral("Délka:"), "Jak dlouho video či zvuk hraje")),
+      lblDuration_(MakeLabel(this, "lblDuration")),
       cmdProperties_(new QPushButton(QStringLiteral("&Info o mp3"), this)),
       Form7_(new Form7(this)) {
     setObjectName(QStringLiteral("Form5"));
@@ -63,6 +73,14 @@ Form5::Form5(QWidget* parent)
     grid->addWidget(Label7_, 7, 0);
     grid->addWidget(lblArchive_, 7, 1);
     lblArchive_->setWordWrap(true);
+    grid->addWidget(Label8_, 8, 0);
+    grid->addWidget(lblTaken_, 8, 1);
+    grid->addWidget(Label9_, 9, 0);
+    grid->addWidget(lblCamera_, 9, 1);
+    grid->addWidget(Label10_, 10, 0);
+    grid->addWidget(lblPixels_, 10, 1);
+    grid->addWidget(Label11_, 11, 0);
+    grid->addWidget(lblDuration_, 11, 1);
 
     cmdProperties_->setObjectName(QStringLiteral("cmdProperties"));
     cmdProperties_->setToolTip(QStringLiteral("Zobrazí informace o mp3 skladbě"));
@@ -115,9 +133,27 @@ void Form5::Fill(const ItemView& item, int iconIndex, bool isRoot, const FileTyp
     lblArchive_->setVisible(!archivePath.empty());
 }
 
+void Form5::FillDetails(const std::optional<MediaDetails>& details) {
+    const MediaDetails none;
+    const MediaDetails& shown = details ? *details : none;
+    const auto line = [](QLabel* caption, QLabel* value, const std::string& text) {
+        value->setText(Utf8Text(text));
+        value->setToolTip(PlainToolTip(value->text()));
+        caption->setVisible(!text.empty());
+        value->setVisible(!text.empty());
+    };
+    line(Label8_, lblTaken_, shown.taken);
+    line(Label9_, lblCamera_, CameraText(shown));
+    line(Label10_, lblPixels_, PixelSizeText(shown));
+    line(Label11_, lblDuration_,
+         shown.durationMs ? DurationText(*shown.durationMs) : std::string());
+}
+
 void Form5::ShowItemProperties(const ItemView& item, int iconIndex, bool isRoot,
-                               const FileTypeTable& fileTypes, const std::string& archivePath) {
+                               const FileTypeTable& fileTypes, const std::string& archivePath,
+                               const std::optional<MediaDetails>& details) {
     Fill(item, iconIndex, isRoot, fileTypes, archivePath);
+    FillDetails(details);
     adjustSize();
     CentreOnScreen(*this, screen()); // wherever the main window is
     exec();

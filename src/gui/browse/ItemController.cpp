@@ -22,10 +22,10 @@ namespace kartotex {
 ItemController::ItemController(AppContext& context, const Record& record, RecordBrowser& browser,
                                const MainActions& actions, const ViewMode& viewMode,
                                const FileTypeTable& fileTypes, const QString& sendToFolder,
-                               RecordNames names, QWidget* window)
+                               RecordNames names, ItemDetailsReader details, QWidget* window)
     : QObject(window), context_(context), record_(record), browser_(browser), viewMode_(viewMode),
       fileTypes_(fileTypes), sendToFolder_(sendToFolder), names_(std::move(names)),
-      window_(window) {
+      details_(std::move(details)), window_(window) {
     connect(actions.MnuStart, &QAction::triggered, this, &ItemController::StartCommand);
     connect(browser_.Strom(), &QTreeView::doubleClicked, this,
             [this] { StartItem(browser_.SelectedNodeKey().toStdString(), false, window_); });
@@ -234,7 +234,8 @@ void ItemController::ShowItemProperties(std::size_t row, int iconIndex, bool isR
     }
     const std::optional<std::size_t> archive = EnclosingArchive(record_, row);
     Form5_->ShowItemProperties(record_.items[row], iconIndex, isRoot, fileTypes_,
-                               archive ? ItemPathOnMedium(record_.items[*archive]) : std::string());
+                               archive ? ItemPathOnMedium(record_.items[*archive]) : std::string(),
+                               details_ ? details_(row) : std::nullopt);
 }
 
 } // namespace kartotex

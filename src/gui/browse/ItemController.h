@@ -4,6 +4,7 @@
 // properties window.
 
 #include "core/copy/CopyJob.h"
+#include "core/filedetails/MediaDetails.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/store/Record.h"
 #include "gui/shared/ViewMode.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -29,6 +31,9 @@ struct RecordNames {
     std::function<QString()> shown;  // the text of the record combo box (starting a file)
     std::function<QString()> stored; // the name of the loaded stored record (send-to)
 };
+
+// The details the catalogue keeps of the item of a row of the record shown (properties).
+using ItemDetailsReader = std::function<std::optional<MediaDetails>(std::size_t row)>;
 
 // An item to send that need not be the one selected: where it lies on its medium and the name
 // of the record it is in, for the medium prompt.
@@ -49,7 +54,7 @@ class ItemController final : public QObject {
     ItemController(AppContext& context, const Record& record, RecordBrowser& browser,
                    const MainActions& actions, const ViewMode& viewMode,
                    const FileTypeTable& fileTypes, const QString& sendToFolder, RecordNames names,
-                   QWidget* window);
+                   ItemDetailsReader details, QWidget* window);
     ~ItemController() override;
 
     // "Spustit": the tree's selected file in tree mode; in a list style as a double-click.
@@ -95,6 +100,7 @@ class ItemController final : public QObject {
     const FileTypeTable& fileTypes_;
     const QString& sendToFolder_;
     RecordNames names_;
+    ItemDetailsReader details_;
     QWidget* window_;
     QPointer<Form5> Form5_;
     CopyProgressDialog* copyProgress_ = nullptr;

@@ -75,6 +75,8 @@ Form11::Form11(AppContext& context, ScanController& scanner, QWidget* parent)
                         "M4A, WMA, APE, WAV a AIFF")),
       Check3_(Named(new QCheckBox(QStringLiteral("Neprohledávat podadresáře"), this), "Check3")),
       chkArchives_(Named(new QCheckBox(QStringLiteral("Obsah archivů"), this), "chkArchives")),
+      chkDetails_(
+          Named(new QCheckBox(QStringLiteral("Údaje fotografií a videí"), this), "chkDetails")),
       chkFingerprints_(Named(new QCheckBox(QStringLiteral("Spočítat otisky obsahu souborů"), this),
                              "chkFingerprints")),
       Check4_(
@@ -217,6 +219,11 @@ void Form11::BuildPages() {
                                "políčko.",
                                page));
         layout->addWidget(chkArchives_);
+        layout->addWidget(Text("Má se u fotografií zapsat datum pořízení, fotoaparát a rozměry, "
+                               "u videí délka a rozměry a u zvuků délka? Pokud ano, zaškrtněte "
+                               "následující políčko.",
+                               page));
+        layout->addWidget(chkDetails_);
         layout->addWidget(Text("Otisk obsahu souboru pozná shodné soubory i na různých médiích "
                                "a poškozený soubor při ověření média. Spočítá se čtením celého "
                                "obsahu každého souboru, takže scan trvá déle.",
@@ -324,11 +331,11 @@ void Form11::BuildLayout() {
 
 void Form11::ConnectControls() {
     // Tab goes down each page, then along the buttons.
-    const std::array<QWidget*, 19> tabOrder{txtName_,  optDisk_,     Drive1_,          optFolder_,
-                                            txtCesta_, cmdNalistuj_, cmbSchemeList_,   lstScheme_,
-                                            Check2_,   chkAllTags_,  Check1_,          Check4_,
-                                            Check3_,   chkArchives_, chkFingerprints_, txtSouhrn_,
-                                            cmdZpet_,  cmdDalsi_,    cmdStorno_};
+    const std::array<QWidget*, 20> tabOrder{
+        txtName_,         optDisk_,       Drive1_,    optFolder_,   txtCesta_,
+        cmdNalistuj_,     cmbSchemeList_, lstScheme_, Check2_,      chkAllTags_,
+        Check1_,          Check4_,        Check3_,    chkArchives_, chkDetails_,
+        chkFingerprints_, txtSouhrn_,     cmdZpet_,   cmdDalsi_,    cmdStorno_};
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
@@ -494,6 +501,7 @@ ScanRequest Form11::Request() const {
     request.options.ignoreEmpty = Check1_->isChecked();
     request.options.archives = chkArchives_->isChecked();
     request.options.fingerprints = chkFingerprints_->isChecked();
+    request.options.details = chkDetails_->isChecked();
     request.options.name = txtName_->text().toStdString();
     return request;
 }
@@ -524,6 +532,9 @@ QString Form11::Summary() const {
                                  : QStringLiteral("Informace o mp3 skladbách se nebudou ukládat\n");
     if (Check2_->isChecked() && chkAllTags_->isChecked()) {
         text += QStringLiteral("Budou ukládány značky všech zvukových formátů\n");
+    }
+    if (chkDetails_->isChecked()) {
+        text += QStringLiteral("Údaje fotografií, videí a zvuků budou zapsány\n");
     }
     if (chkFingerprints_->isChecked()) {
         text += QStringLiteral("Otisky obsahu souborů budou spočítány\n");

@@ -92,6 +92,7 @@ class Form11 final : public QDialog {
     QCheckBox* chkAllTags_; // the tags of every audio format; only with Check2
     QCheckBox* Check3_;
     QCheckBox* chkArchives_;
+    QCheckBox* chkDetails_; // photos', videos' and sounds' details
     QCheckBox* chkFingerprints_;
     QCheckBox* Check4_;
     QPlainTextEdit* txtSouhrn_;

@@ -88,6 +88,11 @@ Form2::Form2(AppContext& context, ScanController& scanner, QWidget* parent)
                                "Zapíše do záznamu také soubory a složky uvnitř archivů (zip, 7z, "
                                "rar, tar, iso, cab); archivy se nerozbalují",
                                this)),
+      chkDetails_(NewCheckBox(
+          "Údaje fotografií a videí", "chkDetails",
+          "Zapíše datum pořízení, fotoaparát a rozměry fotografií, délku a rozměry videí a délku "
+          "zvuků",
+          this)),
       chkFingerprints_(NewCheckBox("Spočítat otisky obsahu souborů", "chkFingerprints",
                                    "Přečte obsah každého souboru a uloží jeho otisk, podle "
                                    "kterého se najdou shodné soubory (čte každý bajt, trvá déle)",
@@ -157,7 +162,8 @@ void Form2::BuildLayout() {
     allTags->addSpacing(20); // belongs to chkMp3
     allTags->addWidget(chkAllTags_);
     settings->addLayout(allTags);
-    for (QCheckBox* box : {chkIgnore_, chkNotSub_, chkArchives_, chkFingerprints_, chkAutoSave_}) {
+    for (QCheckBox* box :
+         {chkIgnore_, chkNotSub_, chkArchives_, chkDetails_, chkFingerprints_, chkAutoSave_}) {
         settings->addWidget(box);
     }
     auto* again = new QHBoxLayout;
@@ -210,13 +216,10 @@ void Form2::ConnectControls() {
 }
 
 std::vector<Form2::Switch> Form2::Switches() const {
-    return {{"Mp3", chkMp3_, "1"},
-            {"Comment", chkInfo_, "1"},
-            {"NotSub", chkNotSub_, "0"},
-            {"Ignore", chkIgnore_, "1"},
-            {"Archives", chkArchives_, "0"},
-            {"AutoSave", chkAutoSave_, "0"},
-            {"ScanAgain", chkScanAgain_, "0"},
+    return {{"Mp3", chkMp3_, "1"},           {"Comment", chkInfo_, "1"},
+            {"NotSub", chkNotSub_, "0"},     {"Ignore", chkIgnore_, "1"},
+            {"Archives", chkArchives_, "0"}, {"Details", chkDetails_, "0"},
+            {"AutoSave", chkAutoSave_, "0"}, {"ScanAgain", chkScanAgain_, "0"},
             {"AllTags", chkAllTags_, "0"}};
 }
 
@@ -278,6 +281,7 @@ ScanRequest Form2::Request() const {
     request.options.ignoreEmpty = chkIgnore_->isChecked();
     request.options.archives = chkArchives_->isChecked();
     request.options.fingerprints = chkFingerprints_->isChecked();
+    request.options.details = chkDetails_->isChecked();
     request.options.name = txtName_->text().toStdString();
     request.saveAfterScan = chkAutoSave_->isChecked();
     return request;

@@ -102,6 +102,7 @@ class Form2 final : public QDialog {
     QCheckBox* chkIgnore_;
     QCheckBox* chkNotSub_;
     QCheckBox* chkArchives_;
+    QCheckBox* chkDetails_; // photos', videos' and sounds' details
     QCheckBox* chkFingerprints_;
     QCheckBox* chkAutoSave_;
     QCheckBox* chkScanAgain_;

@@ -100,11 +100,11 @@ void ScanController::ShowNewRecord(ScanResult&& result, const ScanRequest& reque
     catalogue_.ForgetCurrentCd();
     saver_.RecordScanned({QString::fromStdString(request.options.name), request.saveAfterScan},
                          RecordExtras{std::move(result.medium), request.options},
-                         std::move(result.fingerprints));
+                         std::move(result.fingerprints), std::move(result.details));
     emit SummaryChanged(summary);
     const QString status = QString::fromStdString(messages::ScanCompleted(
         result.changedNames, result.unreadableFolders, result.unreadableArchives,
-        result.unreadableTags, result.unfingerprinted.size()));
+        result.unreadableTags, result.unreadableDetails, result.unfingerprinted.size()));
     emit StatusChanged(status);
     // The status line tells how many; the files are listed once the scan is over.
     if (!result.unfingerprinted.empty()) {

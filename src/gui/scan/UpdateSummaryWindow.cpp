@@ -43,9 +43,9 @@ QString CountsText(const RecordUpdate& update) {
     const RecordChanges& changes = update.changes;
     std::string text = messages::UpdateCounts(changes.added.size(), changes.removed.size(),
                                               changes.changed.size(), changes.moved.size());
-    for (const std::string& note :
-         messages::ScanNotes(update.changedNames, update.unreadableFolders,
-                             update.unreadableArchives, update.unreadableTags)) {
+    for (const std::string& note : messages::ScanNotes(
+             update.changedNames, update.unreadableFolders, update.unreadableArchives,
+             update.unreadableTags, update.unreadableDetails)) {
         text += "\n" + note;
     }
     return QString::fromStdString(text);

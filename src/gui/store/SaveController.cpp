@@ -86,7 +86,7 @@ void SaveController::SaveScannedRecord(bool afterScan) {
     const std::string chosen = name.toStdString();
     Finish([&](const ProgressCallback& report) {
         return StoreRecordAs(catalogue_.Paths(), chosen, record_.items, report, scannedExtras_,
-                             scannedFingerprints_);
+                             scannedFingerprints_, scannedDetails_);
     });
 }
 

@@ -36,13 +36,15 @@ class SaveController final : public QObject {
                    MainActions& actions, Form8& progress, QWidget* window);
 
     // The record in memory was just scanned with these choices; its save keeps `extras` (the
-    // medium and the scan's choices) and the fingerprints the scan read in the companion
-    // database. They stay until the next scan.
+    // medium and the scan's choices) and the fingerprints and details the scan read in the
+    // companion database. They stay until the next scan.
     void RecordScanned(ScannedRecordChoices choices, RecordExtras extras = {},
-                       std::vector<RowFingerprint> fingerprints = {}) {
+                       std::vector<RowFingerprint> fingerprints = {},
+                       std::vector<RowDetails> details = {}) {
         scanned_ = std::move(choices);
         scannedExtras_ = std::move(extras);
         scannedFingerprints_ = std::move(fingerprints);
+        scannedDetails_ = std::move(details);
     }
 
     // Stores a scanned record (its name asked for, or the name chosen for the scan when
@@ -71,6 +73,7 @@ class SaveController final : public QObject {
     ScannedRecordChoices scanned_;
     RecordExtras scannedExtras_;
     std::vector<RowFingerprint> scannedFingerprints_;
+    std::vector<RowDetails> scannedDetails_;
 };
 
 } // namespace kartotex

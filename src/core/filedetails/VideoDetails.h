@@ -1,0 +1,23 @@
+#pragma once
+// The details of a video read through libmediainfo: how long it plays and its pixel size. The
+// library reads the container's headers from bytes the program feeds it from a descriptor of its
+// own, so it never opens a path itself.
+
+#include "core/filedetails/MediaDetails.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kartotex {
+
+// A crafted container can send the reader back and forth; these bound what one file costs.
+inline constexpr std::uint64_t kVideoBytesRead = 8 * 1024 * 1024;
+inline constexpr int kVideoJumps = 32;
+
+bool IsVideoFileName(std::string_view name);
+
+// The details of the open regular file `fd` (left open); Unreadable when the format is unknown
+// or broken.
+DetailsReadResult VideoDetailsOf(int fd);
+
+} // namespace kartotex
