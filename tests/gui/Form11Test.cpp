@@ -306,6 +306,7 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
     Click("Check1");
     Click("Check3");
     Click("chkArchives");
+    Click("chkDetails");
     GoTo(7);
     EXPECT_EQ(Summary(), "Jméno\nNebylo definováno\n\n"
                          "Místo prohledávání: \n/media/test/CD [Hudba]\n\n"
@@ -313,7 +314,8 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
                          "Prázdné adresáře budou ignorovány\n"
                          "Podadresáře se nebudou prohledávat\n"
                          "Do záznamu bude zapsán obsah archivů\n"
-                         "Informace o mp3 skladbách se nebudou ukládat\n");
+                         "Informace o mp3 skladbách se nebudou ukládat\n"
+                         "Údaje fotografií, videí a zvuků budou zapsány\n");
     EXPECT_TRUE(Control<QPlainTextEdit>("txtSouhrn")->isReadOnly());
 
     Click("cmdZpet");
@@ -324,6 +326,7 @@ TEST_F(Form11Test, TheSummaryListsTheChoicesAndFollowsAChange) {
     Click("Check4");
     Click("Check3");
     Click("chkArchives");
+    Click("chkDetails");
     Next();
     EXPECT_EQ(Summary(), "Jméno\nNebylo definováno\n\n"
                          "Místo prohledávání: \n/media/test/CD [Hudba]\n\n"

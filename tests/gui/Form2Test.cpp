@@ -63,8 +63,9 @@ TEST_F(Form2Test, LoadsHiddenInItsInitialState) {
     EXPECT_TRUE(Control<QLineEdit>("txtName")->text().isEmpty());
     EXPECT_TRUE(Checked("chkInfo") && Checked("chkMp3") && Checked("chkIgnore"));
     EXPECT_FALSE(Checked("chkNotSub") || Checked("chkAutoSave") || Checked("chkScanAgain"));
-    EXPECT_FALSE(Checked("chkArchives"));
+    EXPECT_FALSE(Checked("chkArchives") || Checked("chkDetails"));
     EXPECT_EQ(Control<QCheckBox>("chkArchives")->text(), "Obsah archivů");
+    EXPECT_EQ(Control<QCheckBox>("chkDetails")->text(), "Údaje fotografií a videí");
     EXPECT_FALSE(Control<QCheckBox>("chkScanAgain")->isEnabled());
     EXPECT_TRUE(Checked("Check2")); // "SaveScan" defaults to "1"
     EXPECT_TRUE(Control<QPushButton>("Command1")->isDefault());
@@ -100,16 +101,17 @@ TEST_F(Form2Test, SwitchesComeFromTheSettingsWhenRemembered) {
     for (const char* key : {"Mp3", "Comment", "Ignore"}) {
         settings.Write("Kartotex", "Scan", key, "0");
     }
-    for (const char* key : {"NotSub", "AutoSave", "ScanAgain", "Archives"}) {
+    for (const char* key : {"NotSub", "AutoSave", "ScanAgain", "Archives", "Details"}) {
         settings.Write("Kartotex", "Scan", key, "1");
     }
     Dialog();
     EXPECT_FALSE(Checked("chkMp3") || Checked("chkInfo") || Checked("chkIgnore"));
     EXPECT_TRUE(Checked("chkNotSub") && Checked("chkAutoSave") && Checked("chkScanAgain"));
-    EXPECT_TRUE(Checked("chkArchives"));
+    EXPECT_TRUE(Checked("chkArchives") && Checked("chkDetails"));
     EXPECT_TRUE(Control<QCheckBox>("chkScanAgain")->isEnabled()); // as a click would
     EXPECT_TRUE(Dialog().Request().saveAfterScan);
     EXPECT_TRUE(Dialog().Request().options.archives);
+    EXPECT_TRUE(Dialog().Request().options.details);
 }
 
 TEST_F(Form2Test, WithoutRememberingTheSwitchesKeepTheirInitialStateAndStartStoresNothing) {
@@ -151,8 +153,9 @@ TEST_F(Form2Test, Check2IsStoredAtOnceAndStartAndCancelStoreTheSwitches) {
     Click("Command2");
     EXPECT_EQ(ScanSettings(), (QStringList{"Kartotex/Scan/AllTags=0", "Kartotex/Scan/Archives=0",
                                            "Kartotex/Scan/AutoSave=0", "Kartotex/Scan/Comment=1",
-                                           "Kartotex/Scan/Ignore=1", "Kartotex/Scan/Mp3=0",
-                                           "Kartotex/Scan/NotSub=1", "Kartotex/Scan/ScanAgain=0"}));
+                                           "Kartotex/Scan/Details=0", "Kartotex/Scan/Ignore=1",
+                                           "Kartotex/Scan/Mp3=0", "Kartotex/Scan/NotSub=1",
+                                           "Kartotex/Scan/ScanAgain=0"}));
     EXPECT_TRUE(Checked("chkNotSub")); // the next load reads them back
 
     // The close box stores nothing.

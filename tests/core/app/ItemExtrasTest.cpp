@@ -104,6 +104,7 @@ TEST_F(ItemExtrasTest, ADatabaseOfAnEarlierStepHasNoneUntilAChangeBringsItUpToDa
                            "record_extras_by_items_key; DROP TABLE item_extras; "
                            "ALTER TABLE record_extras DROP COLUMN "
                            "items_key; ALTER TABLE record_extras DROP COLUMN scan_fingerprints; "
+                           "ALTER TABLE record_extras DROP COLUMN scan_details; "
                            "PRAGMA user_version = 3"));
     }
     EXPECT_EQ(test::ExtrasOfListed(paths_), (test::ExtrasByName{{"R", "R"}, {"S", "S"}}));

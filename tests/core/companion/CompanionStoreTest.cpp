@@ -315,6 +315,7 @@ TEST_F(CompanionStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDateAndKeepsIts
         ASSERT_TRUE(db.Run("DROP TABLE item_extras"));
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN items_key"));
         ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_fingerprints"));
+        ASSERT_TRUE(db.Run("ALTER TABLE record_extras DROP COLUMN scan_details"));
         ASSERT_TRUE(db.Run("PRAGMA user_version = 1"));
     }
     EXPECT_EQ(Extras("A"), "a");
