@@ -13,7 +13,7 @@ shift || true
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
     targets=(cd_list data_block recovery unlisted_records schemes file_types id3v1 settings_number
-        medium archive audio_tags)
+        medium archive audio_tags media_details)
 fi
 command -v clang++ >/dev/null || {
     echo "fuzz: clang++ is missing (bash scripts/install-dependencies.sh)" >&2

@@ -5,6 +5,7 @@
 #include "cli/NamedRecord.h"
 #include "cli/PrintedText.h"
 #include "core/app/ExportOutput.h"
+#include "core/app/ItemDetails.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsStore.h"
 
@@ -13,9 +14,10 @@
 namespace kartotex {
 namespace {
 
-void WriteExport(const NamedRecord& named, ExportFormat format, QTextStream& out) {
+void WriteExport(const NamedRecord& named, ExportFormat format, const DetailsByRow& details,
+                 QTextStream& out) {
     BufferedOutput output(out);
-    ExportRecord(named.record(), named.StoredName(), format, output);
+    ExportRecord(named.record(), named.StoredName(), format, output, details);
 }
 
 } // namespace
@@ -68,12 +70,14 @@ int ExportCommand(const QString& dataHome, const ExportArguments& arguments, QTe
     if (!named.Found()) {
         return 1;
     }
+    const DetailsByRow details =
+        StoredDetailsOfRecord(kept.home.catalogue, named.Entry(), named.record().items);
     if (arguments.outputFile.isEmpty()) {
-        WriteExport(named, arguments.format, out);
+        WriteExport(named, arguments.format, details, out);
         return named.PrintLoadProblems();
     }
-    const Outcome written =
-        ExportRecordIntoFile(kept, named.record(), named.StoredName(), arguments.format, file);
+    const Outcome written = ExportRecordIntoFile(kept, named.record(), named.StoredName(),
+                                                 arguments.format, file, details);
     return written.ok ? named.PrintLoadProblems() : refused(written);
 }
 

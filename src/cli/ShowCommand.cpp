@@ -3,8 +3,11 @@
 #include "cli/BufferedOutput.h"
 #include "cli/CommandWords.h"
 #include "cli/NamedRecord.h"
+#include "core/app/DataHomeFiles.h"
+#include "core/app/ItemDetails.h"
 #include "core/browse/TreeOrder.h"
 #include "core/export/RecordExport.h"
+#include "platform/LocalPath.h"
 
 #include <QTextStream>
 
@@ -59,7 +62,9 @@ int ShowCommand(const QString& dataHome, const QString& name, bool json, QTextSt
     }
     BufferedOutput output(out);
     if (json) {
-        WriteRecordJson(named.record(), output);
+        const CataloguePaths paths = DataHomeFilesIn(LocalPath(dataHome)).catalogue;
+        WriteRecordJson(named.record(), output,
+                        StoredDetailsOfRecord(paths, named.Entry(), named.record().items));
     } else {
         WriteTree(named.record(), output);
     }

@@ -167,6 +167,46 @@ TEST_F(ScanCommandTest, TagsOfEveryAudioFormatAreReadWithTagsAll) {
     EXPECT_EQ(Run({"scan", Place(), "--filter", "Zvuk", "--tags"}), 2);
 }
 
+TEST_F(ScanCommandTest, DetailsAreReadWithDetailsKeptForUpdateAndExported) {
+    const std::filesystem::path media = std::filesystem::path(KARTOTEX_FIXTURES) / "media";
+    std::filesystem::copy_file(media / "photo.jpg", place / "foto.jpg");
+    std::filesystem::copy_file(media / "truncated.mp4", place / "broken.mp4");
+    Write("schemes.idx", "#Vsechno\r\n*\r\n");
+    const auto fotoOf = [this](const QString& record) {
+        EXPECT_EQ(Run({"show", record, "--json"}), 0);
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+            const QJsonObject item = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (item["name"].toString() == "foto.jpg") {
+                return item;
+            }
+        }
+        return QJsonObject();
+    };
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Vsechno", "--name", "D", "--details", "--save"}),
+              0);
+    EXPECT_EQ(err, "Fotografie, videa a zvuky, jejichž údaje nelze přečíst: 1\n");
+    QJsonObject foto = fotoOf("D");
+    EXPECT_EQ(foto["taken"].toString(), "2019-05-04 12:34:56");
+    EXPECT_EQ(foto["cameraModel"].toString(), "Canon EOS 5D Mark IV");
+    EXPECT_EQ(foto["width"].toInt(), 64);
+    EXPECT_FALSE(foto.contains("durationMs"));
+    EXPECT_EQ(Run({"export", "D", "--format", "csv"}), 0);
+    EXPECT_TRUE(out.section("\r\n", 0, 0)
+                    .endsWith(",genre,taken,cameraMake,cameraModel,width,height,durationMs"));
+    EXPECT_TRUE(out.contains(",2019-05-04 12:34:56,Canon,Canon EOS 5D Mark IV,64,48,\r\n"));
+
+    // Without the choice nothing is read; the update reads as the record's scan did.
+    EXPECT_EQ(Run({"scan", Place(), "--filter", "Vsechno", "--name", "N", "--save"}), 0);
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_FALSE(fotoOf("N").contains("taken"));
+    std::filesystem::copy_file(media / "photo.jpg", place / "nová.jpg");
+    EXPECT_EQ(Run({"update", "D", Place()}), 0);
+    EXPECT_TRUE(err.contains("Fotografie, videa a zvuky, jejichž údaje nelze přečíst: 1\n"));
+    EXPECT_EQ(Run({"export", "D", "--format", "json"}), 0);
+    EXPECT_TRUE(out.contains("\"name\":\"nová.jpg\""));
+    EXPECT_EQ(out.count("\"taken\":\"2019-05-04 12:34:56\""), 2);
+}
+
 TEST_F(ScanCommandTest, RefusalsAndBadUsage) {
     EXPECT_EQ(Run({"scan", Place(), "--filter", "Neznámý"}), 1);
     EXPECT_TRUE(err.contains("Neznámý"));

@@ -102,12 +102,12 @@ Outcome CheckExportOutput(const KeptFiles& kept, const fs::path& output) {
 
 Outcome ExportRecordIntoFile(const KeptFiles& kept, const Record& record,
                              std::string_view recordName, ExportFormat format,
-                             const fs::path& output) {
+                             const fs::path& output, const DetailsByRow& details) {
     Outcome allowed = CheckExportOutput(kept, output);
     if (!allowed.ok) {
         return allowed;
     }
-    if (!ExportRecordToFile(record, recordName, format, output)) {
+    if (!ExportRecordToFile(record, recordName, format, output, details)) {
         return Outcome::Failure(messages::ExportFileFailed(output.string()), Severity::Warning);
     }
     return Outcome::Success();

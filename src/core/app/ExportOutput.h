@@ -30,6 +30,6 @@ Outcome CheckExportOutput(const KeptFiles& kept, const std::filesystem::path& ou
 // leaves the file as it was.
 Outcome ExportRecordIntoFile(const KeptFiles& kept, const Record& record,
                              std::string_view recordName, ExportFormat format,
-                             const std::filesystem::path& output);
+                             const std::filesystem::path& output, const DetailsByRow& details = {});
 
 } // namespace kartotex

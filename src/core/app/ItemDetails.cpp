@@ -20,4 +20,29 @@ std::optional<MediaDetails> StoredItemDetails(const CataloguePaths& paths, const
     return found->second.details;
 }
 
+DetailsByRow StoredDetailsOfRecord(const CataloguePaths& paths, const CdEntry& entry,
+                                   const ItemTable& items) {
+    DetailsByRow details;
+    if (entry.name.empty() || items.ItemCount() == 0) {
+        return details;
+    }
+    ItemExtrasByPath read = ReadItemExtras(paths, entry);
+    std::erase_if(read, [](const auto& row) { return !row.second.details; });
+    if (read.empty()) {
+        return details;
+    }
+    const std::string_view rootLocation = items[0].location();
+    for (std::size_t row = 1; row < items.ItemCount(); ++row) {
+        const ItemView item = items[row];
+        if (item.key().empty() || !item.isFile()) {
+            continue;
+        }
+        const auto found = read.find(ItemExtrasPath(item, rootLocation));
+        if (found != read.end() && ExtrasFitItem(found->second, item)) {
+            details.emplace(row, std::move(*found->second.details));
+        }
+    }
+    return details;
+}
+
 } // namespace kartotex

@@ -1,6 +1,7 @@
 #pragma once
-// The details of one stored item (a photo's, a video's or a sound's), for its properties.
+// The details of stored items (photos', videos' and sounds'), for their properties and exports.
 
+#include "core/export/RecordExport.h"
 #include "core/filedetails/MediaDetails.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CdList.h"
@@ -15,5 +16,9 @@ namespace kartotex {
 // while the item still has the size and date they were read for; none otherwise.
 std::optional<MediaDetails> StoredItemDetails(const CataloguePaths& paths, const CdEntry& entry,
                                               const ItemTable& items, std::size_t row);
+
+// The same for every live item of the record that has details, for an export.
+DetailsByRow StoredDetailsOfRecord(const CataloguePaths& paths, const CdEntry& entry,
+                                   const ItemTable& items);
 
 } // namespace kartotex

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kartotex {
 namespace {
@@ -13,6 +14,26 @@ namespace {
 constexpr std::string_view kTextMembers[] = {
     "name",  "location", "text",  "comment",    "created", "accessed", "modified",
     "title", "artist",   "album", "tagComment", "year",    "genre"};
+
+// The members of the details, after the text members.
+constexpr std::string_view kDetailMembers[] = {"taken", "cameraMake", "cameraModel",
+                                               "width", "height",     "durationMs"};
+
+// Visits each detail with its member, a text's as text (empty when not known) and a number's as
+// digits (none when not known); `quoted` tells a text from a number.
+template <typename Visit> void ForEachDetail(const MediaDetails& details, Visit visit) {
+    const auto number = [](const auto& value) {
+        return value ? std::to_string(*value) : std::string();
+    };
+    const std::pair<std::string, bool> values[] = {
+        {details.taken, true},           {details.cameraMake, true},
+        {details.cameraModel, true},     {number(details.width), false},
+        {number(details.height), false}, {number(details.durationMs), false}};
+    static_assert(std::size(values) == std::size(kDetailMembers));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        visit(kDetailMembers[i], values[i].first, values[i].second);
+    }
+}
 
 template <typename Visit> void ForEachText(const ItemView& item, Visit visit) {
     const Mp3Texts mp3 = item.mp3();
@@ -26,16 +47,19 @@ template <typename Visit> void ForEachText(const ItemView& item, Visit visit) {
     }
 }
 
-// Writes every live row with `write`, in row order, batches of rows on other threads.
+// Writes every live row with `write` (given the row's details, or none), in row order, batches
+// of rows on other threads.
 template <typename Write>
-void WriteLiveRows(const Record& record, ByteWriter& output, Write write) {
+void WriteLiveRows(const Record& record, ByteWriter& output, const DetailsByRow& details,
+                   Write write) {
     WriteInBatches(
         record.items.ItemCount(),
         [&](std::size_t first, std::size_t end, ByteWriter& batch) {
             for (std::size_t row = first; row < end; ++row) {
                 const ItemView item = record.items[row];
                 if (!item.key().empty()) {
-                    write(item, batch);
+                    const auto found = details.empty() ? details.end() : details.find(row);
+                    write(item, found == details.end() ? nullptr : &found->second, batch);
                 }
             }
         },
@@ -105,8 +129,8 @@ ExportFormat ExportFormatForFile(std::string_view fileName, ExportFormat chosenK
 }
 
 // Sizes are written as exact digits, which a double-based JSON writer would round from 2^53 on.
-void WriteRowJson(const ItemView& item, ByteWriter& output,
-                  std::optional<std::string_view> record) {
+void WriteRowJson(const ItemView& item, ByteWriter& output, std::optional<std::string_view> record,
+                  const MediaDetails* details) {
     output.Append('{');
     if (record) {
         output.Append("\"record\":");
@@ -127,49 +151,82 @@ void WriteRowJson(const ItemView& item, ByteWriter& output,
         output.Append("\":");
         output.AppendJsonString(value);
     });
+    if (details != nullptr) {
+        ForEachDetail(*details, [&](std::string_view member, const std::string& value, bool text) {
+            if (value.empty()) {
+                return;
+            }
+            output.Append(",\"");
+            output.Append(member);
+            output.Append("\":");
+            if (text) {
+                output.AppendJsonString(value);
+            } else {
+                output.Append(value);
+            }
+        });
+    }
     output.Append('}');
     output.EndLine();
 }
 
-void WriteRecordJson(const Record& record, ByteWriter& output) {
-    WriteLiveRows(record, output,
-                  [](const ItemView& item, ByteWriter& batch) { WriteRowJson(item, batch); });
+void WriteRecordJson(const Record& record, ByteWriter& output, const DetailsByRow& details) {
+    WriteLiveRows(record, output, details,
+                  [](const ItemView& item, const MediaDetails* found, ByteWriter& batch) {
+                      WriteRowJson(item, batch, std::nullopt, found);
+                  });
 }
 
-void WriteRecordCsv(const Record& record, ByteWriter& output) {
+void WriteRecordCsv(const Record& record, ByteWriter& output, const DetailsByRow& details) {
+    const bool withDetails = !details.empty();
     output.Append("\xEF\xBB\xBFkey,parent,rel,file,size");
     for (const std::string_view member : kTextMembers) {
         output.Append(',');
         output.Append(member);
     }
+    if (withDetails) {
+        for (const std::string_view member : kDetailMembers) {
+            output.Append(',');
+            output.Append(member);
+        }
+    }
     output.EndLine("\r\n");
-    WriteLiveRows(record, output, [](const ItemView& item, ByteWriter& batch) {
-        AppendCsvField(item.key(), batch);
-        batch.Append(',');
-        AppendCsvField(item.parentKey(), batch);
-        batch.Append(',');
-        AppendCsvField(item.relationship(), batch);
-        batch.Append(item.isFile() ? ",true," : ",false,");
-        batch.AppendNumber(item.size());
-        ForEachText(item, [&batch](std::string_view, std::string_view value) {
-            batch.Append(',');
-            AppendCsvField(value, batch);
-        });
-        batch.EndLine("\r\n");
-    });
+    const MediaDetails none;
+    WriteLiveRows(record, output, details,
+                  [&](const ItemView& item, const MediaDetails* found, ByteWriter& batch) {
+                      AppendCsvField(item.key(), batch);
+                      batch.Append(',');
+                      AppendCsvField(item.parentKey(), batch);
+                      batch.Append(',');
+                      AppendCsvField(item.relationship(), batch);
+                      batch.Append(item.isFile() ? ",true," : ",false,");
+                      batch.AppendNumber(item.size());
+                      ForEachText(item, [&batch](std::string_view, std::string_view value) {
+                          batch.Append(',');
+                          AppendCsvField(value, batch);
+                      });
+                      if (withDetails) {
+                          ForEachDetail(found != nullptr ? *found : none,
+                                        [&batch](std::string_view, const std::string& value, bool) {
+                                            batch.Append(',');
+                                            AppendCsvField(value, batch);
+                                        });
+                      }
+                      batch.EndLine("\r\n");
+                  });
 }
 
 void ExportRecord(const Record& record, std::string_view recordName, ExportFormat format,
-                  ByteWriter& output) {
+                  ByteWriter& output, const DetailsByRow& details) {
     switch (format) {
     case ExportFormat::Csv:
-        WriteRecordCsv(record, output);
+        WriteRecordCsv(record, output, details);
         break;
     case ExportFormat::Html:
         WriteRecordHtml(record, recordName, output);
         break;
     case ExportFormat::Json:
-        WriteRecordJson(record, output);
+        WriteRecordJson(record, output, details);
         break;
     }
 }

@@ -93,8 +93,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     connect(items_, &ItemController::StatusChanged, this, &Form1::ShowStatus);
     connect(saver_, &SaveController::StatusChanged, this, &Form1::ShowStatus);
     auto* exporter = new ExportController(
-        context, record_, [this] { return QString::fromStdString(catalogue_->CurrentCd().name); },
-        actions_.mnuExport, *Form8_, this);
+        context, record_, [this] { return catalogue_->CurrentCd(); }, actions_.mnuExport, *Form8_,
+        this);
     connect(exporter, &ExportController::StatusChanged, this, &Form1::ShowStatus);
     updater_ =
         new UpdateController(context, record_, *catalogue_, actions_.mnuUpdate, *Form8_, this);

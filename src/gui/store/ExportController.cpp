@@ -1,6 +1,7 @@
 #include "gui/store/ExportController.h"
 
 #include "core/app/ExportOutput.h"
+#include "core/app/ItemDetails.h"
 #include "gui/shared/AppContext.h"
 #include "gui/shared/BackgroundWork.h"
 #include "gui/shared/Form8.h"
@@ -32,9 +33,9 @@ constexpr std::array<OfferedFormat, 3> kFormats = {{
 } // namespace
 
 ExportController::ExportController(AppContext& context, const Record& record,
-                                   std::function<QString()> recordName, QAction* command,
+                                   std::function<CdEntry()> storedRecord, QAction* command,
                                    Form8& progress, QWidget* window)
-    : QObject(window), context_(context), record_(record), recordName_(std::move(recordName)),
+    : QObject(window), context_(context), record_(record), storedRecord_(std::move(storedRecord)),
       progress_(progress), window_(window) {
     connect(command, &QAction::triggered, this, &ExportController::ExportCommand);
 }
@@ -43,7 +44,8 @@ void ExportController::ExportCommand() {
     if (record_.tree.NodeCount() == 0) {
         return;
     }
-    QString name = recordName_();
+    const CdEntry stored = storedRecord_();
+    const QString name = QString::fromStdString(stored.name);
     // A record's name may hold what a file name cannot.
     QString fileName = name.isEmpty() ? QStringLiteral("záznam") : name;
     fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -71,8 +73,11 @@ void ExportController::ExportCommand() {
     progress_.Begin(QStringLiteral("Exportuji záznam..."), false);
     Outcome written;
     const std::string recordName = name.toStdString();
-    const Outcome ran = RunInBackground(
-        [&] { written = ExportRecordIntoFile(kept, record_, recordName, format, file); });
+    const Outcome ran = RunInBackground([&] {
+        written =
+            ExportRecordIntoFile(kept, record_, recordName, format, file,
+                                 StoredDetailsOfRecord(kept.home.catalogue, stored, record_.items));
+    });
     progress_.End();
     if (!ran.ok) {
         ShowOutcome(context_.prompt, window_, ran);

@@ -3,6 +3,7 @@
 // as a table for a spreadsheet (CSV), one web page (HTML) or JSON lines, on a worker thread
 // under the progress window.
 
+#include "core/store/CdList.h"
 #include "core/store/Record.h"
 
 #include <QObject>
@@ -23,9 +24,11 @@ class ExportController final : public QObject {
     Q_DISABLE_COPY_MOVE(ExportController)
 
   public:
-    // `recordName` names the record in memory when asked (empty for a scan not stored yet).
-    ExportController(AppContext& context, const Record& record, std::function<QString()> recordName,
-                     QAction* command, Form8& progress, QWidget* window);
+    // `storedRecord` is the list's entry of the record in memory when asked (its name empty for a
+    // scan not stored yet), for its name and the details kept of its items.
+    ExportController(AppContext& context, const Record& record,
+                     std::function<CdEntry()> storedRecord, QAction* command, Form8& progress,
+                     QWidget* window);
 
     void ExportCommand();
 
@@ -35,7 +38,7 @@ class ExportController final : public QObject {
   private:
     AppContext& context_;
     const Record& record_;
-    std::function<QString()> recordName_;
+    std::function<CdEntry()> storedRecord_;
     Form8& progress_;
     QWidget* window_;
 };

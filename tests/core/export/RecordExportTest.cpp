@@ -26,11 +26,11 @@ Record SampleRecord() {
     return record;
 }
 
-std::string Exported(const Record& record, ExportFormat format) {
+std::string Exported(const Record& record, ExportFormat format, const DetailsByRow& details = {}) {
     std::string bytes;
     {
         ByteWriter output([&](const std::string& part) { bytes += part; });
-        ExportRecord(record, "Můj <disk>", format, output);
+        ExportRecord(record, "Můj <disk>", format, output, details);
     }
     return bytes;
 }
@@ -154,6 +154,49 @@ TEST(RecordExport, JsonIsOneObjectALinePerLiveItem) {
         lines[3].find("\"text\":\"read, \\\"me\\\" <b>&\",\"comment\":\"řádek 1\\nžluťoučký\""),
         std::string::npos)
         << lines[3];
+    EXPECT_EQ(json.find("deleted"), std::string::npos);
+}
+
+// The song has a length; readme.txt a date, a camera whose model a spreadsheet would run and a
+// pixel size; the deleted row details no format may show.
+DetailsByRow SampleDetails() {
+    DetailsByRow details;
+    details[2].durationMs = 3'723'000;
+    details[3] = {"2019-05-04 12:34:56", "Canon, Inc.", "=EOS", 4000, 3000, {}};
+    details[4].cameraMake = "deleted";
+    return details;
+}
+
+TEST(RecordExport, DetailsFollowTheOtherColumnsOnlyWhenTheRecordHasSome) {
+    const std::string plain = Exported(SampleRecord(), ExportFormat::Csv);
+    const std::string csv = Exported(SampleRecord(), ExportFormat::Csv, SampleDetails());
+    const std::vector<std::string> before = Lines(plain.substr(3), "\r\n");
+    const std::vector<std::string> lines = Lines(csv.substr(3), "\r\n");
+    ASSERT_EQ(lines.size(), before.size());
+    const std::string added[] = {",taken,cameraMake,cameraModel,width,height,durationMs", ",,,,,,",
+                                 ",,,,,,", ",,,,,,3723000",
+                                 ",2019-05-04 12:34:56,\"Canon, Inc.\",'=EOS,4000,3000,"};
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        EXPECT_EQ(lines[line], before[line] + added[line]) << line;
+    }
+    EXPECT_EQ(csv.find("deleted"), std::string::npos);
+}
+
+TEST(RecordExport, JsonRowsHaveTheDetailsKnownAfterTheirOtherMembers) {
+    const std::string plain = Exported(SampleRecord(), ExportFormat::Json);
+    const std::string json = Exported(SampleRecord(), ExportFormat::Json, SampleDetails());
+    const std::vector<std::string> before = Lines(plain, "\n");
+    const std::vector<std::string> lines = Lines(json, "\n");
+    ASSERT_EQ(lines.size(), before.size());
+    const auto withEnd = [&](std::size_t line, const std::string& members) {
+        return before[line].substr(0, before[line].size() - 1) + members + "}";
+    };
+    EXPECT_EQ(lines[0], before[0]);
+    EXPECT_EQ(lines[1], before[1]);
+    EXPECT_EQ(lines[2], withEnd(2, ",\"durationMs\":3723000"));
+    EXPECT_EQ(lines[3],
+              withEnd(3, ",\"taken\":\"2019-05-04 12:34:56\",\"cameraMake\":\"Canon, "
+                         "Inc.\",\"cameraModel\":\"=EOS\",\"width\":4000,\"height\":3000"));
     EXPECT_EQ(json.find("deleted"), std::string::npos);
 }
 
