@@ -2,6 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/RecordLoadSave.h"
+#include "core/app/StoredDetailsLookup.h"
 #include "core/searchindex/SearchIndex.h"
 
 #include <filesystem>
@@ -30,10 +31,16 @@ Outcome SearchRecords(const CataloguePaths& paths, const Query& query,
         literals.empty() || noSize ? std::nullopt
                                    : FindIndexCandidates(paths, list.entries, literals,
                                                          MostCandidatesWorthChecking(dataBytes));
+    // Only a query that tests details reads the companion database for them.
+    const std::optional<StoredDetailsLookup> details =
+        query.AsksDetails() ? std::optional<StoredDetailsLookup>(std::in_place, paths, list.entries)
+                            : std::nullopt;
+    const ItemDetailsLookup* lookup = details ? &*details : nullptr;
     const DataFileSearchEnd end =
-        candidates ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit)
-                   : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit,
-                                             progress, cancel);
+        candidates
+            ? SearchCandidates(paths.dataFile, list.entries, query, *candidates, onQueryHit, lookup)
+            : SearchDataFileWithQuery(paths.dataFile, list.entries, query, onQueryHit, progress,
+                                      cancel, lookup);
     if (stopped != nullptr) {
         *stopped = stoppedByCaller || end == DataFileSearchEnd::Stopped;
     }

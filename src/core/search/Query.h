@@ -4,7 +4,8 @@
 // tighter than the blank between words, so `live mp3 OR flac` is live and (mp3 or flac);
 // parentheses group. A word with * (any run) or ? (one character) is matched against the whole
 // name. A word may name a field: name:, comment:, path:, ext:, type:, in:, size:, modified:,
-// created:, accessed:, title:, artist:, album:, year:, genre:, tagcomment:, re: (QueryFields).
+// created:, accessed:, title:, artist:, album:, year:, genre:, tagcomment:, re:, and of the
+// details kept of photos, videos and sounds taken:, camera:, duration:, pixels: (QueryFields).
 // One query matches an item of the record in memory and an item as the data file stores it
 // by the same rule.
 
@@ -26,13 +27,17 @@ class Query final {
   public:
     // An item of the record in memory, of the record named `record`.
     bool Matches(const ItemView& item, std::string_view record) const;
-    // An item as the data file holds it, of the record named `record` (UTF-8).
-    bool MatchesStored(const StoredItem& item, std::string_view record) const;
+    // An item as the data file holds it, of the record named `record` (UTF-8); `details` looks
+    // up what the catalogue keeps of it beside, for the terms that ask.
+    bool MatchesStored(const StoredItem& item, std::string_view record,
+                       const ItemDetailsLookup* details = nullptr) const;
     bool Matches(const QueryItem& item) const;
 
     // Why matching failed on some item (a pattern that ran away); the items it failed on were
     // not hits. Safe to ask while other threads match.
     std::optional<QueryError> MatchFailure() const;
+    // Whether a term tests the details kept of items, so a search has to look them up.
+    bool AsksDetails() const;
 
     // Lowered UTF-8 texts of at least `shortest` characters that every hit holds in its name or
     // its comment, from the terms every hit must meet.

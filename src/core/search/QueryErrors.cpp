@@ -94,6 +94,10 @@ QueryError UnreadableNumber(std::string_view token, std::size_t position) {
     return At("Nelze přečíst číslo", token, position);
 }
 
+QueryError UnreadableDuration(std::string_view token, std::size_t position) {
+    return At("Nelze přečíst délku", token, position);
+}
+
 QueryError UpsideDownRange(std::string_view token, std::size_t position) {
     return At("Obrácený rozsah", token, position, ": začátek je za koncem");
 }

@@ -22,6 +22,7 @@ QueryError MissingValue(std::string_view token, std::size_t position);
 QueryError UnreadableSize(std::string_view token, std::size_t position);
 QueryError UnreadableDate(std::string_view token, std::size_t position);
 QueryError UnreadableNumber(std::string_view token, std::size_t position);
+QueryError UnreadableDuration(std::string_view token, std::size_t position);
 QueryError UpsideDownRange(std::string_view token, std::size_t position);
 QueryError UnknownType(std::string_view token, std::size_t position);
 QueryError BadPattern(std::string_view token, std::size_t position, std::size_t patternOffset);

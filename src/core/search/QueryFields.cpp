@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -175,6 +176,84 @@ class RangeTerm final : public QueryTerm {
     bool date_;
 };
 
+// A term of the details kept of an item; an item without them matches none.
+class DetailsTerm : public QueryTerm {
+  public:
+    bool Matches(const QueryItem& item) const final {
+        const MediaDetails* details = item.Details();
+        return details != nullptr && MatchesDetails(*details);
+    }
+    bool AsksDetails() const final { return true; }
+
+  private:
+    virtual bool MatchesDetails(const MediaDetails& details) const = 0;
+};
+
+// The camera's maker or model holds the text, or with wildcards is the whole of it.
+class CameraTerm final : public DetailsTerm {
+  public:
+    explicit CameraTerm(const TermValue& value) {
+        if (!value.quoted && HasWildcards(value.text)) {
+            pattern_.emplace<Wildcard>(value.text);
+        } else {
+            pattern_.emplace<LoweredText>(value.text);
+        }
+    }
+
+  private:
+    bool MatchesDetails(const MediaDetails& details) const override {
+        const std::string texts[] = {details.cameraMake, details.cameraModel, CameraText(details)};
+        return std::any_of(std::begin(texts), std::end(texts), [&](const std::string& text) {
+            if (const auto* wildcard = std::get_if<Wildcard>(&pattern_)) {
+                return !text.empty() && wildcard->Matches(text, false);
+            }
+            return !text.empty() && std::get<LoweredText>(pattern_).FoundIn(text, false);
+        });
+    }
+
+    std::variant<LoweredText, Wildcard> pattern_{std::in_place_type<LoweredText>, ""};
+};
+
+// A number of the details (the date taken's order, the length, the pixel count) in a range.
+class DetailRangeTerm final : public DetailsTerm {
+  public:
+    using Number = std::optional<std::int64_t> (*)(const MediaDetails& details);
+    DetailRangeTerm(Number number, ValueRange range) : number_(number), range_(range) {}
+
+  private:
+    bool MatchesDetails(const MediaDetails& details) const override {
+        const std::optional<std::int64_t> value = number_(details);
+        return value && range_.Holds(*value);
+    }
+
+    Number number_;
+    ValueRange range_;
+};
+
+// "YYYY-MM-DD hh:mm:ss" in the order DateTextOrder gives the item's own dates.
+std::optional<std::int64_t> TakenOrder(const MediaDetails& details) {
+    const std::string_view taken = details.taken;
+    if (taken.size() < 10) {
+        return std::nullopt;
+    }
+    std::string dayFirst(taken.substr(8, 2));
+    dayFirst.append(".").append(taken.substr(5, 2)).append(".").append(taken.substr(0, 4));
+    dayFirst.append(taken.substr(10));
+    return DateTextOrder(dayFirst);
+}
+
+std::optional<std::int64_t> DurationOf(const MediaDetails& details) {
+    return details.durationMs ? std::optional(static_cast<std::int64_t>(*details.durationMs))
+                              : std::nullopt;
+}
+
+std::optional<std::int64_t> PixelsOf(const MediaDetails& details) {
+    if (!details.width || !details.height) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(*details.width) * static_cast<std::int64_t>(*details.height);
+}
+
 template <TextField... fields>
 std::unique_ptr<QueryTerm> MakeText(const TermValue& value, QueryError&) {
     return std::make_unique<TextTerm>(std::vector<TextField>{fields...}, value);
@@ -262,6 +341,28 @@ std::unique_ptr<QueryTerm> MakeYear(const TermValue& value, QueryError& error) {
     return range ? std::make_unique<RangeTerm>(TextField::Year, *range, false) : nullptr;
 }
 
+std::unique_ptr<QueryTerm> MakeCamera(const TermValue& value, QueryError&) {
+    return std::make_unique<CameraTerm>(value);
+}
+
+std::unique_ptr<QueryTerm> MakeTaken(const TermValue& value, QueryError& error) {
+    const std::optional<ValueRange> range =
+        RangeOf(value, ReadDateRange(value.text), queryerrors::UnreadableDate, error);
+    return range ? std::make_unique<DetailRangeTerm>(TakenOrder, *range) : nullptr;
+}
+
+std::unique_ptr<QueryTerm> MakeDuration(const TermValue& value, QueryError& error) {
+    const std::optional<ValueRange> range =
+        RangeOf(value, ReadDurationRange(value.text), queryerrors::UnreadableDuration, error);
+    return range ? std::make_unique<DetailRangeTerm>(DurationOf, *range) : nullptr;
+}
+
+std::unique_ptr<QueryTerm> MakePixels(const TermValue& value, QueryError& error) {
+    const std::optional<ValueRange> range =
+        RangeOf(value, ReadPixelRange(value.text), queryerrors::UnreadableNumber, error);
+    return range ? std::make_unique<DetailRangeTerm>(PixelsOf, *range) : nullptr;
+}
+
 constexpr std::array kFields = {
     QueryField{"name", MakeText<TextField::ActualName>},
     QueryField{"comment", MakeText<TextField::Comment>},
@@ -279,6 +380,10 @@ constexpr std::array kFields = {
     QueryField{"year", MakeYear},
     QueryField{"genre", MakeText<TextField::Genre>},
     QueryField{"tagcomment", MakeText<TextField::Mp3Comment>},
+    QueryField{"taken", MakeTaken},
+    QueryField{"camera", MakeCamera},
+    QueryField{"duration", MakeDuration},
+    QueryField{"pixels", MakePixels},
     QueryField{"re", MakeRegexTerm},
 };
 

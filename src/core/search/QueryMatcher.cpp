@@ -31,14 +31,21 @@ bool Query::Matches(const ItemView& item, std::string_view record) const {
     return Matches(seen);
 }
 
-bool Query::MatchesStored(const StoredItem& item, std::string_view record) const {
+bool Query::MatchesStored(const StoredItem& item, std::string_view record,
+                          const ItemDetailsLookup* details) const {
     QueryItem seen;
+    seen.details = details;
     seen.stored = true;
     seen.isFile = item.isFile;
     seen.size = item.size;
     seen.record = record;
     seen.texts = item.texts;
     return Matches(seen);
+}
+
+bool Query::AsksDetails() const {
+    return std::any_of(terms_.begin(), terms_.end(),
+                       [](const std::unique_ptr<QueryTerm>& term) { return term->AsksDetails(); });
 }
 
 bool Query::Matches(const QueryItem& item) const {

@@ -41,9 +41,10 @@ std::size_t Offset(const void* found, const std::string& in) {
 class PieceSearch final {
   public:
     PieceSearch(int file, std::uint64_t size, const std::vector<CdEntry>& entries,
-                const Query& query, const std::vector<std::string>& needles)
+                const Query& query, const std::vector<std::string>& needles,
+                const ItemDetailsLookup* details)
         : file_(file), size_(size), entries_(entries), blocks_(entries), query_(query),
-          needles_(needles) {}
+          details_(details), needles_(needles) {}
 
     // Makes the finder of the longest needle for bytes like the file's first piece; false when
     // it cannot be read.
@@ -145,7 +146,7 @@ class PieceSearch final {
         }
         const std::uint64_t offset = rawOffset + start;
         const std::optional<std::size_t> entry = blocks_.EntryHolding(rawOffset + end + 1);
-        if (!entry || !query_.MatchesStored(item, entries_[*entry].name)) {
+        if (!entry || !query_.MatchesStored(item, entries_[*entry].name, details_)) {
             return;
         }
         hits.hitBytes.append(bytes);
@@ -157,6 +158,7 @@ class PieceSearch final {
     const std::vector<CdEntry>& entries_;
     RecordBlocks blocks_;
     const Query& query_;
+    const ItemDetailsLookup* details_;
     const std::vector<std::string>& needles_;
     std::optional<StoredNeedle> first_; // the longest of them
 };
@@ -181,7 +183,8 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const std::vector<CdEntry>& entries, const Query& query,
                                           const QueryHitCallback& onHit,
                                           const SearchProgress& progress,
-                                          const std::atomic_bool* cancel) {
+                                          const std::atomic_bool* cancel,
+                                          const ItemDetailsLookup* details) {
     auto opened = OpenDataFileToSearch(dataFile);
     if (const auto* ending = std::get_if<DataFileSearchEnd>(&opened)) {
         return *ending;
@@ -192,7 +195,7 @@ DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
     if (!needles) {
         return DataFileSearchEnd::Finished;
     }
-    PieceSearch search(file.get(), size, entries, query, *needles);
+    PieceSearch search(file.get(), size, entries, query, *needles, details);
     if (!search.Prepare()) {
         return DataFileSearchEnd::Unreadable;
     }
@@ -244,7 +247,8 @@ std::size_t MostCandidatesWorthChecking(std::uint64_t dataBytes) {
 DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
                                    const std::vector<CdEntry>& entries, const Query& query,
                                    const std::vector<StoredItemPlace>& candidates,
-                                   const QueryHitCallback& onHit) {
+                                   const QueryHitCallback& onHit,
+                                   const ItemDetailsLookup* details) {
     auto opened = OpenDataFileToSearch(dataFile);
     if (const auto* ending = std::get_if<DataFileSearchEnd>(&opened)) {
         return *ending;
@@ -271,7 +275,7 @@ DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
         StoredItem item;
         if (bytes.back() != kItemTerminator ||
             !SplitCdItem(std::string_view(bytes).substr(0, bytes.size() - 1), item) ||
-            !query.MatchesStored(item, entry.name)) {
+            !query.MatchesStored(item, entry.name, details)) {
             continue;
         }
         if (!onHit(QueryHit{place, &item}) || query.MatchFailure()) {

@@ -5,6 +5,7 @@
 // item whose lowered bytes hold every text each hit must hold is split into its fields.
 
 #include "core/search/DataFileSearch.h"
+#include "core/search/QueryTerm.h"
 
 #include <atomic>
 #include <cstddef>
@@ -40,12 +41,14 @@ std::optional<std::vector<std::string>> StoredNeedles(const Query& query);
 
 // Searches the data file. Damage is passed over as SearchDataFile passes it over. A query whose
 // matching fails (Query::MatchFailure) stops the search, and so does `cancel` (may be null) once
-// set, at the end of the piece being read, however few hits the file holds.
+// set, at the end of the piece being read, however few hits the file holds. `details` looks up
+// the details kept of items, for a query that asks them (Query::AsksDetails).
 DataFileSearchEnd SearchDataFileWithQuery(const std::filesystem::path& dataFile,
                                           const std::vector<CdEntry>& entries, const Query& query,
                                           const QueryHitCallback& onHit,
                                           const SearchProgress& progress = {},
-                                          const std::atomic_bool* cancel = nullptr);
+                                          const std::atomic_bool* cancel = nullptr,
+                                          const ItemDetailsLookup* details = nullptr);
 
 // The most candidates an index may name for checking them one by one to cost less than searching
 // the data file of `dataBytes` bytes: each candidate is a read of its own, while the whole file is
@@ -58,6 +61,7 @@ std::size_t MostCandidatesWorthChecking(std::uint64_t dataBytes);
 DataFileSearchEnd SearchCandidates(const std::filesystem::path& dataFile,
                                    const std::vector<CdEntry>& entries, const Query& query,
                                    const std::vector<StoredItemPlace>& candidates,
-                                   const QueryHitCallback& onHit);
+                                   const QueryHitCallback& onHit,
+                                   const ItemDetailsLookup* details = nullptr);
 
 } // namespace kartotex

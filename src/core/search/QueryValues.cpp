@@ -25,7 +25,12 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::optional<ValueRange> SizePoint(std::string_view text) {
+// A unit's name (lower case) and how many of the counted things one is.
+using Unit = std::pair<const char*, double>;
+
+// A whole or decimal number (a comma or a point) followed by one of the units.
+template <std::size_t count>
+std::optional<ValueRange> ScaledPoint(std::string_view text, const std::array<Unit, count>& units) {
     std::size_t digits = 0;
     while (digits < text.size() && (std::isdigit(static_cast<unsigned char>(text[digits])) != 0 ||
                                     text[digits] == '.' || text[digits] == ',')) {
@@ -47,8 +52,23 @@ std::optional<ValueRange> SizePoint(std::string_view text) {
     for (char& c : unit) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
+    double factor = 0;
+    for (const auto& [name, size] : units) {
+        if (unit == name) {
+            factor = size;
+        }
+    }
+    const double scaled = std::round(value * factor);
+    if (factor == 0 || !(scaled < 9.2e18)) {
+        return std::nullopt;
+    }
+    const auto exact = static_cast<std::int64_t>(scaled);
+    return ValueRange{exact, exact};
+}
+
+std::optional<ValueRange> SizePoint(std::string_view text) {
     constexpr double kKilo = 1024.0;
-    const std::array<std::pair<const char*, double>, 10> units = {{
+    constexpr std::array<Unit, 10> kUnits{{
         {"", 1.0},
         {"b", 1.0},
         {"k", kKilo},
@@ -60,18 +80,30 @@ std::optional<ValueRange> SizePoint(std::string_view text) {
         {"t", kKilo * kKilo * kKilo * kKilo},
         {"tb", kKilo * kKilo * kKilo * kKilo},
     }};
-    double factor = 0;
-    for (const auto& [name, size] : units) {
-        if (unit == name) {
-            factor = size;
-        }
-    }
-    const double bytes = std::round(value * factor);
-    if (factor == 0 || !(bytes < 9.2e18)) {
-        return std::nullopt;
-    }
-    const auto exact = static_cast<std::int64_t>(bytes);
-    return ValueRange{exact, exact};
+    return ScaledPoint(text, kUnits);
+}
+
+// In milliseconds.
+std::optional<ValueRange> DurationPoint(std::string_view text) {
+    constexpr std::array<Unit, 6> kUnits{{
+        {"", 1000.0},
+        {"ms", 1.0},
+        {"s", 1000.0},
+        {"m", 60'000.0},
+        {"min", 60'000.0},
+        {"h", 3'600'000.0},
+    }};
+    return ScaledPoint(text, kUnits);
+}
+
+std::optional<ValueRange> PixelPoint(std::string_view text) {
+    constexpr std::array<Unit, 4> kUnits{{
+        {"", 1.0},
+        {"k", 1e3},
+        {"m", 1e6},
+        {"mp", 1e6},
+    }};
+    return ScaledPoint(text, kUnits);
 }
 
 // The order number of a moment as DateTextOrder makes it.
@@ -187,6 +219,14 @@ RangeRead ReadDateRange(std::string_view value) {
 
 RangeRead ReadNumberRange(std::string_view value) {
     return ReadRange(value, NumberPoint);
+}
+
+RangeRead ReadDurationRange(std::string_view value) {
+    return ReadRange(value, DurationPoint);
+}
+
+RangeRead ReadPixelRange(std::string_view value) {
+    return ReadRange(value, PixelPoint);
 }
 
 bool IsComparison(std::string_view value) {

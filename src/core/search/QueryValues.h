@@ -1,6 +1,7 @@
 #pragma once
-// The values of the fields that compare numbers: sizes ("700M", ">=1,5G", "1G..4G") and dates
-// ("2019", ">=1.1.2020", "2020-03..2020-06"). A value names a range of numbers, both ends in it.
+// The values of the fields that compare numbers: sizes ("700M", ">=1,5G", "1G..4G"), dates
+// ("2019", ">=1.1.2020", "2020-03..2020-06"), lengths (">1h", "90s..5m") and pixel counts
+// (">12M"). A value names a range of numbers, both ends in it.
 
 #include <cstdint>
 #include <limits>
@@ -31,6 +32,11 @@ RangeRead ReadDateRange(std::string_view value);
 
 // A whole number, as for a tag's year.
 RangeRead ReadNumberRange(std::string_view value);
+// How long a video or a sound plays, in milliseconds: a number of seconds with an optional unit,
+// ms, s, m (min) or h; a whole or decimal number.
+RangeRead ReadDurationRange(std::string_view value);
+// A count of pixels with an optional unit, k or m (mp), in steps of 1000 as megapixels are told.
+RangeRead ReadPixelRange(std::string_view value);
 
 // Whether the value compares (begins with <, >, =) or names a range (holds "..").
 bool IsComparison(std::string_view value);

@@ -1,10 +1,13 @@
 // The details of photos, videos and sounds read by a scan with the details choice: counted when
 // broken, stored with the record under each file's path, kept beside its fingerprint, read again
-// by an update with the record's own choices, and none for a database of an earlier step.
+// by an update with the record's own choices, found by a query, and none for a database of an
+// earlier step.
 
 #include "core/app/ItemDetails.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/app/RecordUpdate.h"
+#include "core/app/SearchRecords.h"
+#include "core/base/Cp1250.h"
 #include "core/companion/CompanionStore.h"
 #include "core/companion/SqliteDatabase.h"
 #include "core/filetypes/FileTypeTable.h"
@@ -15,6 +18,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <variant>
 
 namespace kartotex {
 namespace {
@@ -195,6 +200,40 @@ TEST_F(FileDetailsStoreTest, ADatabaseOfAnEarlierStepReadsNoneUntilAChangeBrings
                                  ExtrasOfRows(scanned.record.items, {}, scanned.details))
                      .failed);
     EXPECT_EQ(StoredDetails().size(), 3U);
+}
+
+TEST_F(FileDetailsStoreTest, AQueryOverTheStoredRecordsFindsItemsByTheirDetails) {
+    Store(Options(true));
+    const auto hits = [this](const std::string& text) {
+        const std::variant<Query, QueryError> parsed = ParseQuery(text);
+        EXPECT_TRUE(std::holds_alternative<Query>(parsed)) << text;
+        std::set<std::string> names;
+        const Outcome searched = SearchRecords(
+            paths_, std::get<Query>(parsed), [&](const CdEntry&, const QueryHit& hit) {
+                names.insert(DecodeCp1250(hit.item->Text(TextField::ActualName)));
+                return true;
+            });
+        EXPECT_TRUE(searched.ok) << searched.message;
+        return names;
+    };
+    using Names = std::set<std::string>;
+    EXPECT_EQ(hits("camera:canon"), Names{"IMG_1.JPG"});
+    EXPECT_EQ(hits("taken:2019-05"), Names{"IMG_1.JPG"});
+    EXPECT_EQ(hits("duration:>1s"), Names{"video.mp4"});
+    EXPECT_EQ(hits("duration:<1s"), Names{"song.flac"});
+    EXPECT_EQ(hits("pixels:>1k"), Names{"IMG_1.JPG"});
+    EXPECT_EQ(hits("pixels:<1k"), Names{"video.mp4"});
+    EXPECT_EQ(hits("ext:jpg -camera:canon"), Names{"broken.jpg"});
+
+    // Details no longer fitting the item (another file of the same name) are not found.
+    Record record = Loaded();
+    for (std::size_t row = 1; row < record.items.ItemCount(); ++row) {
+        if (record.items[row].actualName() == "IMG_1.JPG") {
+            record.items.SetSize(row, 1);
+        }
+    }
+    ASSERT_TRUE(SaveRecordInPlace(paths_, "R", record.items).ok);
+    EXPECT_TRUE(hits("camera:canon").empty());
 }
 
 } // namespace
