@@ -57,7 +57,8 @@ DetailsReadResult ReadMediaDetails(int folderFd, const char* name) {
             return VideoDetailsOf(fd.get());
         }
         const std::optional<std::string> head = HeadOf(fd.get(), kPhotoHeadBytes);
-        return head ? PhotoDetailsOf(*head) : DetailsReadResult{DetailsRead::Unreadable, {}};
+        return head ? PhotoDetailsOf(*head, head->size() == kPhotoHeadBytes)
+                    : DetailsReadResult{DetailsRead::Unreadable, {}};
     }
     // A sound: only its length, from TagLib's audio properties.
     const AudioReadResult audio = ReadAudioTags(folderFd, name, true);

@@ -85,7 +85,7 @@ std::string TakenText(std::string_view exifDate) {
     return taken;
 }
 
-DetailsReadResult PhotoDetailsOf(std::string_view head) {
+DetailsReadResult PhotoDetailsOf(std::string_view head, bool headOnly) {
     SetUpExiv2Once();
     DetailsReadResult result;
     MediaDetails& details = result.details;
@@ -97,14 +97,24 @@ DetailsReadResult PhotoDetailsOf(std::string_view head) {
             result.outcome = DetailsRead::Unreadable;
             return result;
         }
-        image->readMetadata();
+        bool stopped = false;
+        try {
+            image->readMetadata();
+        } catch (...) {
+            // Broken, or a raw file whose directories point past the head read: what was read
+            // before the reader stopped is kept.
+            stopped = true;
+        }
         if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
             details.width = static_cast<std::uint32_t>(image->pixelWidth());
             details.height = static_cast<std::uint32_t>(image->pixelHeight());
         }
         ReadExif(image->exifData(), details);
+        if (stopped && (!headOnly || details.Empty())) {
+            result.outcome = DetailsRead::Unreadable;
+        }
     } catch (...) {
-        // A broken or unknown file: what was read before stays.
+        // An unknown format, or a value exiv2 cannot convert.
         result.outcome = DetailsRead::Unreadable;
     }
     return result;

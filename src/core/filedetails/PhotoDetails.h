@@ -15,9 +15,10 @@ inline constexpr std::size_t kPhotoHeadBytes = 1024 * 1024;
 
 bool IsPhotoFileName(std::string_view name);
 
-// The details found in `head`, the first bytes of a photo; Unreadable when exiv2 does not know
-// the format or finds it broken, with what it read before.
-DetailsReadResult PhotoDetailsOf(std::string_view head);
+// The details found in `head`, the first bytes of a photo (`headOnly`: the file goes on);
+// Unreadable when exiv2 does not know the format or finds it broken, with what it read before.
+// A file that goes on past the head is not broken for pointing there when something was read.
+DetailsReadResult PhotoDetailsOf(std::string_view head, bool headOnly = false);
 
 // EXIF's "YYYY:MM:DD hh:mm:ss" as "YYYY-MM-DD hh:mm:ss"; empty when it is not a date.
 std::string TakenText(std::string_view exifDate);

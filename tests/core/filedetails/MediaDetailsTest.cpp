@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kartotex {
@@ -56,6 +57,22 @@ TEST(MediaDetailsTest, BrokenFilesAreUnreadableWithoutACrash) {
         EXPECT_EQ(read.outcome, DetailsRead::Unreadable) << file;
         EXPECT_FALSE(read.details.durationMs) << file;
     }
+}
+
+// Only a photo's head is read: a reader stopped by the end of the head keeps what it read, and
+// such a photo counts as broken only when it ends there or nothing was read.
+TEST(MediaDetailsTest, APhotoCutAtTheEndOfItsHeadKeepsWhatWasRead) {
+    std::ifstream file(kMedia / "photo.jpg", std::ios::binary);
+    const std::string photo((std::istreambuf_iterator<char>(file)), {});
+    const std::string head = photo.substr(0, 200); // EXIF whole, the frame's header not
+    const DetailsReadResult goesOn = PhotoDetailsOf(head, true);
+    EXPECT_EQ(goesOn.outcome, DetailsRead::Read);
+    EXPECT_EQ(goesOn.details.taken, "2019-05-04 12:34:56");
+    EXPECT_EQ(goesOn.details.cameraMake, "Canon");
+    const DetailsReadResult ends = PhotoDetailsOf(head, false);
+    EXPECT_EQ(ends.outcome, DetailsRead::Unreadable);
+    EXPECT_EQ(ends.details.taken, "2019-05-04 12:34:56");
+    EXPECT_EQ(PhotoDetailsOf(photo.substr(0, 10), true).outcome, DetailsRead::Unreadable);
 }
 
 TEST(MediaDetailsTest, OnlyRegularFilesAreReadNeverThroughALink) {
