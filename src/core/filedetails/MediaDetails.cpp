@@ -1,37 +1,29 @@
 #include "core/filedetails/MediaDetails.h"
 
+#include "core/base/FileBytes.h"
 #include "core/base/Files.h"
 #include "core/base/TextRules.h"
 #include "core/filedetails/AudioTags.h"
 #include "core/filedetails/PhotoDetails.h"
 #include "core/filedetails/VideoDetails.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 
 namespace kartotex {
 namespace {
 
-// The first `bytes` of the open file, or fewer when it is shorter; none when it cannot be read.
-std::optional<std::string> HeadOf(int fd, std::size_t bytes) {
-    std::string head(bytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes) {
-        const ssize_t read = ::pread(fd, head.data() + got, bytes - got, static_cast<off_t>(got));
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read < 0) {
-            return std::nullopt;
-        }
-        if (read == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(read);
+// The first `bytes` of the open file, or all of it when it is shorter; none when it cannot be
+// read.
+std::optional<std::string> HeadOf(const FileDescriptor& fd, std::size_t bytes) {
+    std::uint64_t size = 0;
+    if (!RegularFileSize(fd, size)) {
+        return std::nullopt;
     }
-    head.resize(got);
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes)), '\0');
+    if (!ReadBytesAt(fd.get(), head.data(), head.size(), 0)) {
+        return std::nullopt;
+    }
     return head;
 }
 
@@ -56,7 +48,7 @@ DetailsReadResult ReadMediaDetails(int folderFd, const char* name) {
         if (IsVideoFileName(text)) {
             return VideoDetailsOf(fd.get());
         }
-        const std::optional<std::string> head = HeadOf(fd.get(), kPhotoHeadBytes);
+        const std::optional<std::string> head = HeadOf(fd, kPhotoHeadBytes);
         return head ? PhotoDetailsOf(*head, head->size() == kPhotoHeadBytes)
                     : DetailsReadResult{DetailsRead::Unreadable, {}};
     }

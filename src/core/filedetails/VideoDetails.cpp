@@ -1,14 +1,13 @@
 #include "core/filedetails/VideoDetails.h"
 
+#include "core/base/FileBytes.h"
 #include "core/base/TextRules.h"
 
 #include <MediaInfo/MediaInfo.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <vector>
@@ -54,21 +53,18 @@ bool Feed(MediaInfoLib::MediaInfo& info, int fd, std::uint64_t fileSize) {
     int jumps = 0;
     info.Open_Buffer_Init(fileSize, 0);
     while (fed < kVideoBytesRead && offset < fileSize) {
-        const ssize_t got = ::pread(fd, piece.data(), piece.size(), static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
+        const auto got =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, fileSize - offset));
+        if (!ReadBytesAt(fd, reinterpret_cast<char*>(piece.data()), got, offset)) {
             return false;
         }
-        fed += static_cast<std::uint64_t>(got);
-        if ((info.Open_Buffer_Continue(piece.data(), static_cast<std::size_t>(got)) & kFinished) !=
-            0) {
+        fed += got;
+        if ((info.Open_Buffer_Continue(piece.data(), got) & kFinished) != 0) {
             break;
         }
         const ZenLib::int64u jump = info.Open_Buffer_Continue_GoTo_Get();
         if (jump == kNoJump) {
-            offset += static_cast<std::uint64_t>(got);
+            offset += got;
         } else {
             if (++jumps > kVideoJumps || jump >= fileSize) {
                 break;
