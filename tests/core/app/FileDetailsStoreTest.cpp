@@ -94,7 +94,9 @@ TEST_F(FileDetailsStoreTest, AScanReadsThemOnlyWithTheChoiceAndCountsTheBrokenFi
 
     const ScanResult with = Scan(Options(true));
     ASSERT_EQ(with.outcome, ScanOutcome::Completed);
-    EXPECT_EQ(with.details.size(), 3U); // the photo, the video, the sound
+    // The photo, the video, the sound, and what the cut photo held before it ends, which is
+    // counted as unreadable too.
+    EXPECT_EQ(with.details.size(), 4U);
     EXPECT_EQ(with.unreadableDetails, 1U);
     for (const RowDetails& read : with.details) {
         EXPECT_TRUE(with.record.items[read.row].isFile());
@@ -105,7 +107,8 @@ TEST_F(FileDetailsStoreTest, AScanReadsThemOnlyWithTheChoiceAndCountsTheBrokenFi
 TEST_F(FileDetailsStoreTest, AreStoredWithTheRecordAndShownForTheItemWhileItFits) {
     Store(Options(true));
     const std::map<std::string, MediaDetails> stored = StoredDetails();
-    ASSERT_EQ(stored.size(), 3U);
+    ASSERT_EQ(stored.size(), 4U);
+    EXPECT_EQ(stored.at("broken.jpg").cameraMake, "Canon"); // its EXIF lies before the cut
     const MediaDetails& photo = stored.at("dovolená/IMG_1.JPG");
     EXPECT_EQ(photo.taken, "2019-05-04 12:34:56");
     EXPECT_EQ(photo.cameraModel, "Canon EOS 5D Mark IV");
@@ -139,7 +142,7 @@ TEST_F(FileDetailsStoreTest, AFingerprintAddedLaterKeepsThemAndTheyKeepAFingerpr
         ASSERT_FALSE(
             WriteItemExtras(lock, paths_, entry_, ExtrasOfRows(record.items, fingerprints)).failed);
     }
-    EXPECT_EQ(StoredDetails().size(), 3U);
+    EXPECT_EQ(StoredDetails().size(), 4U);
     const ScanResult again = Scan(Options(true));
     {
         const CatalogueLock lock(paths_);
@@ -170,7 +173,7 @@ TEST_F(FileDetailsStoreTest, AnUpdateReadsThemAgainWithTheRecordsOwnChoices) {
         SaveRecordInPlace(paths_, "R", update.record.items, {}, update.extras, update.itemEdits)
             .ok);
     const std::map<std::string, MediaDetails> stored = StoredDetails();
-    EXPECT_EQ(stored.size(), 4U);
+    EXPECT_EQ(stored.size(), 5U);
     EXPECT_EQ(stored.at("dovolená/klip.mkv").durationMs, 3000U);
     EXPECT_EQ(stored.at("dovolená/klip.mkv").width, 40U);
 }
@@ -188,7 +191,7 @@ TEST_F(FileDetailsStoreTest, ADatabaseOfAnEarlierStepReadsNoneUntilAChangeBrings
                            "ALTER TABLE record_extras DROP COLUMN scan_details; "
                            "PRAGMA user_version = 4"));
     }
-    EXPECT_EQ(ReadItemExtras(paths_, entry_).size(), 3U); // the rows, without their details
+    EXPECT_EQ(ReadItemExtras(paths_, entry_).size(), 4U); // the rows, without their details
     EXPECT_TRUE(StoredDetails().empty());
     const std::optional<RecordExtras> extras = ReadRecordExtras(paths_, entry_);
     ASSERT_TRUE(extras && extras->scanChoices);
@@ -199,7 +202,7 @@ TEST_F(FileDetailsStoreTest, ADatabaseOfAnEarlierStepReadsNoneUntilAChangeBrings
     ASSERT_FALSE(WriteItemExtras(lock, paths_, entry_,
                                  ExtrasOfRows(scanned.record.items, {}, scanned.details))
                      .failed);
-    EXPECT_EQ(StoredDetails().size(), 3U);
+    EXPECT_EQ(StoredDetails().size(), 4U);
 }
 
 TEST_F(FileDetailsStoreTest, AQueryOverTheStoredRecordsFindsItemsByTheirDetails) {
@@ -217,13 +220,13 @@ TEST_F(FileDetailsStoreTest, AQueryOverTheStoredRecordsFindsItemsByTheirDetails)
         return names;
     };
     using Names = std::set<std::string>;
-    EXPECT_EQ(hits("camera:canon"), Names{"IMG_1.JPG"});
-    EXPECT_EQ(hits("taken:2019-05"), Names{"IMG_1.JPG"});
+    EXPECT_EQ(hits("camera:canon"), (Names{"IMG_1.JPG", "broken.jpg"}));
+    EXPECT_EQ(hits("taken:2019-05"), (Names{"IMG_1.JPG", "broken.jpg"}));
     EXPECT_EQ(hits("duration:>1s"), Names{"video.mp4"});
     EXPECT_EQ(hits("duration:<1s"), Names{"song.flac"});
-    EXPECT_EQ(hits("pixels:>1k"), Names{"IMG_1.JPG"});
+    EXPECT_EQ(hits("pixels:>1k"), (Names{"IMG_1.JPG", "broken.jpg"}));
     EXPECT_EQ(hits("pixels:<1k"), Names{"video.mp4"});
-    EXPECT_EQ(hits("ext:jpg -camera:canon"), Names{"broken.jpg"});
+    EXPECT_EQ(hits("-camera:canon ext:mp4,flac"), (Names{"song.flac", "video.mp4"}));
 
     // Details no longer fitting the item (another file of the same name) are not found.
     Record record = Loaded();
@@ -233,7 +236,7 @@ TEST_F(FileDetailsStoreTest, AQueryOverTheStoredRecordsFindsItemsByTheirDetails)
         }
     }
     ASSERT_TRUE(SaveRecordInPlace(paths_, "R", record.items).ok);
-    EXPECT_TRUE(hits("camera:canon").empty());
+    EXPECT_EQ(hits("camera:canon"), Names{"broken.jpg"});
 }
 
 } // namespace
