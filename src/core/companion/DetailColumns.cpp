@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<const char*, kDetailColumnCount> kColumns{
     "taken", "camera_make", "camera_model", "width", "height", "duration_ms"};
 // The schema step that added the columns.
-constexpr int kDetailsStep = 5;
+constexpr int kDetailsStep = 6;
 
 std::string Joined(const auto& eachColumn) {
     std::string joined;

@@ -189,7 +189,7 @@ TEST_F(FileDetailsStoreTest, ADatabaseOfAnEarlierStepReadsNoneUntilAChangeBrings
                            "ALTER TABLE item_extras DROP COLUMN height; "
                            "ALTER TABLE item_extras DROP COLUMN duration_ms; "
                            "ALTER TABLE record_extras DROP COLUMN scan_details; "
-                           "PRAGMA user_version = 4"));
+                           "PRAGMA user_version = 5"));
     }
     EXPECT_EQ(ReadItemExtras(paths_, entry_).size(), 4U); // the rows, without their details
     EXPECT_TRUE(StoredDetails().empty());
