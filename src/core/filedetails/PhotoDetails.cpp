@@ -4,6 +4,7 @@
 #include "core/filedetails/DetailText.h"
 
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,15 @@ void SetUpExiv2Once() {
         // Reading XMP from several threads needs the parser set up once beforehand.
         Exiv2::XmpParser::initialize();
     });
+}
+
+// What exiv2 may read. Its video readers (Matroska, QuickTime, RIFF, ASF) abort the process on
+// crafted input, so a "photo" whose bytes are a video never reaches them.
+bool IsPhotoImageType(int type) {
+    namespace Type = Exiv2::ImageType;
+    constexpr std::array kPhotoTypes{Type::jpeg, Type::tiff, Type::png, Type::webp, Type::crw,
+                                     Type::cr2,  Type::mrw,  Type::orf, Type::raf,  Type::rw2};
+    return std::find(kPhotoTypes.begin(), kPhotoTypes.end(), type) != kPhotoTypes.end();
 }
 
 bool IsDigits(std::string_view text) {
@@ -90,9 +100,14 @@ DetailsReadResult PhotoDetailsOf(std::string_view head, bool headOnly) {
     DetailsReadResult result;
     MediaDetails& details = result.details;
     try {
+        const auto* bytes = reinterpret_cast<const Exiv2::byte*>(head.data());
+        if (!IsPhotoImageType(
+                Exiv2::ImageFactory::getType(bytes, static_cast<long>(head.size())))) {
+            result.outcome = DetailsRead::Unreadable;
+            return result;
+        }
         // exiv2 0.27 hands the image over in an auto_ptr; `auto` keeps it without naming it.
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(head.data()),
-                                               static_cast<long>(head.size()));
+        auto image = Exiv2::ImageFactory::open(bytes, static_cast<long>(head.size()));
         if (image.get() == nullptr) {
             result.outcome = DetailsRead::Unreadable;
             return result;

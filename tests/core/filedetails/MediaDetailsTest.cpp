@@ -52,7 +52,8 @@ TEST(MediaDetailsTest, PhotosVideosAndSoundsGiveTheirDetails) {
 }
 
 TEST(MediaDetailsTest, BrokenFilesAreUnreadableWithoutACrash) {
-    for (const char* file : {"truncated.jpg", "crafted.jpg", "truncated.mp4", "truncated.flac"}) {
+    for (const char* file : {"truncated.jpg", "crafted.jpg", "video-named-photo.jpg",
+                             "truncated.mp4", "truncated.flac"}) {
         const DetailsReadResult read = ReadFixture(file);
         EXPECT_EQ(read.outcome, DetailsRead::Unreadable) << file;
         EXPECT_FALSE(read.details.durationMs) << file;
