@@ -13,6 +13,8 @@ namespace kartotex {
 // A crafted container can send the reader back and forth; these bound what one file costs.
 inline constexpr std::uint64_t kVideoBytesRead = 8 * 1024 * 1024;
 inline constexpr int kVideoJumps = 32;
+// A reader stuck longer than this on one file is stopped.
+inline constexpr int kVideoSecondsAllowed = 5;
 
 bool IsVideoFileName(std::string_view name);
 

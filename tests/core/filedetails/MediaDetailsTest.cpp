@@ -51,8 +51,9 @@ TEST(MediaDetailsTest, PhotosVideosAndSoundsGiveTheirDetails) {
     }
 }
 
-TEST(MediaDetailsTest, BrokenFilesAreUnreadableWithoutACrash) {
-    for (const char* file : {"truncated.jpg", "crafted.jpg", "video-named-photo.jpg",
+// looping.mp4 holds a reader of videos until its time is up.
+TEST(MediaDetailsTest, BrokenFilesAreUnreadableWithoutACrashOrAHang) {
+    for (const char* file : {"truncated.jpg", "crafted.jpg", "video-named-photo.jpg", "looping.mp4",
                              "truncated.mp4", "truncated.flac"}) {
         const DetailsReadResult read = ReadFixture(file);
         EXPECT_EQ(read.outcome, DetailsRead::Unreadable) << file;
