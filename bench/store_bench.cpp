@@ -410,7 +410,9 @@ void BM_CompanionAtStartUp(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_CompanionAtStartUp)->Unit(benchmark::kMicrosecond);
+// A fixed count of rounds: the library's own search for one would store the 10,000 records again
+// for every trial.
+BENCHMARK(BM_CompanionAtStartUp)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 // `count` record names as users give them; with `awkward`, some begin with a character below
 // the digits, so that the names reading as 0 and the positive ones swap in both orders.
