@@ -6,6 +6,7 @@
 
 #include "core/filedetails/DetailText.h"
 #include "core/filedetails/MediaDetails.h"
+#include "core/filedetails/VideoReader.h"
 
 #include <fcntl.h>
 
@@ -38,10 +39,11 @@ void RequireTaken(const std::string& taken) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static VideoReader videos; // one reading child for every input, as in a scan
     for (const char* name : {"a.jpg", "a.tif", "a.png", "a.mp4", "a.mkv", "a.avi"}) {
         const std::filesystem::path file = fuzz::ScratchFolder() / name;
         fuzz::WriteFile(file, fuzz::Bytes(data, size));
-        const MediaDetails details = ReadMediaDetails(AT_FDCWD, file.c_str()).details;
+        const MediaDetails details = ReadMediaDetails(AT_FDCWD, file.c_str(), videos).details;
         RequireStoredText(details.cameraMake);
         RequireStoredText(details.cameraModel);
         RequireTaken(details.taken);

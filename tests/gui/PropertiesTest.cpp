@@ -144,7 +144,7 @@ TEST_F(PropertiesTest, ShowsTheDetailsKeptOfAFileAsPlainTextAndNoLinesForAFileWi
         std::size_t row;
         std::vector<QString> shown; // per line; empty for a hidden one
     } cases[] = {
-        {2, {"2019-05-04 12:34:56", "<b>Canon</b> EOS", "4000 × 3000", ""}},
+        {2, {"4.5.2019 12:34:56", "<b>Canon</b> EOS", "4000 × 3000", ""}},
         {1, {"", "", "", "1:02:03"}},
         {3, {"", "", "", ""}},
     };

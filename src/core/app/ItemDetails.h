@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace kartotex {
 
@@ -20,5 +22,9 @@ std::optional<MediaDetails> StoredItemDetails(const CataloguePaths& paths, const
 // The same for every live item of the record that has details, for an export.
 DetailsByRow StoredDetailsOfRecord(const CataloguePaths& paths, const CdEntry& entry,
                                    const ItemTable& items);
+
+// When a photo was taken, as the program writes dates ("4.5.2019 12:34:56"), from the stored
+// "2019-05-04 12:34:56"; a stored text of another form is shown as it stands.
+std::string TakenDateText(std::string_view taken);
 
 } // namespace kartotex

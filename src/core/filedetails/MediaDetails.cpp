@@ -6,6 +6,7 @@
 #include "core/filedetails/AudioTags.h"
 #include "core/filedetails/PhotoDetails.h"
 #include "core/filedetails/VideoDetails.h"
+#include "core/filedetails/VideoReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ bool HasMediaDetails(std::string_view name) {
     return IsPhotoFileName(name) || IsVideoFileName(name) || IsAudioFileName(name);
 }
 
-DetailsReadResult ReadMediaDetails(int folderFd, const char* name) {
+DetailsReadResult ReadMediaDetails(int folderFd, const char* name, VideoReader& videos) {
     const std::string_view text = name;
     if (IsPhotoFileName(text) || IsVideoFileName(text)) {
         const FileDescriptor fd = OpenRegularFileAt(folderFd, name);
@@ -46,7 +47,7 @@ DetailsReadResult ReadMediaDetails(int folderFd, const char* name) {
             return {DetailsRead::Unreadable, {}};
         }
         if (IsVideoFileName(text)) {
-            return VideoDetailsOf(fd.get());
+            return videos.Read(fd.get());
         }
         const std::optional<std::string> head = HeadOf(fd, kPhotoHeadBytes);
         return head ? PhotoDetailsOf(*head, head->size() == kPhotoHeadBytes)

@@ -10,6 +10,8 @@
 
 namespace kartotex {
 
+class VideoReader;
+
 struct MediaDetails {
     std::string taken;       // "YYYY-MM-DD hh:mm:ss" as the camera noted it
     std::string cameraMake;  // UTF-8 through the code page, without control characters
@@ -36,8 +38,9 @@ bool HasMediaDetails(std::string_view name);
 
 // Reads the details of the regular file `name` in the open folder `folderFd` (AT_FDCWD for a
 // path), never through a symbolic link. Call only for names HasMediaDetails accepts. A broken
-// file is told Unreadable with what could be read; no library's exception leaves.
-DetailsReadResult ReadMediaDetails(int folderFd, const char* name);
+// file is told Unreadable with what could be read; no library's exception leaves. Videos go to
+// `videos`, which a run over many files keeps for all of them.
+DetailsReadResult ReadMediaDetails(int folderFd, const char* name, VideoReader& videos);
 
 // The camera as one text: the model alone when it names the maker already ("Canon EOS 5D").
 std::string CameraText(const MediaDetails& details);

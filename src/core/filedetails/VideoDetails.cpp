@@ -4,16 +4,10 @@
 #include "core/base/TextRules.h"
 
 #include <MediaInfo/MediaInfo.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <vector>
@@ -83,7 +77,9 @@ bool Feed(MediaInfoLib::MediaInfo& info, int fd, std::uint64_t fileSize) {
     return true;
 }
 
-DetailsReadResult ParseVideo(int fd) {
+} // namespace
+
+DetailsReadResult ParseVideoDetails(int fd) {
     DetailsReadResult result;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -113,81 +109,9 @@ DetailsReadResult ParseVideo(int fd) {
     return result;
 }
 
-// What a reading child hands back through its pipe.
-struct VideoAnswer {
-    bool read = false;
-    bool hasDuration = false, hasWidth = false, hasHeight = false;
-    std::uint64_t durationMs = 0;
-    std::uint32_t width = 0, height = 0;
-};
-
-// Waits for the child's answer until the time is up; a child that stays silent is killed.
-std::optional<VideoAnswer> AnswerOf(pid_t child, int answers) {
-    VideoAnswer answer;
-    pollfd waiting{answers, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&waiting, 1, kVideoSecondsAllowed * 1000);
-    } while (ready < 0 && errno == EINTR);
-    const bool answered =
-        ready > 0 && ReadBytes(answers, reinterpret_cast<char*>(&answer), sizeof answer);
-    if (!answered) {
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return answered ? std::optional(answer) : std::nullopt;
-}
-
-} // namespace
-
 bool IsVideoFileName(std::string_view name) {
     return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(),
                        [name](const char* tail) { return EndsWithIgnoringCase(name, tail); });
-}
-
-DetailsReadResult VideoDetailsOf(int fd) {
-    // libmediainfo can loop for ever on a crafted container, so it reads in a child process of
-    // its own that is killed when its time is up; the scan goes on and counts the file as broken.
-    DetailsReadResult result;
-    result.outcome = DetailsRead::Unreadable;
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return result;
-    }
-    const FileDescriptor answers(pipeEnds[0]);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const DetailsReadResult parsed = ParseVideo(fd);
-        const MediaDetails& details = parsed.details;
-        const VideoAnswer answer{
-            parsed.outcome == DetailsRead::Read, details.durationMs.has_value(),
-            details.width.has_value(),           details.height.has_value(),
-            details.durationMs.value_or(0),      details.width.value_or(0),
-            details.height.value_or(0)};
-        const bool written = WriteBytes(
-            pipeEnds[1], std::string_view(reinterpret_cast<const char*>(&answer), sizeof answer));
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    if (child < 0) {
-        return result;
-    }
-    if (const std::optional<VideoAnswer> answer = AnswerOf(child, answers.get())) {
-        result.outcome = answer->read ? DetailsRead::Read : DetailsRead::Unreadable;
-        MediaDetails& details = result.details;
-        if (answer->hasDuration) {
-            details.durationMs = answer->durationMs;
-        }
-        if (answer->hasWidth) {
-            details.width = answer->width;
-        }
-        if (answer->hasHeight) {
-            details.height = answer->height;
-        }
-    }
-    return result;
 }
 
 } // namespace kartotex

@@ -2,6 +2,7 @@
 
 #include "core/base/FileBytes.h"
 #include "core/content/FingerprintFiles.h"
+#include "core/filedetails/VideoReader.h"
 
 #include <fcntl.h>
 
@@ -13,6 +14,7 @@ DetailsRunResult ReadDetailsOfFiles(const ItemTable& items, const std::string& p
     // Files of one folder follow one another, so its descriptor serves them all.
     std::string openFolder;
     FileDescriptor folder;
+    VideoReader videos;
     for (const std::uint32_t row : FileRows(items)) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             result.cancelled = true;
@@ -31,7 +33,7 @@ DetailsRunResult ReadDetailsOfFiles(const ItemTable& items, const std::string& p
         if (!folder.valid()) {
             continue; // inside an archive, or gone since the walk
         }
-        DetailsReadResult read = ReadMediaDetails(folder.get(), path.c_str() + slash + 1);
+        DetailsReadResult read = ReadMediaDetails(folder.get(), path.c_str() + slash + 1, videos);
         if (read.outcome == DetailsRead::Unreadable) {
             ++result.unreadable;
         }

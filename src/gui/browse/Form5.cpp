@@ -1,5 +1,6 @@
 #include "gui/browse/Form5.h"
 
+#include "core/app/ItemDetails.h"
 #include "core/filetypes/ItemTypeText.h"
 #include "core/store/ItemTable.h"
 #include "gui/browse/Form7.h"
@@ -142,7 +143,7 @@ void Form5::FillDetails(const std::optional<MediaDetails>& details) {
         caption->setVisible(!text.empty());
         value->setVisible(!text.empty());
     };
-    line(Label8_, lblTaken_, shown.taken);
+    line(Label8_, lblTaken_, TakenDateText(shown.taken));
     line(Label9_, lblCamera_, CameraText(shown));
     line(Label10_, lblPixels_, PixelSizeText(shown));
     line(Label11_, lblDuration_,

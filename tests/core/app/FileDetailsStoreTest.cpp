@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 #include <variant>
 
 namespace kartotex {
@@ -237,6 +238,22 @@ TEST_F(FileDetailsStoreTest, AQueryOverTheStoredRecordsFindsItemsByTheirDetails)
     }
     ASSERT_TRUE(SaveRecordInPlace(paths_, "R", record.items).ok);
     EXPECT_EQ(hits("camera:canon"), Names{"broken.jpg"});
+}
+
+TEST(TakenDateTextTest, IsWrittenAsTheProgramsOtherDatesAndLeavesAnOddTextAsItStands) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2019-05-04 12:34:56", "4.5.2019 12:34:56"},
+        {"2019-12-31 00:00:00", "31.12.2019"}, // midnight, as the files' own dates
+        {"2019-05-04", "4.5.2019"},
+        {"", ""},
+        {"2019-5-4 12:34", "2019-5-4 12:34"},
+        {"2019-05-x4 1:2:3", "2019-05-x4 1:2:3"},
+        {"2019-05-04T12:34:56", "2019-05-04T12:34:56"},
+        {"2019--5-04", "2019--5-04"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        EXPECT_EQ(TakenDateText(stored), shown) << stored;
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "core/filedetails/MediaDetails.h"
 #include "core/filedetails/PhotoDetails.h"
+#include "core/filedetails/VideoReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +22,8 @@ namespace fs = std::filesystem;
 
 const fs::path kMedia = fs::path(KARTOTEX_FIXTURES) / "media";
 
-DetailsReadResult ReadFixture(const std::string& name) {
-    return ReadMediaDetails(AT_FDCWD, (kMedia / name).c_str());
+DetailsReadResult ReadFixture(const std::string& name, VideoReader& videos) {
+    return ReadMediaDetails(AT_FDCWD, (kMedia / name).c_str(), videos);
 }
 
 TEST(MediaDetailsTest, PhotosVideosAndSoundsGiveTheirDetails) {
@@ -38,8 +40,9 @@ TEST(MediaDetailsTest, PhotosVideosAndSoundsGiveTheirDetails) {
         {"song.flac", {"", "", "", {}, {}, 100}},
         {"song.ogg", {"", "", "", {}, {}, 500}},
     };
+    VideoReader videos; // one reading child for both videos
     for (const auto& c : cases) {
-        const DetailsReadResult read = ReadFixture(c.file);
+        const DetailsReadResult read = ReadFixture(c.file, videos);
         EXPECT_EQ(read.outcome, DetailsRead::Read) << c.file;
         const MediaDetails& details = read.details;
         EXPECT_EQ(details.taken, c.expected.taken) << c.file;
@@ -51,14 +54,39 @@ TEST(MediaDetailsTest, PhotosVideosAndSoundsGiveTheirDetails) {
     }
 }
 
-// looping.mp4 holds a reader of videos until its time is up.
+// looping.mp4 holds a reader of videos until its time is up; the next video gets a new one.
 TEST(MediaDetailsTest, BrokenFilesAreUnreadableWithoutACrashOrAHang) {
+    VideoReader videos;
     for (const char* file : {"truncated.jpg", "crafted.jpg", "video-named-photo.jpg", "looping.mp4",
                              "truncated.mp4", "truncated.flac"}) {
-        const DetailsReadResult read = ReadFixture(file);
+        const DetailsReadResult read = ReadFixture(file, videos);
         EXPECT_EQ(read.outcome, DetailsRead::Unreadable) << file;
         EXPECT_FALSE(read.details.durationMs) << file;
     }
+    const DetailsReadResult after = ReadFixture("video.mp4", videos);
+    EXPECT_EQ(after.outcome, DetailsRead::Read);
+    EXPECT_EQ(after.details.durationMs, 2000u);
+}
+
+// The reading child outlives many calls, so a descriptor it kept of the parent's would hold a
+// lock the parent let go of.
+TEST(MediaDetailsTest, TheVideoReadersChildKeepsNoneOfTheParentsDescriptors) {
+    test::TempFolder folder;
+    const fs::path lockFile = folder.path() / "lock";
+    std::ofstream(lockFile).put('x');
+    const int opened = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    const int held = ::fcntl(opened, F_DUPFD_CLOEXEC, 100); // above where the child's socket goes
+    ::close(opened);
+    ASSERT_GE(held, 100);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    VideoReader videos;
+    ASSERT_EQ(ReadFixture("video.mp4", videos).outcome, DetailsRead::Read);
+    ::close(held);
+    const int again = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
 }
 
 // Only a photo's head is read: a reader stopped by the end of the head keeps what it read, and
@@ -82,8 +110,10 @@ TEST(MediaDetailsTest, OnlyRegularFilesAreReadNeverThroughALink) {
     fs::create_symlink(kMedia / "photo.jpg", folder.path() / "link.jpg");
     ASSERT_EQ(::mkfifo((folder.path() / "pipe.mp4").c_str(), 0600), 0);
     fs::create_directory(folder.path() / "folder.mkv");
+    VideoReader videos;
     for (const char* name : {"link.jpg", "pipe.mp4", "folder.mkv", "missing.jpg"}) {
-        const DetailsReadResult read = ReadMediaDetails(AT_FDCWD, (folder.path() / name).c_str());
+        const DetailsReadResult read =
+            ReadMediaDetails(AT_FDCWD, (folder.path() / name).c_str(), videos);
         EXPECT_EQ(read.outcome, DetailsRead::Unreadable) << name;
         EXPECT_TRUE(read.details.Empty()) << name;
     }
