@@ -5,6 +5,10 @@
 #include "core/base/TextRules.h"
 #include "core/filedetails/BlockCacheStream.h"
 #include "core/filedetails/DetailText.h"
+#include "core/filedetails/FileWindow.h"
+#include "core/filedetails/Id3v2Fields.h"
+#include "core/filedetails/Mp4Fields.h"
+#include "core/filedetails/VorbisCommentFields.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -27,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kartotex {
 namespace {
@@ -170,6 +175,26 @@ std::unique_ptr<TagLib::File> OpenFormat(Format format, TagLib::IOStream* stream
     return nullptr;
 }
 
+// The fields through the program's own reader of the format, where it has one; none where it
+// declines the file.
+std::optional<AudioTags> ReadOwnFields(Format format, int fd, std::uint64_t length) {
+    FileWindow file(fd, length);
+    switch (format) {
+    case Format::Mpeg:
+        return ReadId3v2Fields(file);
+    case Format::Flac:
+        return ReadFlacFields(file);
+    case Format::OggVorbis:
+        return ReadOggFields(file, OggCodec::Vorbis);
+    case Format::Opus:
+        return ReadOggFields(file, OggCodec::Opus);
+    case Format::Mp4:
+        return ReadMp4Fields(file);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool AudioTags::Empty() const {
@@ -194,6 +219,21 @@ AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength) {
 
 AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
                                 bool withLength) {
+    if (!withLength) {
+        if (std::optional<AudioTags> own = ReadOwnAudioFields(fd, length, name)) {
+            return {AudioRead::Read, std::move(*own), std::nullopt};
+        }
+    }
+    return ReadAudioTagsThroughTagLib(fd, length, name, withLength);
+}
+
+std::optional<AudioTags> ReadOwnAudioFields(int fd, std::uint64_t length, std::string_view name) {
+    const FormatExtension* format = FormatOf(name);
+    return format != nullptr ? ReadOwnFields(format->format, fd, length) : std::nullopt;
+}
+
+AudioReadResult ReadAudioTagsThroughTagLib(int fd, std::uint64_t length, std::string_view name,
+                                           bool withLength) {
     SetUpTagLibOnce();
     AudioReadResult result;
     const FormatExtension* format = FormatOf(name);

@@ -1,8 +1,11 @@
 #pragma once
-// The tags of audio files of every common format, read through TagLib: ID3v2 and APE of MP3,
-// Vorbis comments of FLAC, Ogg Vorbis and Opus, MP4 atoms of M4A, ASF of WMA, APE, and the tags
-// of WAV and AIFF. Only a file's head and tail are read. ID3v1 of an MP3 is left to the
-// program's own reader (clsMP3), so both choices of a scan store the same fields for it.
+// The tags of audio files of every common format: ID3v2 and APE of MP3, Vorbis comments of FLAC,
+// Ogg Vorbis and Opus, MP4 atoms of M4A, ASF of WMA, APE, and the tags of WAV and AIFF. The six
+// fields of ID3v2, Vorbis comments and MP4 atoms are read by the program's own readers
+// (Id3v2Fields, VorbisCommentFields, Mp4Fields) at a fraction of TagLib's cost; TagLib reads the
+// rest, every file those decline, and the length of the sound. Only a file's head and tail are
+// read. ID3v1 of an MP3 is left to the program's own reader (clsMP3), so both choices of a scan
+// store the same fields for it.
 
 #include <cstdint>
 #include <optional>
@@ -41,5 +44,11 @@ AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength = 
 // caller's.
 AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
                                 bool withLength = false);
+
+// The same through TagLib alone, and through the program's own readers alone (none where they
+// decline the file), so that the two can be compared.
+AudioReadResult ReadAudioTagsThroughTagLib(int fd, std::uint64_t length, std::string_view name,
+                                           bool withLength = false);
+std::optional<AudioTags> ReadOwnAudioFields(int fd, std::uint64_t length, std::string_view name);
 
 } // namespace kartotex
