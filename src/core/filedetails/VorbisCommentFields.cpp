@@ -1,6 +1,5 @@
 #include "core/filedetails/VorbisCommentFields.h"
 
-#include "core/base/TextRules.h"
 #include "core/filedetails/DetailText.h"
 #include "core/filedetails/FileWindow.h"
 #include "core/filedetails/TagText.h"
@@ -50,6 +49,21 @@ enum Key : std::size_t {
 constexpr std::array<std::string_view, kKeys> kKeyNames{"TITLE",   "ARTIST", "ALBUM", "DESCRIPTION",
                                                         "COMMENT", "DATE",   "YEAR",  "GENRE"};
 
+// Whether a comment's name is the key, in any letter case (ASCII only, as TagLib compares).
+bool IsKey(std::string_view name, std::string_view key) {
+    if (name.size() != key.size()) {
+        return false;
+    }
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const char c =
+            name[at] >= 'a' && name[at] <= 'z' ? static_cast<char>(name[at] - 32) : name[at];
+        if (c != key[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct Values {
     std::array<std::string, kKeys> first;
     std::array<std::size_t, kKeys> count{};
@@ -95,7 +109,7 @@ std::optional<AudioTags> ParseComments(std::string_view data) {
             const std::string_view name = text.substr(0, equals);
             const std::string_view value = text.substr(equals + 1);
             for (std::size_t key = 0; key < kKeys; ++key) {
-                if (!EqualsIgnoringCase(name, kKeyNames[key]) || !IsAscii(name)) {
+                if (!IsKey(name, kKeyNames[key])) {
                     continue;
                 }
                 std::string text;
