@@ -5,6 +5,7 @@
 #include "cli/PrintedText.h"
 #include "core/app/DuplicateSearch.h"
 #include "core/app/Messages.h"
+#include "core/content/ContentFingerprint.h"
 #include "platform/LocalPath.h"
 
 #include <QTextStream>
@@ -43,7 +44,8 @@ int DuplicatesCommand(const QString& dataHome, DuplicateKey key, QTextStream& ou
     for (const DuplicateGroup& group : found.groups) {
         output.AppendNumber(group.wastedBytes);
         output.Append('\t');
-        output.AppendPrinted(group.name);
+        // By content the group is named by what its copies hold, whatever their names.
+        output.AppendPrinted(group.content ? FingerprintHex(*group.content) : group.name);
         output.EndLine();
         for (const DuplicateMember& member : group.members) {
             output.AppendIndent(2);

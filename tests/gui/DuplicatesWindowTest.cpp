@@ -1,6 +1,8 @@
 #include "support/AppFixture.h"
 #include "support/CatalogueBuilder.h"
 
+#include "core/app/CatalogueStartup.h"
+#include "core/app/RecordLoadSave.h"
 #include "gui/browse/RecordBrowser.h"
 #include "gui/search/DuplicatesModel.h"
 #include "gui/search/DuplicatesWindow.h"
@@ -83,6 +85,29 @@ TEST_F(DuplicatesWindowTest, ListsEachGroupWithItsCopiesLargestWasteFirst) {
     // A size in Kb keeps no trailing blank before what follows it in the summary.
     EXPECT_EQ(FindIn<QLabel>(found, "lblSummary")->text(), "Skupin: 2, zbytečně zabráno: 4 Kb");
     EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+// A user knows a group by a file's name, not by the digits of a fingerprint: by content too a
+// group is titled by its first copy's name, whatever the other copies are called.
+TEST_F(DuplicatesWindowTest, AGroupByContentIsTitledByTheNameOfItsFirstCopy) {
+    const CataloguePaths& paths = context.Files().catalogue;
+    ASSERT_TRUE(PrepareCatalogue(paths).ok);
+    const ContentFingerprint song{7, 7};
+    std::vector<CdItem> backup = SampleItems("/zaloha/");
+    backup[3].actualName = backup[3].displayText = "kopie.bin";
+    backup[3].size = 4096;
+    ASSERT_TRUE(
+        StoreRecordAs(paths, "Hudba", TableOf(SampleItems()), {}, RecordExtras{}, {{2, song}}).ok);
+    ASSERT_TRUE(
+        StoreRecordAs(paths, "Záloha", TableOf(backup), {}, RecordExtras{}, {{3, song}}).ok);
+    StartWindow().show();
+    window->Actions().mnuDuplicates->trigger();
+    auto* found = FindIn<DuplicatesWindow>(window.get(), "DuplicatesWindow");
+    FindIn<QRadioButton>(found, "optContent")->setChecked(true);
+    FindIn<QPushButton>(found, "cmdSearch")->click();
+    EXPECT_EQ(Rows(found->Model()),
+              QStringList({"song.mp3 (2×) |  | zbytečně 4 Kb ", "  Hudba | /cd/A/song.mp3 | 4 Kb ",
+                           "  Záloha | /zaloha/kopie.bin | 4 Kb "}));
 }
 
 TEST_F(DuplicatesWindowTest, EnterOrADoubleClickOnACopyShowsItsItemAndSearchesNothing) {

@@ -54,7 +54,7 @@ std::vector<DuplicateGroup> DuplicateFinder::Groups() const {
         if (last - first >= 2) {
             const StoredFile& firstFile = files_[order[first]];
             DuplicateGroup group{
-                byContent ? FingerprintHex(firstFile.content) : firstFile.name, {}, 0};
+                firstFile.name, byContent ? std::optional(firstFile.content) : std::nullopt, {}, 0};
             std::uint64_t total = 0;
             std::uint64_t largest = 0;
             for (std::size_t i = first; i < last; ++i) {

@@ -6,6 +6,7 @@
 #include "core/store/Record.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ struct DuplicateMember {
 };
 
 struct DuplicateGroup {
-    std::string name;                     // by content, the fingerprint's hexadecimal digits
-    std::vector<DuplicateMember> members; // in the order their records were added
+    std::string name;                          // of the first copy, by which a user knows the group
+    std::optional<ContentFingerprint> content; // by content, what every copy holds
+    std::vector<DuplicateMember> members;      // in the order their records were added
     // What all the copies but the largest take.
     std::uint64_t wastedBytes = 0;
 };

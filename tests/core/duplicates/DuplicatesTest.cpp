@@ -17,11 +17,13 @@ Record RecordOf(const std::vector<CdItem>& items) {
     return record;
 }
 
-// Each group as "name wasted: record path size; ...".
+// Each group as "name [fingerprint] wasted: record path size; ...".
 std::vector<std::string> Described(const std::vector<DuplicateGroup>& groups) {
     std::vector<std::string> lines;
     for (const DuplicateGroup& group : groups) {
-        std::string line = group.name + " " + std::to_string(group.wastedBytes) + ":";
+        std::string line = group.name +
+                           (group.content ? " " + FingerprintHex(*group.content) : "") + " " +
+                           std::to_string(group.wastedBytes) + ":";
         for (const DuplicateMember& member : group.members) {
             line +=
                 " " + member.record + " " + member.path + " " + std::to_string(member.size) + ";";
@@ -86,7 +88,7 @@ TEST_F(DuplicatesTest, DeletedRowsAndUniqueFilesMakeNoGroup) {
 }
 
 // Rows 1 and 2 of each table have the same size; only equal fingerprints make a group, whatever
-// the names, and a file without one is counted apart.
+// the names, and a file without one is counted apart. A group is named by its first copy's name.
 TEST_F(DuplicatesTest, ContentGroupsEqualFingerprintsOnlyAndCountsFilesWithoutOne) {
     const std::vector<CdItem> items{MakeItem(0, "/m/", "/m/", false, "", ""),
                                     MakeItem(1, "a.bin", "/m/", true, "x 0", "4", 100),
@@ -99,8 +101,8 @@ TEST_F(DuplicatesTest, ContentGroupsEqualFingerprintsOnlyAndCountsFilesWithoutOn
     finder.AddRecord("B", RecordOf(items), {std::nullopt, other, std::nullopt, one});
     EXPECT_EQ(Described(finder.Groups()),
               std::vector<std::string>(
-                  {FingerprintHex(one) + " 100: A /m/a.bin 100; B /m/c.bin 100;",
-                   FingerprintHex(other) + " 100: A /m/b.bin 100; B /m/a.bin 100;"}));
+                  {"a.bin " + FingerprintHex(one) + " 100: A /m/a.bin 100; B /m/c.bin 100;",
+                   "b.bin " + FingerprintHex(other) + " 100: A /m/b.bin 100; B /m/a.bin 100;"}));
     EXPECT_EQ(finder.FilesWithoutFingerprint(), 2U);
 }
 
