@@ -58,7 +58,7 @@ int VerifyCommand(const QString& dataHome, const QString& name, const QString& p
         output.AppendPrinted(to);
         output.EndLine();
     }
-    output.Append(messages::VerifyVerdict(check.verified, check.Differs()));
+    output.Append(messages::VerifyVerdict(check.verified, check.unverified, check.Differs()));
     output.EndLine();
     output.Flush();
     if (!OutputWritten(out, err)) {

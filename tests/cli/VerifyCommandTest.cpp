@@ -71,13 +71,18 @@ TEST_F(VerifyCommandTest, PrintsEachKindOfDifference) {
     }
 }
 
-TEST_F(VerifyCommandTest, AnUnknownRecordAMissingPlaceOrBadUsageIsAnError) {
+TEST_F(VerifyCommandTest, AnUnknownRecordOneWithoutFingerprintsAMissingPlaceOrBadUsageIsAnError) {
     struct Case {
         QStringList words;
         QString err; // empty: the usage
     };
+    ASSERT_EQ(Run({"scan", Medium(), "--filter", "Dokumenty", "--name", "Holý", "--save"}), 0)
+        << err.toStdString();
     const Case cases[] = {
         {{"verify", "Nikdo", Medium()}, "Záznam 'Nikdo' neexistuje.\n"},
+        {{"verify", "Holý", Medium()},
+         "Záznam 'Holý' nemá uložené otisky obsahu souborů, jeho médium nelze ověřit. Nejprve "
+         "spočítejte otisky.\n"},
         {{"verify", "Disk", Medium() + "/nothing-here"}, "Zařízení není připraveno...\n"},
         {{"verify", "Disk"}, ""},
         {{"verify", "Disk", Medium(), "extra"}, ""},

@@ -7,6 +7,7 @@
 #include "support/WhenShown.h"
 
 #include "core/app/CatalogueStartup.h"
+#include "core/app/Messages.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/app/ScanFilters.h"
 #include "core/companion/CompanionStore.h"
@@ -78,6 +79,18 @@ TEST_F(ContentWindowTest, TheCheckOfTheMediumTellsAChangedAndANewFile) {
     EXPECT_TRUE(KeyboardBackOnTree());
 }
 
+TEST_F(ContentWindowTest, AMediumWhoseRecordHasNoFingerprintIsNotPassedAsAMatch) {
+    Start();
+    prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
+    WhenShown shown(kContentReport, [](QWidget* report) { report->close(); });
+    window->Actions().mnuVerify->trigger();
+    EXPECT_EQ(shown.shown, 0);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0].text, QString::fromStdString(messages::NothingToVerify("Disk")));
+    EXPECT_EQ(prompt.messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(KeyboardBackOnTree());
+}
+
 TEST_F(ContentWindowTest, ARecordIsComparedWithAFolder) {
     Start();
     prompt.folderAnswers.enqueue(QString::fromStdString(place.Path()));
@@ -90,6 +103,18 @@ TEST_F(ContentWindowTest, ARecordIsComparedWithAFolder) {
         QStringLiteral("Ne každý soubor z A je v B: chybí 0, jiný obsah má 1.")))
         << report.verdict.toStdString();
     EXPECT_EQ(report.lines, QStringList{"~ d/b.txt   (otisk)"});
+    EXPECT_TRUE(KeyboardBackOnTree());
+}
+
+// A record without fingerprints meets the folder's files by name and size, and says so even of
+// the files only the folder has, which do have fingerprints.
+TEST_F(ContentWindowTest, ARecordWithoutFingerprintsIsComparedByNameAndSize) {
+    Start();
+    place.File("c.txt", "c");
+    prompt.inputAnswers.enqueue(QStringLiteral("Disk"));
+    prompt.inputAnswers.enqueue(QString::fromStdString(place.Path()));
+    const ContentReport report = Run(window->Actions().mnuCompare);
+    EXPECT_EQ(report.lines, QStringList{"+ c.txt   (jméno a velikost)"});
     EXPECT_TRUE(KeyboardBackOnTree());
 }
 

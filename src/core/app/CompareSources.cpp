@@ -9,40 +9,55 @@
 
 #include <algorithm>
 #include <future>
-#include <memory>
 
 namespace kartotex {
 namespace {
 
-// The side's files with their paths under the root, laid in one block of text that the side
-// keeps; `contentOf(row, path)` tells the fingerprint of each.
-template <typename ContentOf>
-void TakeFiles(const ItemTable& items, const ContentOf& contentOf, CompareSide& side) {
-    const std::vector<std::uint32_t> rows = FileRows(items);
+// The record's files without their contents, in the order of its rows (`rows`), each named by
+// its folder under the root, which `folders` keeps once for the folder's run of files.
+std::vector<ComparedFile> FilesOf(const ItemTable& items, const std::vector<std::uint32_t>& rows,
+                                  std::deque<std::string>& folders) {
+    std::vector<ComparedFile> files;
+    files.reserve(rows.size());
     const std::string_view rootLocation = items[0].location();
-    auto text = std::make_unique<std::string>();
-    std::vector<std::size_t> ends;
-    ends.reserve(rows.size());
     std::string_view location;
-    std::string folder;
     for (const std::uint32_t row : rows) {
         const ItemView item = items[row];
-        // A folder's files follow one another: its path under the root is built once.
-        if (ends.empty() || item.location() != location) {
+        if (folders.empty() || item.location() != location) {
             location = item.location();
-            folder = FolderUnderRoot(location, rootLocation);
+            folders.push_back(FolderUnderRoot(location, rootLocation));
         }
-        AppendPathUnderRoot(*text, folder, item.actualName());
-        ends.push_back(text->size());
+        files.push_back({folders.back(), item.actualName(), item.size(), std::nullopt});
     }
-    side.files.reserve(rows.size());
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string_view path = std::string_view(*text).substr(begin, ends[i] - begin);
-        begin = ends[i];
-        side.files.push_back({path, items[rows[i]].size(), contentOf(rows[i], path)});
+    return files;
+}
+
+// The stored files with the fingerprints kept for them, each only while it fits its item.
+ComparedFiles StoredFiles(const CataloguePaths& paths, const CdEntry& entry, const ItemTable& items,
+                          std::deque<std::string>& folders) {
+    const std::vector<std::uint32_t> rows = FileRows(items);
+    std::vector<ComparedFile> files = FilesOf(items, rows, folders);
+    FilesByPath byPath(files);
+    bool whole = false;
+    {
+        FilesByPath::OrderedWalk walk(byPath, files);
+        whole = ReadKeptContents(paths, entry, [&](const KeptContent& kept) {
+            const std::size_t slash = kept.path.rfind('/');
+            const std::string_view folder =
+                slash == std::string_view::npos ? std::string_view() : kept.path.substr(0, slash);
+            walk.ForEachAt(folder, kept.path.substr(slash + 1), [&](std::uint32_t i) {
+                if (ExtrasFitItem(kept.size, kept.modified, items[rows[i]])) {
+                    files[i].content = kept.content;
+                }
+            });
+        });
     }
-    side.pathText = std::move(text);
+    if (!whole) {
+        for (ComparedFile& file : files) {
+            file.content.reset();
+        }
+    }
+    return ComparedFiles(std::move(files), std::move(byPath));
 }
 
 } // namespace
@@ -52,6 +67,7 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& o
     const std::string& name = operand.name;
     const std::string& place = operand.place;
     CompareSide side;
+    auto folders = std::make_unique<std::deque<std::string>>();
     const CdListReadResult list = ReadCurrentCdList(paths);
     const bool exact = std::any_of(list.entries.begin(), list.entries.end(),
                                    [&](const CdEntry& entry) { return entry.name == name; });
@@ -60,18 +76,14 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& o
         folder ? std::nullopt : FindEntryToChange(list.entries, name);
     if (found) {
         const CdEntry& entry = list.entries[*found];
-        Record record;
-        side.outcome = LoadRecord(paths, entry, FileTypeTable{}, record);
+        auto record = std::make_unique<Record>();
+        side.outcome = LoadRecord(paths, entry, FileTypeTable{}, *record);
         side.shown = entry.name;
-        if (record.items.ItemCount() > 0) {
-            const KeptContents kept = ReadKeptContents(paths, entry);
-            TakeFiles(
-                record.items,
-                [&](std::uint32_t row, std::string_view path) {
-                    return kept.ContentOf(path, record.items[row]);
-                },
-                side);
+        if (record->items.ItemCount() > 0) {
+            side.files = StoredFiles(paths, entry, record->items, *folders);
         }
+        side.record = std::move(record);
+        side.folders = std::move(folders);
         return side;
     }
     if (!folder) {
@@ -83,20 +95,26 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& o
     everything.info = false;
     everything.mp3 = false;
     everything.fingerprints = true;
-    const ScanResult scanned = RunScanCore(place, everything, FileTypeTable{}, {}, cancel);
+    ScanResult scanned = RunScanCore(place, everything, FileTypeTable{}, {}, cancel);
     if (scanned.outcome == ScanOutcome::Cancelled) {
         side.outcome = Outcome::Failure(messages::kStatusScanCancelled, Severity::Information);
         return side;
     }
     side.outcome = Outcome::Success();
     side.shown = place;
-    std::vector<std::optional<ContentFingerprint>> byRow(scanned.record.items.ItemCount());
+    auto record = std::make_unique<Record>(std::move(scanned.record));
+    const std::vector<std::uint32_t> rows = FileRows(record->items);
+    std::vector<ComparedFile> files = FilesOf(record->items, rows, *folders);
+    std::vector<std::optional<ContentFingerprint>> byRow(record->items.ItemCount());
     for (const RowFingerprint& taken : scanned.fingerprints) {
         byRow[taken.row] = taken.content;
     }
-    TakeFiles(
-        scanned.record.items,
-        [&](std::uint32_t row, std::string_view /*path*/) { return byRow[row]; }, side);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].content = byRow[rows[i]];
+    }
+    side.files = ComparedFiles(std::move(files));
+    side.record = std::move(record);
+    side.folders = std::move(folders);
     side.problems = scanned.unfingerprinted;
     return side;
 }

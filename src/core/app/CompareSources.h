@@ -6,9 +6,11 @@
 #include "core/app/Outcome.h"
 #include "core/content/FingerprintFiles.h"
 #include "core/store/Catalogue.h"
+#include "core/store/Record.h"
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@ namespace kartotex {
 struct CompareSide {
     Outcome outcome;   // not ok: neither a record nor a folder that can be read
     std::string shown; // the record's name, or the folder
-    std::vector<ComparedFile> files;
-    std::unique_ptr<const std::string> pathText; // the files' paths lie in it
-    std::vector<FileProblem> problems;           // files of a folder that could not be read
+    // What the files' names and folders lie in.
+    std::unique_ptr<const Record> record;
+    std::unique_ptr<const std::deque<std::string>> folders;
+    ComparedFiles files;
+    std::vector<FileProblem> problems; // files of a folder that could not be read
 };
 
 // What the user named as one side: a record's name, and the same word as an absolute path.

@@ -97,9 +97,20 @@ std::string CompareVerdict(std::size_t onlyInA, std::size_t different) {
            std::to_string(different) + ".";
 }
 
-std::string VerifyVerdict(std::size_t verified, bool differs) {
-    return std::string(differs ? "Médium se od záznamu liší." : "Médium odpovídá záznamu.") +
-           " Ověřených otisků: " + std::to_string(verified) + ".";
+std::string NothingToVerify(std::string_view name) {
+    return "Záznam '" + PrintedForm(name) +
+           "' nemá uložené otisky obsahu souborů, jeho médium nelze ověřit. Nejprve spočítejte "
+           "otisky.";
+}
+
+std::string VerifyVerdict(std::size_t verified, std::size_t unverified, bool differs) {
+    std::string verdict =
+        std::string(differs ? "Médium se od záznamu liší." : "Médium odpovídá záznamu.") +
+        " Ověřených otisků: " + std::to_string(verified) + ".";
+    if (unverified > 0) {
+        verdict += " Neověřeno (bez otisku): " + std::to_string(unverified) + ".";
+    }
+    return verdict;
 }
 
 std::string ScanCompleted(std::size_t changedNames, std::size_t unreadableFolders,

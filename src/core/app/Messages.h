@@ -187,8 +187,10 @@ inline constexpr const char* kVerifyChanged = "jiná velikost nebo datum";
 inline constexpr const char* kVerifyMissing = "chybí";
 inline constexpr const char* kVerifyAdded = "nový";
 inline constexpr const char* kVerifyMoved = "přesunut";
-// The last line of a check of a medium.
-std::string VerifyVerdict(std::size_t verified, bool differs);
+// A record none of whose files has a fingerprint: its medium cannot be checked.
+std::string NothingToVerify(std::string_view name);
+// The last line of a check of a medium; `unverified` files stayed but have no fingerprint.
+std::string VerifyVerdict(std::size_t verified, std::size_t unverified, bool differs);
 
 // Updating a record from its medium.
 inline constexpr const char* kUpdateNeedsChoices =

@@ -7,6 +7,8 @@
 #include "core/edit/CarryOver.h"
 #include "core/filetypes/FileTypeTable.h"
 
+#include <algorithm>
+
 namespace kartotex {
 namespace {
 
@@ -30,6 +32,13 @@ MediumCheck VerifyMedium(const CataloguePaths& paths, const CdEntry& entry, cons
     MediumCheck check;
     if (!IsPlaceReady(place) || stored.items.ItemCount() == 0) {
         check.outcome = Outcome::Failure(messages::kPlaceNotReady);
+        return check;
+    }
+    // Without a single fingerprint nothing could be verified: a walk would end in a match.
+    const ItemExtrasByPath kept = ReadItemExtras(paths, entry);
+    if (std::none_of(kept.begin(), kept.end(),
+                     [](const auto& row) { return row.second.content; })) {
+        check.outcome = Outcome::Failure(messages::NothingToVerify(entry.name));
         return check;
     }
     ScanResult scanned =
@@ -64,7 +73,6 @@ MediumCheck VerifyMedium(const CataloguePaths& paths, const CdEntry& entry, cons
                                  ItemExtrasPath(fresh[moved.freshRow], freshRoot));
     }
     // The files that stayed as they were and have a fingerprint are read.
-    const ItemExtrasByPath kept = ReadItemExtras(paths, entry);
     std::vector<std::uint32_t> toRead;
     std::vector<ContentFingerprint> expected(fresh.ItemCount());
     for (const std::uint32_t row : FileRows(fresh)) {
@@ -74,6 +82,8 @@ MediumCheck VerifyMedium(const CataloguePaths& paths, const CdEntry& entry, cons
             ExtrasFitItem(found->second, fresh[row])) {
             toRead.push_back(row);
             expected[row] = *found->second.content;
+        } else if (!settled[row]) {
+            ++check.unverified;
         }
     }
     FingerprintRunResult read = FingerprintFiles(fresh, toRead, place, cancel, {progress, {}});

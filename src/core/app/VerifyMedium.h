@@ -18,7 +18,9 @@
 namespace kartotex {
 
 struct MediumCheck {
-    Outcome outcome; // not ok: the place is not ready, or the walk was cancelled
+    // not ok: the place is not ready, the record has no fingerprint at all, or the walk was
+    // cancelled
+    Outcome outcome;
     std::vector<std::string> contentChanged; // same size and date, other content
     std::vector<std::string> changed;        // other size or date
     std::vector<std::string> missing;
@@ -26,6 +28,7 @@ struct MediumCheck {
     std::vector<std::pair<std::string, std::string>> moved;
     std::vector<FileProblem> problems; // files with a fingerprint that could not be read
     std::size_t verified = 0;          // files read whose content matched
+    std::size_t unverified = 0;        // files that stayed as they were but have no fingerprint
 
     bool Differs() const {
         return !contentChanged.empty() || !changed.empty() || !missing.empty() || !added.empty() ||

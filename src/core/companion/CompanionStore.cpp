@@ -519,14 +519,11 @@ ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entr
     return rows;
 }
 
-KeptContents ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry) {
-    KeptContents rows;
+bool ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry,
+                      const std::function<void(const KeptContent&)>& take) {
     OpenedCompanion opened = OpenCompanionToRead(paths);
     const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
-    if (key && !ReadContentRows(*opened.db, *key, rows)) {
-        return {};
-    }
-    return rows;
+    return !key || ReadContentRows(*opened.db, *key, take);
 }
 
 CompanionWrite WriteItemExtras(const CatalogueLock& /*held*/, const CataloguePaths& paths,

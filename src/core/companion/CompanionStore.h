@@ -8,7 +8,6 @@
 // database means no extras; one that cannot be used never stops the catalogue.
 
 #include "core/companion/ItemExtras.h"
-#include "core/companion/KeptContents.h"
 #include "core/companion/RecordExtras.h"
 #include "core/store/Catalogue.h"
 #include "core/store/CatalogueLock.h"
@@ -106,9 +105,11 @@ CompanionWrite SettlePendingExtras(const CatalogueLock& lock, const CataloguePat
 // empty when it has none or the database is missing or cannot be read.
 ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry,
                                 const std::optional<std::string>& onlyPath = std::nullopt);
-// The fingerprints kept for the items of the listed record; none when the database is missing
-// or cannot be read.
-KeptContents ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry);
+// Hands `take` each fingerprint kept for the items of the listed record as it is read, in the
+// order of their paths; none when the database is missing or holds none for the record. False
+// when the rows could not be read to their end: those handed over may be only some.
+bool ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry,
+                      const std::function<void(const KeptContent&)>& take);
 
 // Adds or replaces extras of the items of the listed record in one transaction, between
 // changes: the record's row in effect takes them (a record without extras of its own yet gets

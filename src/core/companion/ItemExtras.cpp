@@ -109,17 +109,18 @@ bool ReadItemRows(SqliteDatabase& db, std::int64_t key, ItemExtrasByPath& rows,
     return !read.failed();
 }
 
-bool ReadContentRows(SqliteDatabase& db, std::int64_t key, KeptContents& rows) {
+bool ReadContentRows(SqliteDatabase& db, std::int64_t key,
+                     const std::function<void(const KeptContent&)>& take) {
     SqliteStatement read =
         db.Prepare("SELECT path, size, modified, content_high, content_low FROM item_extras "
-                   "WHERE items_key = ?1 AND content_high IS NOT NULL AND content_low IS NOT NULL");
+                   "WHERE items_key = ?1 AND content_high IS NOT NULL AND content_low IS NOT NULL "
+                   "ORDER BY path");
     read.Bind(1, key);
     while (read.NextRow()) {
-        rows.Add(read.TextView(0), static_cast<std::uint64_t>(read.Integer(1)), read.TextView(2),
-                 ContentFingerprint{static_cast<std::uint64_t>(read.Integer(3)),
-                                    static_cast<std::uint64_t>(read.Integer(4))});
+        take({read.TextView(0), static_cast<std::uint64_t>(read.Integer(1)), read.TextView(2),
+              ContentFingerprint{static_cast<std::uint64_t>(read.Integer(3)),
+                                 static_cast<std::uint64_t>(read.Integer(4))}});
     }
-    rows.Index();
     return !read.failed();
 }
 

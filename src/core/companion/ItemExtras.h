@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +25,14 @@ struct ItemExtras {
     std::string modified; // the item's modification text
     std::optional<ContentFingerprint> content;
     std::optional<MediaDetails> details;
+};
+
+// A fingerprint kept for an item, as read: its texts last only until the next one is read.
+struct KeptContent {
+    std::string_view path; // under the record's root
+    std::uint64_t size = 0;
+    std::string_view modified;
+    ContentFingerprint content;
 };
 
 // The row's extras when the item still has the size and modification text they were taken for.

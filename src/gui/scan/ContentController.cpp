@@ -130,8 +130,8 @@ void ContentController::VerifyCommand() {
         lines.append(Line(">", from + " -> " + to, messages::kVerifyMoved));
     }
     lines += NotFingerprintedLines(check->problems);
-    const QString verdict =
-        QString::fromStdString(messages::VerifyVerdict(check->verified, check->Differs()));
+    const QString verdict = QString::fromStdString(
+        messages::VerifyVerdict(check->verified, check->unverified, check->Differs()));
     emit StatusChanged(verdict);
     ShowReport(QStringLiteral("Ověření média"), verdict, lines);
 }

@@ -1,5 +1,6 @@
 // Two sets of files compared, as a table of cases: by fingerprint where both files have one,
-// wherever they lie, else by path or name with the size, and marked by which.
+// wherever they lie, else by path or name with the size, and marked by which: a file with a
+// fingerprint is judged by name and size where the other side has no fingerprint at all.
 
 #include "core/app/CompareFiles.h"
 
@@ -8,8 +9,11 @@
 namespace kartotex {
 namespace {
 
-ComparedFile File(const char* path, std::uint64_t size, std::uint64_t content = 0) {
-    return {path, size,
+ComparedFile File(std::string_view path, std::uint64_t size, std::uint64_t content = 0) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    return {folder, path.substr(slash + 1), size,
             content == 0 ? std::nullopt : std::optional(ContentFingerprint{content, content})};
 }
 
@@ -46,8 +50,23 @@ TEST(CompareFiles, TellsWhatOfAIsNotInB) {
          {File("x/a", 5, 1)},
          {File("y/a", 5, 2)},
          "-x/a/c +y/a/c not all"},
-        {"missing in B", {File("a", 5), File("b", 7, 4)}, {}, "-a/n -b/c not all"},
-        {"only in B", {}, {File("a", 5), File("b", 7, 4)}, "+a/n +b/c all"},
+        {"missing in B, which has no fingerprints",
+         {File("a", 5), File("b", 7, 4)},
+         {},
+         "-a/n -b/n not all"},
+        {"missing in B",
+         {File("a", 5), File("b", 7, 4)},
+         {File("c", 1, 5)},
+         "-a/n -b/c +c/c not all"},
+        {"only in B, A without fingerprints", {}, {File("a", 5), File("b", 7, 4)}, "+a/n +b/n all"},
+        {"only in B",
+         {File("c", 1, 5)},
+         {File("a", 5), File("b", 7, 4), File("c", 1, 5)},
+         "+a/n +b/c all"},
+        {"the same content twice on each side",
+         {File("x/a", 5, 1), File("x/b", 5, 1), File("x/c", 5, 2)},
+         {File("y/a", 5, 1), File("y/b", 5, 1), File("y/c", 5, 3)},
+         "-x/c/c +y/c/c not all"},
         {"a path that begins others",
          {File("d/b", 5)},
          {File("d/bb", 5), File("d/b/b2", 5), File("d/b2", 5)},
@@ -62,7 +81,7 @@ TEST(CompareFiles, TellsWhatOfAIsNotInB) {
          "+a/c all"},
     };
     for (const Case& c : cases) {
-        const Comparison comparison = CompareFiles(c.a, c.b);
+        const Comparison comparison = CompareFiles(ComparedFiles(c.a), ComparedFiles(c.b));
         const std::string found = Lines('-', comparison.onlyInA) + Lines('+', comparison.onlyInB) +
                                   Lines('~', comparison.different) +
                                   (comparison.AllOfAInB() ? "all" : "not all");

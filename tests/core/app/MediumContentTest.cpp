@@ -4,6 +4,7 @@
 // A record compared with its medium meets each file by the fingerprint kept for it.
 
 #include "core/app/CompareSources.h"
+#include "core/app/Messages.h"
 #include "core/app/RecordFingerprints.h"
 #include "core/app/RecordLoadSave.h"
 #include "core/app/VerifyMedium.h"
@@ -139,12 +140,34 @@ TEST_F(MediumContentTest, TheCheckOfAMediumTellsWhatChanged) {
     }
 }
 
+// Without a fingerprint nothing is verified: a record with none is refused, not passed as a match,
+// and one with some counts the files it could not verify.
+TEST_F(MediumContentTest, TheCheckOfAMediumVerifiesOnlyWhatHasAFingerprint) {
+    Store(false);
+    const MediumCheck none = VerifyMedium(paths_, entry_, record_, medium_.string());
+    EXPECT_FALSE(none.outcome.ok);
+    EXPECT_EQ(none.outcome.message, messages::NothingToVerify("R"));
+
+    const FingerprintRunResult one =
+        FingerprintFiles(record_.items, {FileRows(record_.items)[0]}, medium_.string());
+    {
+        const CatalogueLock lock(paths_);
+        ASSERT_FALSE(
+            WriteItemExtras(lock, paths_, entry_, ExtrasOfRows(record_.items, one.taken)).failed);
+    }
+    const MediumCheck some = VerifyMedium(paths_, entry_, record_, medium_.string());
+    ASSERT_TRUE(some.outcome.ok);
+    EXPECT_FALSE(some.Differs());
+    EXPECT_EQ(some.verified, 1U);
+    EXPECT_EQ(some.unverified, 3U);
+}
+
 // "path=high " for each file, in the side's order, "-" where it has no fingerprint.
 std::string Contents(const std::vector<ComparedFile>& files) {
     std::string text;
     for (const ComparedFile& file : files) {
-        text += std::string(file.path) + "=" +
-                (file.content ? std::to_string(file.content->high) : "-") + " ";
+        text +=
+            PathOf(file) + "=" + (file.content ? std::to_string(file.content->high) : "-") + " ";
     }
     return text;
 }
@@ -159,16 +182,17 @@ TEST_F(MediumContentTest, ARecordComparedWithItsMediumMeetsEachFileByItsKeptFing
         ReadCompareSides(paths_, {CompareOperand{"R", "/nonexistent/R"},
                                   CompareOperand{medium_.string(), medium_.string()}});
     const CompareSide& stored = sides[0];
-    CompareSide& read = sides[1];
+    const CompareSide& read = sides[1];
     ASSERT_TRUE(stored.outcome.ok && read.outcome.ok);
-    ASSERT_EQ(stored.files.size(), 7U);
+    ASSERT_EQ(stored.files.files().size(), 7U);
     const auto byPath = [](const ComparedFile& x, const ComparedFile& y) {
-        return x.path < y.path;
+        return PathOf(x) < PathOf(y);
     };
-    std::sort(read.files.begin(), read.files.end(), byPath);
-    std::vector<ComparedFile> sorted = stored.files;
+    std::vector<ComparedFile> readSorted = read.files.files();
+    std::sort(readSorted.begin(), readSorted.end(), byPath);
+    std::vector<ComparedFile> sorted = stored.files.files();
     std::sort(sorted.begin(), sorted.end(), byPath);
-    EXPECT_EQ(Contents(sorted), Contents(read.files));
+    EXPECT_EQ(Contents(sorted), Contents(readSorted));
     EXPECT_EQ(Contents(sorted).find('-'), std::string::npos) << Contents(sorted);
     EXPECT_EQ(CompareFiles(stored.files, read.files).sameByContent, 7U);
 
