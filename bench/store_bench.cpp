@@ -19,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -97,18 +99,46 @@ double Median(std::vector<double> samples) {
     return *middle;
 }
 
-// What the companion adds, from rounds that each time the same work without a companion and then
-// with one: the medians of both and of the rounds' differences, the last against the first.
-void CountCompanionShare(benchmark::State& state, const std::vector<double>& without,
-                         const std::vector<double>& with) {
-    std::vector<double> added;
-    for (std::size_t i = 0; i < without.size(); ++i) {
-        added.push_back(with[i] - without[i]);
+// The processor time of the whole process, every thread's, as user plus system time.
+double ProcessorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The times of rounds of the same work: on the clock, and of the processor, which another
+// process's load on the disk or the processors does not blur.
+struct RoundTimes {
+    std::vector<double> wall;
+    std::vector<double> processor;
+
+    template <typename Work> void Time(const Work& work) {
+        const double processorStart = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        wall.push_back(Seconds(std::chrono::steady_clock::now() - start));
+        processor.push_back(ProcessorSeconds() - processorStart);
     }
-    state.counters["without_ms"] = 1000 * Median(without);
-    state.counters["with_extras_ms"] = 1000 * Median(with);
-    state.counters["extras_add_ms"] = 1000 * Median(added);
-    state.counters["extras_add_percent"] = 100 * Median(added) / Median(without);
+};
+
+// What the companion adds, from rounds that each time the same work without a companion and then
+// with one: the medians of both and of the rounds' differences, the last against the first; on
+// the clock and (the "_cpu_" counters) of the processor.
+void CountCompanionShare(benchmark::State& state, const RoundTimes& without,
+                         const RoundTimes& with) {
+    const auto count = [&state](const std::string& kind, const std::vector<double>& plain,
+                                const std::vector<double>& extras) {
+        std::vector<double> added;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            added.push_back(extras[i] - plain[i]);
+        }
+        state.counters["without" + kind + "ms"] = 1000 * Median(plain);
+        state.counters["with_extras" + kind + "ms"] = 1000 * Median(extras);
+        state.counters["extras_add" + kind + "ms"] = 1000 * Median(added);
+        state.counters["extras_add" + kind + "percent"] = 100 * Median(added) / Median(plain);
+    };
+    count("_", without.wall, with.wall);
+    count("_cpu_", without.processor, with.processor);
 }
 
 // Copies a file the way cp does (coreutils copies inside the kernel, with copy_file_range), and
@@ -269,28 +299,28 @@ void BM_SaveInPlaceWithExtras(benchmark::State& state) {
         }
     }
     ItemTable record = GenerateRecord(itemCount);
-    std::vector<double> plainSeconds;
-    std::vector<double> extrasSeconds;
+    RoundTimes plainTimes;
+    RoundTimes extrasTimes;
     for (auto _ : state) {
         record.SetComment(5, record[5].comment() == "-" ? "upraveno" : "-");
-        const auto timedSave = [&](const CataloguePaths& paths, std::vector<double>& seconds) {
-            const auto start = std::chrono::steady_clock::now();
-            const Outcome saved = SaveRecordInPlace(paths, "Hudba", record);
-            seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
-            if (!saved.ok || !saved.message.empty()) {
-                state.SkipWithError("save failed");
-            }
+        const auto timedSave = [&](const CataloguePaths& paths, RoundTimes& times) {
+            times.Time([&] {
+                const Outcome saved = SaveRecordInPlace(paths, "Hudba", record);
+                if (!saved.ok || !saved.message.empty()) {
+                    state.SkipWithError("save failed");
+                }
+            });
         };
         // Each goes first in every other round: a save leaves work to the disk and a thread
         // (the old data file's blocks freed), which the save after it meets.
-        if (plainSeconds.size() % 2 == 0) {
-            timedSave(plain, plainSeconds);
-            timedSave(withExtras, extrasSeconds);
+        if (plainTimes.wall.size() % 2 == 0) {
+            timedSave(plain, plainTimes);
+            timedSave(withExtras, extrasTimes);
         } else {
-            timedSave(withExtras, extrasSeconds);
-            timedSave(plain, plainSeconds);
+            timedSave(withExtras, extrasTimes);
+            timedSave(plain, plainTimes);
         }
-        state.SetIterationTime(extrasSeconds.back());
+        state.SetIterationTime(extrasTimes.wall.back());
     }
     const std::optional<CdEntry> hudba = [&]() -> std::optional<CdEntry> {
         for (const CdEntry& entry : ReadRecordList(withExtras).entries) {
@@ -303,7 +333,7 @@ void BM_SaveInPlaceWithExtras(benchmark::State& state) {
     if (!hudba || !ReadExtrasOf(withExtras, *hudba)) {
         state.SkipWithError("the extras did not follow the save");
     }
-    CountCompanionShare(state, plainSeconds, extrasSeconds);
+    CountCompanionShare(state, plainTimes, extrasTimes);
 }
 // A small save takes milliseconds, as long as a flush of the disk can vary: many rounds.
 BENCHMARK(BM_SaveInPlaceWithExtras)
@@ -359,7 +389,6 @@ void BM_StartUpWithExtras(benchmark::State& state) {
     }
     const FileTypeTable types = Types();
     const auto startUp = [&](const CataloguePaths& paths) {
-        const auto start = std::chrono::steady_clock::now();
         const bool prepared = PrepareCatalogue(paths).message.empty();
         const RecordListRead list = ReadRecordList(paths);
         Record record;
@@ -369,20 +398,19 @@ void BM_StartUpWithExtras(benchmark::State& state) {
         if (!prepared || !loaded || extras != (&paths == &withExtras)) {
             state.SkipWithError("start-up failed");
         }
-        return Seconds(std::chrono::steady_clock::now() - start);
     };
-    std::vector<double> plainSeconds;
-    std::vector<double> extrasSeconds;
+    RoundTimes plainTimes;
+    RoundTimes extrasTimes;
     for (auto _ : state) {
         // Each goes first in every other round, as in the save's benchmark.
-        const bool plainFirst = plainSeconds.size() % 2 == 0;
-        const double first = startUp(plainFirst ? plain : withExtras);
-        const double second = startUp(plainFirst ? withExtras : plain);
-        plainSeconds.push_back(plainFirst ? first : second);
-        extrasSeconds.push_back(plainFirst ? second : first);
-        state.SetIterationTime(extrasSeconds.back());
+        const bool plainFirst = plainTimes.wall.size() % 2 == 0;
+        for (const CataloguePaths* paths :
+             plainFirst ? std::array{&plain, &withExtras} : std::array{&withExtras, &plain}) {
+            (paths == &plain ? plainTimes : extrasTimes).Time([&] { startUp(*paths); });
+        }
+        state.SetIterationTime(extrasTimes.wall.back());
     }
-    CountCompanionShare(state, plainSeconds, extrasSeconds);
+    CountCompanionShare(state, plainTimes, extrasTimes);
 }
 BENCHMARK(BM_StartUpWithExtras)
     ->Arg(1000)

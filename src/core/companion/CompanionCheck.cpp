@@ -6,6 +6,7 @@
 #include "core/companion/CompanionOpen.h"
 #include "core/companion/CompanionSchema.h"
 #include "core/companion/ExtrasColumns.h"
+#include "core/companion/KeptCompanion.h"
 
 #include <unistd.h>
 
@@ -170,6 +171,8 @@ CompanionCheck CheckCompanion(const CataloguePaths& paths, const std::vector<CdE
 
 CompanionSetAside SetAsideCompanion(const CatalogueLock& /*held*/, const CataloguePaths& paths,
                                     const std::filesystem::path& backup) {
+    // Our own connection would write on in the file set aside.
+    LetGoOfKeptCompanion();
     const std::vector<CdEntry> entries = ReadCurrentCdList(paths).entries;
     std::vector<OwnedRow> owned;
     const CompanionCheck check = Examine(paths, entries, &owned);

@@ -5,6 +5,7 @@
 #include "core/companion/CompanionOpen.h"
 #include "core/companion/ExtrasColumns.h"
 #include "core/companion/ItemExtrasRows.h"
+#include "core/companion/KeptCompanion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -396,12 +397,26 @@ ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entrie
 CompanionChange::CompanionChange(const CatalogueLock& /*held*/, const CataloguePaths& paths)
     : paths_(paths) {}
 
-CompanionChange::~CompanionChange() = default;
+// A connection that did all it was asked is kept for the next change.
+CompanionChange::~CompanionChange() {
+    if (opened_ && opened_->state == CompanionState::Sound && !failed_) {
+        KeepCompanion(paths_, std::move(opened_->db));
+    }
+}
 
 bool CompanionChange::Open(bool create) {
     if (!opened_ || failed_ || (create && opened_->state == CompanionState::Missing)) {
         failed_ = false;
-        opened_ = std::make_unique<OpenedCompanion>(OpenCompanionToWrite(paths_, create));
+        opened_ = std::make_unique<OpenedCompanion>();
+        opened_->db = TakeKeptCompanion(paths_);
+        if (opened_->db) {
+            opened_->state = CompanionState::Sound;
+        } else {
+            *opened_ = OpenCompanionToWrite(paths_, create);
+            if (opened_->state == CompanionState::Sound) {
+                opened_->db->KeepStatements();
+            }
+        }
     }
     return opened_->state == CompanionState::Sound;
 }
@@ -421,6 +436,10 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
         return {opened_->state, opened_->failed};
     }
     SqliteDatabase& db = *opened_->db;
+    // The settling of the change before, on a kept connection, turned the flush of each commit off.
+    if (!db.Run("PRAGMA synchronous = FULL")) {
+        return Failure();
+    }
     if (LogIsLonger(paths_, kLogToMoveInChange)) {
         // A failed move loses nothing: the log stays and is read with the database.
         (void)db.Run("PRAGMA wal_checkpoint(PASSIVE)");
@@ -579,6 +598,7 @@ CompanionWrite WriteItemExtras(const CatalogueLock& /*held*/, const CataloguePat
 }
 
 CompanionState PrepareCompanion(const CatalogueLock& lock, const CataloguePaths& paths) {
+    LetGoOfKeptCompanion();
     const CompanionWrite settled = SettlePendingExtras(lock, paths);
     if (settled.state != CompanionState::Sound || !LogIsLonger(paths, kLogToMoveAtStartUp)) {
         return settled.state;

@@ -37,6 +37,9 @@ bool SqliteDatabase::readOnly() const {
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    for (const auto& [text, kept] : kept_) {
+        sqlite3_finalize(kept.statement);
+    }
     sqlite3_close(db_);
 }
 
@@ -52,13 +55,31 @@ bool SqliteDatabase::Run(const char* statements) {
     return valid() && Note(sqlite3_exec(db_, statements, nullptr, nullptr, nullptr));
 }
 
+bool SqliteDatabase::RunStatement(const char* statement) {
+    return Prepare(statement).Done();
+}
+
 SqliteStatement SqliteDatabase::Prepare(const char* statement) {
+    KeptStatement* kept = nullptr;
+    if (keepsStatements_) {
+        kept = &kept_[statement];
+        if (kept->statement != nullptr && !kept->inUse) {
+            kept->inUse = true;
+            return SqliteStatement(*this, kept->statement, &kept->inUse);
+        }
+    }
     sqlite3_stmt* prepared = nullptr;
-    if (valid() && !Note(sqlite3_prepare_v2(db_, statement, -1, &prepared, nullptr))) {
+    const unsigned flags = keepsStatements_ ? SQLITE_PREPARE_PERSISTENT : 0;
+    if (valid() && !Note(sqlite3_prepare_v3(db_, statement, -1, flags, &prepared, nullptr))) {
         sqlite3_finalize(prepared);
         prepared = nullptr;
     }
-    return SqliteStatement(*this, prepared);
+    // The same text used twice at once: the second is compiled for its own use only.
+    if (kept == nullptr || kept->statement != nullptr || prepared == nullptr) {
+        return SqliteStatement(*this, prepared);
+    }
+    *kept = {prepared, true};
+    return SqliteStatement(*this, prepared, &kept->inUse);
 }
 
 std::int64_t SqliteDatabase::LastInsertedRow() const {
@@ -77,13 +98,13 @@ bool SqliteDatabase::FlushLog() {
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
-    begun_ = db_.Run("BEGIN IMMEDIATE");
+    begun_ = db_.RunStatement("BEGIN IMMEDIATE");
     open_ = begun_;
 }
 
 SqliteTransaction::~SqliteTransaction() {
     if (open_) {
-        (void)db_.Run("ROLLBACK");
+        (void)db_.RunStatement("ROLLBACK");
     }
 }
 
@@ -92,15 +113,21 @@ bool SqliteTransaction::Commit() {
         return false;
     }
     // A failed COMMIT leaves the transaction open, and the rollback ends it.
-    open_ = !db_.Run("COMMIT");
+    open_ = !db_.RunStatement("COMMIT");
     return !open_;
 }
 
-SqliteStatement::SqliteStatement(SqliteDatabase& db, sqlite3_stmt* statement)
-    : db_(db), statement_(statement) {}
+SqliteStatement::SqliteStatement(SqliteDatabase& db, sqlite3_stmt* statement, bool* inUse)
+    : db_(db), statement_(statement), inUse_(inUse) {}
 
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(statement_);
+    if (inUse_ == nullptr) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    *inUse_ = false;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,8 +37,16 @@ class SqliteDatabase final {
 
     // Runs statements that take no parameters and return no rows; false on a failure.
     bool Run(const char* statements);
+    // Runs one statement that takes no parameters and returns no rows, compiled once on a
+    // connection that keeps its statements; never a PRAGMA, which may act while it is compiled.
+    bool RunStatement(const char* statement);
     // A statement ready for its parameters; check `valid()`.
     SqliteStatement Prepare(const char* statement);
+
+    // From now on a statement is compiled once: Prepare hands out the compiled one again, its
+    // parameters cleared, whenever it is not in use. For a connection that runs the same
+    // statements change after change.
+    void KeepStatements() { keepsStatements_ = true; }
     std::int64_t LastInsertedRow() const;
     // Flushes the write-ahead log to the disk with every commit it holds, those made without a
     // flush too; true when there is no log yet. False on a failure.
@@ -45,10 +54,18 @@ class SqliteDatabase final {
 
   private:
     friend class SqliteStatement;
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
     bool Note(int result);
 
     sqlite3* db_ = nullptr;
     int error_ = 0;
+    bool keepsStatements_ = false;
+    // By their text; a map's entries stay where they are, so a statement in use points at its own.
+    std::unordered_map<std::string, KeptStatement> kept_;
 };
 
 // One transaction: begun at construction (IMMEDIATE, so it holds the write lock from the start),
@@ -71,7 +88,8 @@ class SqliteTransaction final {
 
 class SqliteStatement final {
   public:
-    SqliteStatement(SqliteDatabase& db, sqlite3_stmt* statement);
+    // `inUse` is the flag of a statement the database keeps: it is given back, not finalized.
+    SqliteStatement(SqliteDatabase& db, sqlite3_stmt* statement, bool* inUse = nullptr);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -100,6 +118,7 @@ class SqliteStatement final {
   private:
     SqliteDatabase& db_;
     sqlite3_stmt* statement_;
+    bool* inUse_;
     bool failed_ = false;
 };
 

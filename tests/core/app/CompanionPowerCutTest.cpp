@@ -76,5 +76,31 @@ TEST(CompanionPowerCut, ASettlingTheDiskLostIsNeverMadeAgainstALaterList) {
     EXPECT_EQ(test::ExtrasOfListed(paths), (ExtrasByName{{"A", "a"}, {"X", ""}}));
 }
 
+// The connection of one change is kept for the next, and the settling of the first turned the
+// flush of its commits off. Were the second change's pending rows not flushed, the cut would
+// take them and the first change's settling with them: the start-up would then settle the first
+// change's rows against the second one's list and give X the extras of its first state.
+TEST(CompanionPowerCut, AChangeOnTheConnectionKeptFromTheChangeBeforeFlushesItsRows) {
+    test::TempFolder home;
+    const CataloguePaths paths = CataloguePathsIn(home.path());
+    CatalogueBuilder().Add("A", SampleItems("/a/")).WriteTo(home.path());
+    test::AttachExtras(home.path(), "A", Labelled("a"));
+    FlushedLog::log = LogOf(paths);
+    FlushedLog::changeThread = std::this_thread::get_id();
+    FlushedLog::length = std::filesystem::file_size(LogOf(paths));
+    filechanges::SetInterceptor(&FlushedLog::Seen);
+    const Outcome stored =
+        StoreRecordAs(paths, "X", TableOf(SampleItems("/x/")), {}, Labelled("x1"));
+    const Outcome saved =
+        SaveRecordInPlace(paths, "X", TableOf(SampleItems("/x2/")), {}, Labelled("x2"));
+    filechanges::SetInterceptor(nullptr);
+    ASSERT_TRUE(stored.ok && saved.ok);
+    ASSERT_EQ(stored.message + saved.message, "");
+
+    CutPower(paths);
+    ASSERT_EQ(PrepareCatalogue(paths).message, "");
+    EXPECT_EQ(test::ExtrasOfListed(paths), (ExtrasByName{{"A", "a"}, {"X", "x2"}}));
+}
+
 } // namespace
 } // namespace kartotex
