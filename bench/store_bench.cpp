@@ -99,31 +99,36 @@ double Median(std::vector<double> samples) {
     return *middle;
 }
 
-// The processor time of the whole process, every thread's, as user plus system time.
-double ProcessorSeconds() {
+// The processor time (user plus system) of the whole process, every thread's, or of the thread
+// that asks.
+double ProcessorSeconds(clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The times of rounds of the same work: on the clock, and of the processor, which another
-// process's load on the disk or the processors does not blur.
+// process's load on the disk or the processors does not blur: all of it, and the calling
+// thread's, which no work on another thread overlaps.
 struct RoundTimes {
     std::vector<double> wall;
     std::vector<double> processor;
+    std::vector<double> callerProcessor;
 
     template <typename Work> void Time(const Work& work) {
-        const double processorStart = ProcessorSeconds();
+        const double processorStart = ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double callerStart = ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         work();
         wall.push_back(Seconds(std::chrono::steady_clock::now() - start));
-        processor.push_back(ProcessorSeconds() - processorStart);
+        callerProcessor.push_back(ProcessorSeconds(CLOCK_THREAD_CPUTIME_ID) - callerStart);
+        processor.push_back(ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - processorStart);
     }
 };
 
 // What the companion adds, from rounds that each time the same work without a companion and then
 // with one: the medians of both and of the rounds' differences, the last against the first; on
-// the clock and (the "_cpu_" counters) of the processor.
+// the clock, of the processor (the "_cpu_" counters) and of the calling thread's ("_caller_cpu_").
 void CountCompanionShare(benchmark::State& state, const RoundTimes& without,
                          const RoundTimes& with) {
     const auto count = [&state](const std::string& kind, const std::vector<double>& plain,
@@ -139,6 +144,7 @@ void CountCompanionShare(benchmark::State& state, const RoundTimes& without,
     };
     count("_", without.wall, with.wall);
     count("_cpu_", without.processor, with.processor);
+    count("_caller_cpu_", without.callerProcessor, with.callerProcessor);
 }
 
 // Copies a file the way cp does (coreutils copies inside the kernel, with copy_file_range), and
