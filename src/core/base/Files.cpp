@@ -85,11 +85,15 @@ FileDescriptor OpenRegularFileAt(int folder, const char* name) {
     }
     // O_NOFOLLOW and the second look at the opened file guard against the name being swapped
     // for a link or a pipe after the first look.
-    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd = OpenEntryAt(folder, name);
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
     return fd;
+}
+
+FileDescriptor OpenEntryAt(int folder, const char* name) {
+    return FileDescriptor(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 FileContent ReadWholeFile(const std::filesystem::path& file) {

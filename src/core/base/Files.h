@@ -32,6 +32,11 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& file);
 // a symbolic link; what is not a regular file is not even opened, as opening a device may act.
 FileDescriptor OpenRegularFileAt(int folder, const char* name);
 
+// Opens the entry `name` of the open folder `folder` for reading, never through a symbolic link
+// and without waiting on a pipe. It takes what is there: the caller has already seen a regular
+// file under that name (a folder listing's type) and looks again at what it opened.
+FileDescriptor OpenEntryAt(int folder, const char* name);
+
 // The files read whole (the list file, schemes.idx, Asociace.idx) are small; a larger one is no
 // file of ours and is refused as unreadable rather than exhausting memory.
 inline constexpr std::uint64_t kLargestFileReadWhole = std::uint64_t{1} << 30;

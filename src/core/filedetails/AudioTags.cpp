@@ -177,8 +177,7 @@ std::unique_ptr<TagLib::File> OpenFormat(Format format, TagLib::IOStream* stream
 
 // The fields through the program's own reader of the format, where it has one; none where it
 // declines the file.
-std::optional<AudioTags> ReadOwnFields(Format format, int fd, std::uint64_t length) {
-    FileWindow file(fd, length);
+std::optional<AudioTags> ReadOwnFields(Format format, FileWindow& file) {
     switch (format) {
     case Format::Mpeg:
         return ReadId3v2Fields(file);
@@ -214,22 +213,24 @@ AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength) {
         result.outcome = AudioRead::Unreadable;
         return result;
     }
-    return ReadAudioTagsOf(fd.get(), static_cast<std::uint64_t>(opened.st_size), name, withLength);
+    FileWindow file(fd.get(), static_cast<std::uint64_t>(opened.st_size));
+    return ReadAudioTagsOf(file, name, withLength);
 }
 
-AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
-                                bool withLength) {
-    if (!withLength) {
-        if (std::optional<AudioTags> own = ReadOwnAudioFields(fd, length, name)) {
+AudioReadResult ReadAudioTagsOf(FileWindow& file, std::string_view name, bool withLength) {
+    const FormatExtension* format = FormatOf(name);
+    if (!withLength && format != nullptr) {
+        if (std::optional<AudioTags> own = ReadOwnFields(format->format, file)) {
             return {AudioRead::Read, std::move(*own), std::nullopt};
         }
     }
-    return ReadAudioTagsThroughTagLib(fd, length, name, withLength);
+    return ReadAudioTagsThroughTagLib(file.fd(), file.length(), name, withLength);
 }
 
 std::optional<AudioTags> ReadOwnAudioFields(int fd, std::uint64_t length, std::string_view name) {
     const FormatExtension* format = FormatOf(name);
-    return format != nullptr ? ReadOwnFields(format->format, fd, length) : std::nullopt;
+    FileWindow file(fd, length);
+    return format != nullptr ? ReadOwnFields(format->format, file) : std::nullopt;
 }
 
 AudioReadResult ReadAudioTagsThroughTagLib(int fd, std::uint64_t length, std::string_view name,

@@ -14,6 +14,8 @@
 
 namespace kartotex {
 
+class FileWindow;
+
 // The six texts a record keeps of a song, UTF-8, without control characters.
 struct AudioTags {
     std::string title, artist, album, comment, year, genre;
@@ -40,10 +42,9 @@ bool IsAudioFileName(std::string_view name);
 // `withLength` the audio properties are read as well, for the length of the sound.
 AudioReadResult ReadAudioTags(int folderFd, const char* name, bool withLength = false);
 
-// The same for the regular file open as `fd`, `length` bytes long, named `name`; `fd` stays the
-// caller's.
-AudioReadResult ReadAudioTagsOf(int fd, std::uint64_t length, std::string_view name,
-                                bool withLength = false);
+// The same for the regular file open in `file`, named `name`. The bytes it reads stay in the
+// window for the caller's next look at the file.
+AudioReadResult ReadAudioTagsOf(FileWindow& file, std::string_view name, bool withLength = false);
 
 // The same through TagLib alone, and through the program's own readers alone (none where they
 // decline the file), so that the two can be compared.

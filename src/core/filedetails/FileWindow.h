@@ -18,6 +18,7 @@ class FileWindow final {
     // Reads `fd`, which stays the caller's, as a file of `length` bytes.
     FileWindow(int fd, std::uint64_t length) : fd_(fd), length_(length) {}
 
+    int fd() const { return fd_; }
     std::uint64_t length() const { return length_; }
 
     // Exactly the `count` bytes at `offset` (at most kCapacity), valid until the next request;

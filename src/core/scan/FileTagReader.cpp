@@ -2,6 +2,7 @@
 
 #include "core/base/TextRules.h"
 #include "core/filedetails/AudioTags.h"
+#include "core/filedetails/FileWindow.h"
 #include "core/scan/ScanFolder.h"
 
 #include <algorithm>
@@ -28,10 +29,11 @@ bool FileTagReader::ReadsWhole(std::string_view name) const {
 
 const TagTexts* FileTagReader::Read(int fd, std::uint64_t length, std::string_view name) {
     tags_ = {};
+    FileWindow file(fd, length);
     const bool audio = ReadsWhole(name);
     if (audio) {
-        const AudioReadResult read = fd >= 0 ? ReadAudioTagsOf(fd, length, name)
-                                             : AudioReadResult{AudioRead::Unreadable, {}, {}};
+        const AudioReadResult read =
+            fd >= 0 ? ReadAudioTagsOf(file, name) : AudioReadResult{AudioRead::Unreadable, {}, {}};
         if (read.outcome == AudioRead::Unreadable) {
             ++unreadable_;
         }
@@ -40,7 +42,7 @@ const TagTexts* FileTagReader::Read(int fd, std::uint64_t length, std::string_vi
     }
     if (Id3v1Name(name)) {
         // ID3v1 fills what ID3v2 and APE left empty.
-        id3v1_.SetOpenFile(fd, length, std::string(name));
+        id3v1_.SetOpenFile(file, std::string(name));
         const TagTexts id3v1{id3v1_.Title(),   id3v1_.Artist(), id3v1_.Album(),
                              id3v1_.Comment(), id3v1_.Year(),   id3v1_.Genre()};
         for (std::size_t field = 0; field < tags_.size(); ++field) {

@@ -135,7 +135,8 @@ class FolderWalker final {
     void FinishLevel();
     void Visit(const ListedEntry& listed);
     void VisitFolder(const DirEntry& entry, const struct statx* info);
-    void AddFile(const DirEntry& entry, const struct statx* info);
+    // `tagged` is the file opened for its tags; none when they are not read or it cannot be.
+    void AddFile(const DirEntry& entry, const struct statx* info, FileDescriptor tagged);
     void AddArchiveEntries(const DirEntry& entry, std::size_t archiveRow);
     // Numbers and places the row of an entry of the current level, and orders it made.
     std::size_t AppendRow(const DirEntry& entry, bool isFolder, std::uint64_t size,
@@ -264,10 +265,27 @@ void FolderWalker::Visit(const ListedEntry& listed) {
     const bool knownFile = entry.type != DT_DIR && entry.type != DT_UNKNOWN;
     const bool keptFile = knownFile && level.recording && filter_.Passes(entry.name);
     // A file that gets no row needs only its size.
+    const bool mayKeep = knownFile ? keptFile : level.recording && filter_.Passes(entry.name);
     const unsigned mask = STATX_TYPE | STATX_SIZE | (knownFile && !keptFile ? 0u : kDateMask);
+    // A file whose tags are read is opened first and looked at through its descriptor: one look
+    // serves both its row and its reading, and it is the file that was opened.
+    FileDescriptor tagged;
+    if (mayKeep && level.fd.valid() && tagReader_.Reads(entry.name)) {
+        if (entry.type == DT_REG) {
+            tagged = OpenEntryAt(level.fd.get(), entry.bytes);
+        } else if (entry.type == DT_UNKNOWN) {
+            tagged = OpenRegularFileAt(level.fd.get(), entry.bytes);
+        }
+    }
     struct statx info {};
-    const bool statted =
-        level.fd.valid() && ::statx(level.fd.get(), entry.bytes, kNoFollow, mask, &info) == 0;
+    bool statted = tagged.valid() && ::statx(tagged.get(), "", AT_EMPTY_PATH, mask, &info) == 0;
+    if (!statted) {
+        tagged = FileDescriptor();
+        statted =
+            level.fd.valid() && ::statx(level.fd.get(), entry.bytes, kNoFollow, mask, &info) == 0;
+    } else if (!S_ISREG(info.stx_mode)) {
+        tagged = FileDescriptor(); // something else took the name since it was listed
+    }
     if (statted ? S_ISDIR(info.stx_mode) : entry.type == DT_DIR) {
         VisitFolder(entry, statted ? &info : nullptr);
         return;
@@ -275,8 +293,8 @@ void FolderWalker::Visit(const ListedEntry& listed) {
     if (statted) {
         levels_.back().size = SaturatingAdd(levels_.back().size, CountedSize(info));
     }
-    if (knownFile ? keptFile : level.recording && filter_.Passes(entry.name)) {
-        AddFile(entry, statted ? &info : nullptr);
+    if (mayKeep) {
+        AddFile(entry, statted ? &info : nullptr, std::move(tagged));
     }
 }
 
@@ -317,18 +335,9 @@ void FolderWalker::VisitFolder(const DirEntry& entry, const struct statx* info) 
     EnterLevel(std::move(fd), std::move(path), recording, std::move(key), row);
 }
 
-void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
-    const Level& level = levels_.back();
-    FileDescriptor file;
-    struct stat opened {};
+void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info, FileDescriptor tagged) {
     const bool read = tagReader_.Reads(entry.name);
-    if (read && level.fd.valid()) {
-        file = OpenRegularFileAt(level.fd.get(), entry.bytes);
-        if (file.valid() && ::fstat(file.get(), &opened) != 0) {
-            file = FileDescriptor();
-        }
-    }
-    const auto length = static_cast<std::uint64_t>(opened.st_size);
+    const std::uint64_t length = tagged.valid() ? info->stx_size : 0;
     // Reading a file's tags through TagLib costs many times its walk: every other such file is
     // left to the builder's thread, so that both threads read.
     bool handOver = false;
@@ -337,11 +346,11 @@ void FolderWalker::AddFile(const DirEntry& entry, const struct statx* info) {
         handNextToBuilder_ = !handNextToBuilder_;
     }
     const TagTexts* tags =
-        read && !handOver ? tagReader_.Read(file.get(), length, entry.name) : nullptr;
+        read && !handOver ? tagReader_.Read(tagged.get(), length, entry.name) : nullptr;
     const std::size_t row =
         AppendRow(entry, false, info != nullptr ? CountedSize(*info) : 0, info, tags);
     if (handOver) {
-        rows_.batch().ReadByBuilder(std::move(file), length);
+        rows_.batch().ReadByBuilder(std::move(tagged), length);
     }
     ++levels_.back().filesKept;
     if (options_.archives && info != nullptr && S_ISREG(info->stx_mode) &&
@@ -354,10 +363,8 @@ void FolderWalker::AddArchiveEntries(const DirEntry& entry, std::size_t archiveR
     const Level& level = levels_.back();
     // Never blocks on a pipe put in the file's place since it was looked at; only a regular
     // file is listed.
-    const FileDescriptor file(
-        level.fd.valid()
-            ? ::openat(level.fd.get(), entry.bytes, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-            : -1);
+    const FileDescriptor file =
+        level.fd.valid() ? OpenEntryAt(level.fd.get(), entry.bytes) : FileDescriptor();
     struct stat opened {};
     ArchiveTree tree;
     const ArchiveListingEnd end =

@@ -3,6 +3,7 @@
 #include "core/base/Cp1250.h"
 #include "core/base/FileBytes.h"
 #include "core/base/Files.h"
+#include "core/filedetails/FileWindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,10 +124,10 @@ void clsMP3::SetFileIn(int folderFd, const std::string& name, const std::filesys
     ReadTag(folderFd, name, file);
 }
 
-void clsMP3::SetOpenFile(int fd, std::uint64_t length, const std::filesystem::path& file) {
+void clsMP3::SetOpenFile(FileWindow& window, const std::filesystem::path& file) {
     Clear(file);
-    if (!IsHiddenName(file.filename().native())) {
-        TakeTag(ReadLastBlock(fd, length));
+    if (!IsHiddenName(file.filename().native()) && window.length() >= kTagSize) {
+        TakeTag(window.Bytes(window.length() - kTagSize, kTagSize));
     }
 }
 

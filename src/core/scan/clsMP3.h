@@ -10,6 +10,8 @@
 
 namespace kartotex {
 
+class FileWindow;
+
 // The 148 genre names of the ID3v1 numbering, indexes 0 to 147.
 const std::array<const char*, 148>& GenreNames();
 
@@ -21,9 +23,9 @@ class clsMP3 final {
     // The same for the file `name` of the open folder `folderFd`, so a path of any length can be
     // read; `file` is what Filename() then gives.
     void SetFileIn(int folderFd, const std::string& name, const std::filesystem::path& file);
-    // The same for the regular file open as `fd` (it stays the caller's; none when negative),
-    // `length` bytes long.
-    void SetOpenFile(int fd, std::uint64_t length, const std::filesystem::path& file);
+    // The same for the regular file open in `window`, whose bytes already read are not read
+    // again.
+    void SetOpenFile(FileWindow& window, const std::filesystem::path& file);
     const std::filesystem::path& Filename() const { return filename_; }
 
     // The fields up to their first NUL, without trailing blanks; a control byte reads as a

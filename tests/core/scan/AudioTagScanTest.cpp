@@ -130,6 +130,31 @@ TEST(AudioTagScanTest, EveryFormatIsReadOnlyWithItsChoiceAndBrokenFilesAreCounte
     }
 }
 
+// A song is opened for its tags only when its listing says it is a regular file, and the opened
+// file is looked at again: a pipe is never opened (opening one for reading would wait for a
+// writer), a link is not followed, and a folder under a song's name is walked as a folder.
+TEST(AudioTagScanTest, OnlyRegularFilesAreOpenedForTheirTags) {
+    ScanTestFolder place;
+    CopyFixtures(place, {"song.flac"});
+    ASSERT_EQ(::mkfifo((place / "pipe.flac").c_str(), 0600), 0);
+    fs::create_symlink(place / "song.flac", place / "link.flac");
+    place.Folder("album.flac");
+    fs::copy_file(kMedia / "song.flac", place / "album.flac/inside.flac");
+    const Walked walked = Walk(place.Path(), true, true);
+    EXPECT_EQ(TagsOf(walked.record, "song.flac").Title, "Píseň FLAC");
+    EXPECT_EQ(TagsOf(walked.record, "inside.flac").Title, "Píseň FLAC");
+    for (const char* unread : {"pipe.flac", "link.flac", "album.flac"}) {
+        EXPECT_EQ(Fields(TagsOf(walked.record, unread)), std::vector<std::string>(6)) << unread;
+    }
+    bool albumIsFolder = false;
+    for (std::size_t row = 1; row < walked.record.items.ItemCount(); ++row) {
+        const CdItem item = walked.record.items[row].ToCdItem();
+        albumIsFolder = albumIsFolder || (item.actualName == "album.flac" && !item.isFile);
+    }
+    EXPECT_TRUE(albumIsFolder);
+    EXPECT_EQ(walked.result.unreadableTags, 2u); // the pipe and the link
+}
+
 // The walk reads some files' tags itself and leaves the others, opened, to the thread that
 // builds the rows: each row must still get its own file's tags, read on one thread here.
 TEST(AudioTagScanTest, EveryRowGetsItsOwnFilesTagsWhicheverThreadReadThem) {

@@ -1,4 +1,5 @@
 #include "core/base/FileBytes.h"
+#include "core/filedetails/FileWindow.h"
 #include "core/scan/clsMP3.h"
 #include "support/Id3v1Tag.h"
 #include "support/TempFolder.h"
@@ -201,12 +202,14 @@ TEST_F(Mp3TagTest, AFileReadOpenGivesWhatItsNameGives) {
     for (const fs::path& file : files) {
         const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         clsMP3 open;
-        open.SetOpenFile(fd.get(), fs::file_size(file), file);
+        FileWindow window(fd.get(), fs::file_size(file));
+        open.SetOpenFile(window, file);
         EXPECT_EQ(fields(open), fields(Read(file))) << file;
         EXPECT_EQ(open.Filename(), file);
     }
     clsMP3 none;
-    none.SetOpenFile(-1, 1000, folder_ / "missing.mp3");
+    FileWindow nothingOpen(-1, 1000);
+    none.SetOpenFile(nothingOpen, folder_ / "missing.mp3");
     ExpectNoTag(none);
 }
 
