@@ -46,12 +46,14 @@ printf '#V\x9ae\r\n*\r\n' >"$home/schemes.idx"
 
 scan() { "$kartotex" --home "$home" scan "$tree" --filter Vše --tags "$1" >/dev/null; }
 find_tree() { find "$tree" -printf '%s %T@\n' >/dev/null; }
-# Processor seconds (user and system) of one scan, which other work of a busy machine does not
-# lengthen as it lengthens the time that passes.
+# Processor seconds (user and system) of one scan, the mean of ten, which other work of a busy
+# machine does not lengthen as it lengthens the time that passes. Ten runs, as one is shorter than
+# the 10 ms the counters count in.
 scan_cpu() {
-    /usr/bin/time -f '%U %S' -o "$scratch/cpu" "$kartotex" --home "$home" scan "$tree" \
-        --filter Vše --tags "$1" >/dev/null
-    awk '{ printf "%.3f", $1 + $2 }' "$scratch/cpu"
+    /usr/bin/time -f '%U %S' -o "$scratch/cpu" bash -c \
+        'for run in 1 2 3 4 5 6 7 8 9 10; do "$@" >/dev/null; done' scan_cpu \
+        "$kartotex" --home "$home" scan "$tree" --filter Vše --tags "$1"
+    awk '{ printf "%.4f", ($1 + $2) / 10 }' "$scratch/cpu"
 }
 nothing() { :; }
 
