@@ -24,12 +24,36 @@ std::uint64_t BigEndian(std::string_view bytes) {
     return value;
 }
 
+// An atom's four-letter name as one number, so that a walk through thousands of atoms compares
+// numbers; 0 for what is not four bytes long.
+constexpr std::uint32_t AtomCode(std::string_view name) {
+    std::uint32_t code = 0;
+    if (name.size() == 4) {
+        for (const char letter : name) {
+            code = (code << 8) | static_cast<unsigned char>(letter);
+        }
+    }
+    return code;
+}
+
+constexpr std::uint32_t kMeta = AtomCode("meta");
+constexpr std::uint32_t kStsd = AtomCode("stsd");
+
 // The atoms TagLib looks inside; "meta" and "stsd" have a few bytes of their own first.
-bool IsContainer(std::string_view name) {
-    static constexpr std::array<std::string_view, 11> kContainers{
-        "moov", "udta", "mdia", "meta", "ilst", "stbl", "minf", "moof", "traf", "trak", "stsd"};
-    for (const std::string_view container : kContainers) {
-        if (name == container) {
+bool IsContainer(std::uint32_t code) {
+    static constexpr std::array<std::uint32_t, 11> kContainers{AtomCode("moov"),
+                                                               AtomCode("udta"),
+                                                               AtomCode("mdia"),
+                                                               kMeta,
+                                                               AtomCode("ilst"),
+                                                               AtomCode("stbl"),
+                                                               AtomCode("minf"),
+                                                               AtomCode("moof"),
+                                                               AtomCode("traf"),
+                                                               AtomCode("trak"),
+                                                               kStsd};
+    for (const std::uint32_t container : kContainers) {
+        if (code == container) {
             return true;
         }
     }
@@ -37,11 +61,13 @@ bool IsContainer(std::string_view name) {
 }
 
 // The path to the items: moov, udta, meta, ilst, the first of each name.
-constexpr std::array<std::string_view, 4> kItemPath{"moov", "udta", "meta", "ilst"};
+constexpr std::array<std::uint32_t, 4> kItemPath{AtomCode("moov"), AtomCode("udta"), kMeta,
+                                                 AtomCode("ilst")};
 
 enum Item : std::size_t { kTitle, kArtist, kAlbum, kComment, kDay, kGenre, kGenreNumber, kItems };
-constexpr std::array<std::string_view, kItems> kItemNames{
-    "\251nam", "\251ART", "\251alb", "\251cmt", "\251day", "\251gen", "gnre"};
+constexpr std::array<std::uint32_t, kItems> kItemNames{
+    AtomCode("\251nam"), AtomCode("\251ART"), AtomCode("\251alb"), AtomCode("\251cmt"),
+    AtomCode("\251day"), AtomCode("\251gen"), AtomCode("gnre")};
 
 struct ItemPlace {
     std::uint64_t at = 0; // the atom's start
@@ -72,7 +98,7 @@ class AtomWalk {
 bool AtomWalk::WalkFile() {
     std::uint64_t at = 0;
     while (at + 8 <= file_.length()) {
-        const bool onPath = !movie_ && file_.Bytes(at + 4, 4) == kItemPath[0];
+        const bool onPath = !movie_ && AtomCode(file_.Bytes(at + 4, 4)) == kItemPath[0];
         movie_ = movie_ || onPath;
         const std::optional<std::uint64_t> next = Walk(at, onPath ? 0 : -1, 0);
         if (!next) {
@@ -109,28 +135,30 @@ std::optional<std::uint64_t> AtomWalk::Walk(std::uint64_t at, int pathDepth, int
     if (size < 8) {
         return std::nullopt;
     }
+    const std::uint32_t code = AtomCode(name);
     if (pathDepth == 4) {
         for (std::size_t item = 0; item < kItems; ++item) {
-            if (name == kItemNames[item] && items_[item].count++ == 0) {
+            if (code == kItemNames[item] && items_[item].count++ == 0) {
                 items_[item].at = at;
                 items_[item].size = size;
             }
         }
     }
-    if (!IsContainer(name)) {
+    if (!IsContainer(code)) {
         return at + size;
     }
-    if (name == "meta") {
+    if (code == kMeta) {
         // TagLib takes a meta atom without its version and flags, as QuickTime writes it, too;
         // such files are left to it.
-        const std::string_view next = file_.Bytes(inside + 4, 4);
-        for (const std::string_view child : {"hdlr", "ilst", "mhdr", "ctry", "lang"}) {
+        const std::uint32_t next = AtomCode(file_.Bytes(inside + 4, 4));
+        for (const std::uint32_t child : {AtomCode("hdlr"), AtomCode("ilst"), AtomCode("mhdr"),
+                                          AtomCode("ctry"), AtomCode("lang")}) {
             if (next == child) {
                 return std::nullopt;
             }
         }
         inside += 4;
-    } else if (name == "stsd") {
+    } else if (code == kStsd) {
         inside += 8;
     }
     bool pathTaken = false;
@@ -138,8 +166,8 @@ std::optional<std::uint64_t> AtomWalk::Walk(std::uint64_t at, int pathDepth, int
     while (child < at + size) {
         int childDepth = -1;
         if (pathDepth >= 0 && pathDepth < 3) {
-            const std::string_view childName = file_.Bytes(child + 4, 4);
-            if (!pathTaken && childName == kItemPath[static_cast<std::size_t>(pathDepth) + 1]) {
+            const std::uint32_t childCode = AtomCode(file_.Bytes(child + 4, 4));
+            if (!pathTaken && childCode == kItemPath[static_cast<std::size_t>(pathDepth) + 1]) {
                 pathTaken = true;
                 childDepth = pathDepth + 1;
             }
