@@ -47,7 +47,7 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
 # rename, send-to, the index, the duplicates, the find and its results list).
 # Qt is not built with it: tests/tsan-suppressions.txt says what of Qt's own is left out.
 step "thread sanitizer build"
-tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|SaveCdTest|SavedCatalogue'
+tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|ReadCdItems|SaveCdTest|SavedCatalogue'
 tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|ScanArchivesTest|AudioTagScanTest|RecordExport'
 tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySearchTest'
 tsan_tests+='|UnusableCompanion|CompanionCheckRepair|CompanionPowerCut|MediumContentTest)\.|^Writers/CatalogueCrash\.ThePendingRows'

@@ -2,7 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/RecordLoadSave.h"
-#include "core/companion/CompanionStore.h"
+#include "core/app/StoredFilesToCompare.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanRun.h"
 #include "core/store/PathUnderRoot.h"
@@ -32,34 +32,6 @@ std::vector<ComparedFile> FilesOf(const ItemTable& items, const std::vector<std:
     return files;
 }
 
-// The stored files with the fingerprints kept for them, each only while it fits its item.
-ComparedFiles StoredFiles(const CataloguePaths& paths, const CdEntry& entry, const ItemTable& items,
-                          std::deque<std::string>& folders) {
-    const std::vector<std::uint32_t> rows = FileRows(items);
-    std::vector<ComparedFile> files = FilesOf(items, rows, folders);
-    FilesByPath byPath(files);
-    bool whole = false;
-    {
-        FilesByPath::OrderedWalk walk(byPath, files);
-        whole = ReadKeptContents(paths, entry, [&](const KeptContent& kept) {
-            const std::size_t slash = kept.path.rfind('/');
-            const std::string_view folder =
-                slash == std::string_view::npos ? std::string_view() : kept.path.substr(0, slash);
-            walk.ForEachAt(folder, kept.path.substr(slash + 1), [&](std::uint32_t i) {
-                if (ExtrasFitItem(kept.size, kept.modified, items[rows[i]])) {
-                    files[i].content = kept.content;
-                }
-            });
-        });
-    }
-    if (!whole) {
-        for (ComparedFile& file : files) {
-            file.content.reset();
-        }
-    }
-    return ComparedFiles(std::move(files), std::move(byPath));
-}
-
 } // namespace
 
 CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& operand,
@@ -76,14 +48,12 @@ CompareSide ReadCompareSide(const CataloguePaths& paths, const CompareOperand& o
         folder ? std::nullopt : FindEntryToChange(list.entries, name);
     if (found) {
         const CdEntry& entry = list.entries[*found];
-        auto record = std::make_unique<Record>();
-        side.outcome = LoadRecord(paths, entry, FileTypeTable{}, *record);
+        StoredFilesToCompare stored = ReadStoredFilesToCompare(paths, entry);
+        side.outcome = OutcomeOfLoad(stored.loaded);
         side.shown = entry.name;
-        if (record->items.ItemCount() > 0) {
-            side.files = StoredFiles(paths, entry, record->items, *folders);
-        }
-        side.record = std::move(record);
-        side.folders = std::move(folders);
+        side.files = std::move(stored.files);
+        side.names = std::move(stored.names);
+        side.folders = std::move(stored.folders);
         return side;
     }
     if (!folder) {

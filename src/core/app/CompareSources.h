@@ -7,6 +7,7 @@
 #include "core/content/FingerprintFiles.h"
 #include "core/store/Catalogue.h"
 #include "core/store/Record.h"
+#include "core/store/TextArena.h"
 
 #include <array>
 #include <atomic>
@@ -20,8 +21,9 @@ namespace kartotex {
 struct CompareSide {
     Outcome outcome;   // not ok: neither a record nor a folder that can be read
     std::string shown; // the record's name, or the folder
-    // What the files' names and folders lie in.
+    // What the files' names and folders lie in: a folder's record, a stored record's names.
     std::unique_ptr<const Record> record;
+    std::unique_ptr<const TextArena> names;
     std::unique_ptr<const std::deque<std::string>> folders;
     ComparedFiles files;
     std::vector<FileProblem> problems; // files of a folder that could not be read

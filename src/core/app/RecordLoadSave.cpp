@@ -126,7 +126,10 @@ std::optional<RecordExtras> ReadExtrasOf(const CataloguePaths& paths, const CdEn
 Outcome LoadRecord(const CataloguePaths& paths, const CdEntry& entry,
                    const FileTypeTable& fileTypes, Record& record,
                    const ProgressCallback& progress) {
-    const LoadCdResult loaded = LoadCd(paths.dataFile, entry, fileTypes, record, progress);
+    return OutcomeOfLoad(LoadCd(paths.dataFile, entry, fileTypes, record, progress));
+}
+
+Outcome OutcomeOfLoad(const LoadCdResult& loaded) {
     return loaded.damaged ? Outcome::Success(messages::kRecordDamaged, Severity::Warning)
                           : Outcome::Success();
 }

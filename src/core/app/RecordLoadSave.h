@@ -72,5 +72,8 @@ std::optional<RecordExtras> ReadExtrasOf(const CataloguePaths& paths, const CdEn
 Outcome LoadRecord(const CataloguePaths& paths, const CdEntry& entry,
                    const FileTypeTable& fileTypes, Record& record,
                    const ProgressCallback& progress = {});
+// What a reading of a stored record's block tells the user: a damaged block's sound part was
+// read, with a warning.
+Outcome OutcomeOfLoad(const LoadCdResult& loaded);
 
 } // namespace kartotex

@@ -22,7 +22,12 @@ bool ExtrasFitItem(const ItemExtras& extras, const ItemView& item) {
 }
 
 bool ExtrasFitItem(std::uint64_t size, std::string_view modified, const ItemView& item) {
-    return size == item.size() && modified == item.modified();
+    return ExtrasFitItem(size, modified, item.size(), item.modified());
+}
+
+bool ExtrasFitItem(std::uint64_t size, std::string_view modified, std::uint64_t itemSize,
+                   std::string_view itemModified) {
+    return size == itemSize && modified == itemModified;
 }
 
 std::string ItemExtrasPath(const ItemView& item, std::string_view rootLocation) {

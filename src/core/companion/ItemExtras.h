@@ -38,6 +38,9 @@ struct KeptContent {
 // The row's extras when the item still has the size and modification text they were taken for.
 bool ExtrasFitItem(const ItemExtras& extras, const ItemView& item);
 bool ExtrasFitItem(std::uint64_t size, std::string_view modified, const ItemView& item);
+// The same for an item known by its size and modification text alone.
+bool ExtrasFitItem(std::uint64_t size, std::string_view modified, std::uint64_t itemSize,
+                   std::string_view itemModified);
 
 // What a change does to the extras of its record's items.
 struct ItemExtrasEdits {

@@ -68,6 +68,19 @@ struct DecodedBatch {
     bool Empty() const { return rows.empty(); }
 };
 
+DecodedItem ItemOf(const DecodedBatch& batch, const DecodedBatch::Row& decoded) {
+    DecodedItem item;
+    item.isFile = decoded.isFile;
+    item.size = decoded.size;
+    item.sameAsPrevious = decoded.sameAsPrevious;
+    item.storedTextBytes = decoded.storedTextBytes;
+    for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+        item.texts[field] =
+            std::string_view(batch.text.data() + decoded.textAt[field], decoded.textLength[field]);
+    }
+    return item;
+}
+
 // Appends the decoded items to the record, with their places in the block and their pictures.
 class RowAppender final {
   public:
@@ -75,16 +88,7 @@ class RowAppender final {
 
     void Append(const DecodedBatch& batch) {
         for (const DecodedBatch::Row& decoded : batch.rows) {
-            DecodedItem item;
-            item.isFile = decoded.isFile;
-            item.size = decoded.size;
-            item.sameAsPrevious = decoded.sameAsPrevious;
-            item.storedTextBytes = decoded.storedTextBytes;
-            for (std::size_t field = 0; field < kTextFieldCount; ++field) {
-                item.texts[field] = std::string_view(batch.text.data() + decoded.textAt[field],
-                                                     decoded.textLength[field]);
-            }
-            damaged_ = !record_.AddDecodedItem(item) || damaged_;
+            damaged_ = !record_.AddDecodedItem(ItemOf(batch, decoded)) || damaged_;
             const std::size_t row = record_.items.ItemCount() - 1;
             if (decoded.storedLength != 0) {
                 record_.items.SetStoredBytes(row, {decoded.storedOffset, decoded.storedLength});
@@ -110,10 +114,14 @@ class RowAppender final {
 
 // Turns the bytes of a block into decoded items as each item completes, and sends them on in
 // batches. The buffer holds only the bytes of the item not yet complete and the piece just read.
+// Only the texts of `fields` are decoded; a reading of them all makes rows of a record, with
+// their pictures and where their bytes lie.
 class ItemReader final {
   public:
-    ItemReader(const FileTypeTable& fileTypes, BatchPipeline<DecodedBatch>& rows)
-        : fileTypes_(fileTypes), rows_(rows) {}
+    ItemReader(const FileTypeTable& fileTypes, TextFieldSet fields,
+               BatchPipeline<DecodedBatch>& rows)
+        : fileTypes_(fileTypes), fields_(fields), rowsOfRecord_(fields == kAllTextFields),
+          rows_(rows) {}
 
     // Room for `count` more bytes at the end of the buffer, to be read into.
     char* Extend(std::size_t count) {
@@ -191,7 +199,7 @@ class ItemReader final {
         DecodedBatch::Row& row = batch.rows.emplace_back();
         row.isFile = item.isFile;
         row.size = item.size;
-        if (split && WrittenAsStored(bytes, item)) {
+        if (rowsOfRecord_ && split && WrittenAsStored(bytes, item)) {
             row.storedOffset = offset;
             row.storedLength = static_cast<std::uint32_t>(bytes.size() + 1);
         }
@@ -200,7 +208,11 @@ class ItemReader final {
         for (std::size_t field = 0; field < kTextFieldCount; ++field) {
             const std::string_view stored = item.texts[field];
             row.storedTextBytes += stored.size();
-            if (field == kDisplayText && stored == item.texts[kActualName]) {
+            if ((fields_ & TextFieldBit(static_cast<TextField>(field))) == 0) {
+                continue;
+            }
+            if (field == kDisplayText && (fields_ & TextFieldBit(TextField::ActualName)) != 0 &&
+                stored == item.texts[kActualName]) {
                 // Mostly the name itself: its text is decoded already.
                 row.textAt[field] = row.textAt[kActualName];
                 row.textLength[field] = row.textLength[kActualName];
@@ -224,7 +236,7 @@ class ItemReader final {
             row.textAt[field] = static_cast<std::uint32_t>(at);
             row.textLength[field] = static_cast<std::uint32_t>(batch.text.size() - at);
         }
-        if (row.isFile) {
+        if (rowsOfRecord_ && row.isFile) {
             const auto name = static_cast<std::size_t>(TextField::ActualName);
             row.image = fileTypes_.Of(
                 std::string_view(batch.text.data() + row.textAt[name], row.textLength[name]));
@@ -236,6 +248,8 @@ class ItemReader final {
     }
 
     const FileTypeImages fileTypes_;
+    const TextFieldSet fields_;
+    const bool rowsOfRecord_;
     BatchPipeline<DecodedBatch>& rows_;
     std::string buffer_;
     std::uint64_t dropped_ = 0;  // bytes of the block before the buffer's first
@@ -272,6 +286,51 @@ BlockRange ReadableRange(const CdEntry& entry, std::uint64_t fileSize) {
     return range;
 }
 
+// The bytes of the block read in pieces into `reader`, which takes the items they complete;
+// `report` is told the bytes read whenever a piece completed an item. False when a read failed.
+bool ReadPieces(const FileDescriptor& file, const BlockRange& range, ItemReader& reader,
+                const std::function<void(std::uint64_t bytesRead)>& report) {
+    std::uint64_t bytesRead = 0;
+    while (bytesRead < range.length) {
+        const std::size_t piece = PieceSize(range.length - bytesRead);
+        if (piece > 1) {
+            char* into = reader.Extend(piece);
+            if (!ReadBytesAt(file.get(), into, piece, range.offset + bytesRead)) {
+                return false;
+            }
+            bytesRead += piece;
+            if (reader.TakeItems() > 0) {
+                report(bytesRead);
+            }
+            continue;
+        }
+        // The last bytes go one at a time; they are fetched with one read.
+        const auto tailLength = static_cast<std::size_t>(range.length - bytesRead);
+        std::string tail(tailLength, '\0');
+        if (!ReadBytesAt(file.get(), tail.data(), tailLength, range.offset + bytesRead)) {
+            return false;
+        }
+        for (const char byte : tail) {
+            *reader.Extend(1) = byte;
+            ++bytesRead;
+            if (reader.TakeItems() > 0) {
+                report(bytesRead);
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the reading of the entry's block found damage: a failed read, a block outside the
+// file, an item that does not split or was cut off, another count of items than the entry's.
+bool ReadingDamaged(const CdEntry& entry, const BlockRange& range, bool readFailed,
+                    const ItemReader& reader) {
+    const bool countMatches =
+        entry.itemCount >= 0 && static_cast<std::uint64_t>(entry.itemCount) == reader.itemsRead();
+    return readFailed || !range.whole || reader.damaged() || reader.HasIncompleteItem() ||
+           !countMatches;
+}
+
 } // namespace
 
 LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
@@ -295,55 +354,44 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
     RowAppender appender(record);
     BatchPipeline<DecodedBatch> rows(
         [&appender](const DecodedBatch& batch) { appender.Append(batch); });
-    ItemReader reader(fileTypes, rows);
-    const auto report = [&](std::uint64_t bytesRead) {
+    ItemReader reader(fileTypes, kAllTextFields, rows);
+    const bool readFailed = !ReadPieces(file, range, reader, [&](std::uint64_t bytesRead) {
         if (progress) {
             progress(static_cast<int>(bytesRead * 100 / range.length));
         }
-    };
-    std::uint64_t bytesRead = 0;
-    bool readFailed = false;
-    while (bytesRead < range.length && !readFailed) {
-        const std::size_t piece = PieceSize(range.length - bytesRead);
-        if (piece > 1) {
-            char* into = reader.Extend(piece);
-            if (!ReadBytesAt(file.get(), into, piece, range.offset + bytesRead)) {
-                readFailed = true;
-                break;
-            }
-            bytesRead += piece;
-            if (reader.TakeItems() > 0) {
-                report(bytesRead);
-            }
-            continue;
-        }
-        // The last bytes go one at a time; they are fetched with one read.
-        const auto tailLength = static_cast<std::size_t>(range.length - bytesRead);
-        std::string tail(tailLength, '\0');
-        if (!ReadBytesAt(file.get(), tail.data(), tailLength, range.offset + bytesRead)) {
-            readFailed = true;
-            break;
-        }
-        for (const char byte : tail) {
-            *reader.Extend(1) = byte;
-            ++bytesRead;
-            if (reader.TakeItems() > 0) {
-                report(bytesRead);
-            }
-        }
-    }
+    });
     // Every item read is in the record from here on.
     rows.Finish();
-    const bool countMatches =
-        entry.itemCount >= 0 && static_cast<std::uint64_t>(entry.itemCount) == reader.itemsRead();
-    result.damaged = readFailed || !range.whole || reader.damaged() || appender.damaged() ||
-                     reader.HasIncompleteItem() || !countMatches;
+    result.damaged = ReadingDamaged(entry, range, readFailed, reader) || appender.damaged();
     if (!result.damaged) {
         if (const std::optional<StoredBlock> block =
                 BlockInFile(file, range.offset, range.length)) {
             record.items.SetStoredBlock(*block);
         }
     }
+    return result;
+}
+
+LoadCdResult ReadCdItems(const std::filesystem::path& dataFile, const CdEntry& entry,
+                         TextFieldSet fields, const std::function<void(const DecodedItem&)>& take) {
+    LoadCdResult result;
+    const FileDescriptor file = OpenRegularFile(dataFile);
+    std::uint64_t fileSize = 0;
+    if (!RegularFileSize(file, fileSize)) {
+        result.damaged = true;
+        return result;
+    }
+    const BlockRange range = ReadableRange(entry, fileSize);
+    BatchPipeline<DecodedBatch> rows([&take](const DecodedBatch& batch) {
+        for (const DecodedBatch::Row& decoded : batch.rows) {
+            take(ItemOf(batch, decoded));
+        }
+    });
+    const FileTypeTable noPictures;
+    ItemReader reader(noPictures, fields, rows);
+    const bool readFailed = !ReadPieces(file, range, reader, [](std::uint64_t) {});
+    rows.Finish();
+    result.damaged = ReadingDamaged(entry, range, readFailed, reader);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "core/store/CdList.h"
 #include "core/store/Record.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -28,5 +29,20 @@ struct LoadCdResult {
 LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const FileTypeTable& fileTypes, Record& record,
                     const ProgressCallback& progress = {});
+
+// Which of an item's texts a reading decodes: a bit for each TextField.
+using TextFieldSet = std::uint32_t;
+constexpr TextFieldSet TextFieldBit(TextField field) {
+    return TextFieldSet{1} << static_cast<std::size_t>(field);
+}
+inline constexpr TextFieldSet kAllTextFields = (TextFieldSet{1} << kTextFieldCount) - 1;
+
+// The entry's items as LoadCd reads them, the same items in the same order, for a reader that
+// needs a few texts of every item and no record in memory: only the texts of `fields` are
+// decoded, the others are empty and never marked as the item's before. `take` is called on
+// another thread, in order, with each item while its texts last. Damage is told as LoadCd tells
+// it, except what only the items' tree shows (a parent key naming no item, a key given twice).
+LoadCdResult ReadCdItems(const std::filesystem::path& dataFile, const CdEntry& entry,
+                         TextFieldSet fields, const std::function<void(const DecodedItem&)>& take);
 
 } // namespace kartotex

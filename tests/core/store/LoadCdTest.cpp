@@ -350,5 +350,124 @@ TEST(LoadCd, AnyBytesLoadWithoutHarm) {
     }
 }
 
+// What ReadCdItems and LoadCd each give of an item: the kind, the size and the texts a
+// comparison reads, the texts shared with the item before resolved.
+struct ItemSeen {
+    bool isFile = false;
+    std::uint64_t size = 0;
+    std::string name;
+    std::string location;
+    std::string modified;
+
+    bool operator==(const ItemSeen&) const = default;
+};
+
+constexpr TextFieldSet kSeenFields = TextFieldBit(TextField::ActualName) |
+                                     TextFieldBit(TextField::Location) |
+                                     TextFieldBit(TextField::Modified);
+
+struct ReadSeen {
+    LoadCdResult result;
+    std::vector<ItemSeen> items;
+    bool otherTexts = false; // a text outside kSeenFields was handed over
+};
+
+ReadSeen ReadBlockItems(const std::string& bytes, const CdEntry& entry) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "cddata.idx";
+    test::WriteFile(file, bytes);
+    ReadSeen seen;
+    ItemSeen before;
+    seen.result = ReadCdItems(file, entry, kSeenFields, [&](const DecodedItem& item) {
+        const auto text = [&](TextField field, const std::string& previous) {
+            const bool same = (item.sameAsPrevious & TextFieldBit(field)) != 0;
+            return same ? previous : std::string(item.texts[static_cast<std::size_t>(field)]);
+        };
+        before = {item.isFile, item.size, text(TextField::ActualName, before.name),
+                  text(TextField::Location, before.location),
+                  text(TextField::Modified, before.modified)};
+        seen.items.push_back(before);
+        for (std::size_t field = 0; field < kTextFieldCount; ++field) {
+            const bool asked = (kSeenFields & TextFieldBit(static_cast<TextField>(field))) != 0;
+            seen.otherTexts = seen.otherTexts || (!asked && !item.texts[field].empty());
+        }
+    });
+    return seen;
+}
+
+std::vector<ItemSeen> LoadedItems(const Record& record) {
+    std::vector<ItemSeen> items;
+    for (std::size_t row = 0; row < record.items.ItemCount(); ++row) {
+        const ItemView item = record.items[row];
+        items.push_back({item.isFile(), item.size(), std::string(item.actualName()),
+                         std::string(item.location()), std::string(item.modified())});
+    }
+    return items;
+}
+
+// The narrow reading hands over exactly the items a load makes rows of, sound or damaged, with
+// no text it was not asked for; it tells the same damage, but for what only the tree shows.
+TEST(ReadCdItems, GivesTheItemsALoadReads) {
+    std::vector<CdItem> shared = {test::RootItem("D:\\")};
+    for (std::size_t row = 1; row < 9000; ++row) {
+        CdItem item = test::ChildItem(row, 0, "píseň " + std::to_string(row) + ".mp3",
+                                      "D:\\Složka " + std::to_string(row / 7) + "\\", row % 9 != 0,
+                                      static_cast<std::int64_t>(row));
+        item.comment = "Přečti mě " + std::to_string(row / 5);
+        item.modified = "1.2.2003 " + std::to_string(row / 4 % 24) + ":00:00";
+        item.mp3.Artist = row % 5 == 0 ? "Žlutý kůň" : "";
+        shared.push_back(item);
+    }
+    std::vector<CdItem> orphan = MusicRecord();
+    orphan[2].parentKey = "x 99";
+    std::vector<CdItem> keyless = MusicRecord();
+    keyless[3].key.clear();
+    std::vector<CdItem> twice = MusicRecord();
+    twice[3].key = "x 2";
+    const std::string block = BlockOf(MusicRecord());
+    const auto size = static_cast<std::int64_t>(block.size());
+    const std::string overlong = BlockOf({MusicRecord()[0]}) + std::string(kLongestItem + 10, 'a') +
+                                 "\xFE"s + BlockOf({MusicRecord()[1]});
+    const auto whole = [](const std::string& bytes, std::int64_t count) {
+        return CdEntry{"H", 1, static_cast<std::int64_t>(bytes.size()), count};
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        CdEntry entry;
+        bool damageOfTheTree;
+    } cases[] = {
+        {"sound, texts shared with the item before", BlockOf(shared), whole(BlockOf(shared), 9000),
+         false},
+        {"length inside the last item", block, CdEntry{"H", 1, size - 3, 4}, false},
+        {"position beyond the file", block, CdEntry{"H", size + 5, size, 4}, false},
+        {"item without a key", BlockOf(keyless), whole(BlockOf(keyless), 4), false},
+        {"more items than the count", block, whole(block, 3), false},
+        {"an overlong item", overlong, whole(overlong, 2), false},
+        {"parent key of no item", BlockOf(orphan), whole(BlockOf(orphan), 4), true},
+        {"key read twice", BlockOf(twice), whole(BlockOf(twice), 4), true},
+    };
+    for (const auto& c : cases) {
+        const ReadSeen read = ReadBlockItems(c.bytes, c.entry);
+        const Loaded loaded = LoadBlock("", 0, c.bytes, "", c.entry);
+        EXPECT_EQ(read.items, LoadedItems(loaded.record)) << c.what;
+        EXPECT_FALSE(read.otherTexts) << c.what;
+        EXPECT_EQ(read.result.damaged, loaded.result.damaged && !c.damageOfTheTree) << c.what;
+    }
+    // Any bytes: the same items.
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = block + block;
+        for (int change = 0; change < 6; ++change) {
+            const std::size_t at = random() % bytes.size();
+            bytes[at] = static_cast<char>(random() % 3 == 0 ? 0xFE : random() % 256);
+        }
+        const CdEntry entry{"H", 1, static_cast<std::int64_t>(bytes.size()), 8};
+        EXPECT_EQ(ReadBlockItems(bytes, entry).items,
+                  LoadedItems(LoadBlock("", 0, bytes, "", entry).record))
+            << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace kartotex
