@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -286,6 +287,23 @@ BlockRange ReadableRange(const CdEntry& entry, std::uint64_t fileSize) {
     return range;
 }
 
+// The data file, open, and the part of the entry's block it holds.
+struct OpenedBlock {
+    FileDescriptor file;
+    BlockRange range;
+};
+
+// None when the data file cannot be opened or its size read.
+std::optional<OpenedBlock> OpenBlock(const std::filesystem::path& dataFile, const CdEntry& entry) {
+    OpenedBlock opened{OpenRegularFile(dataFile), {}};
+    std::uint64_t fileSize = 0;
+    if (!RegularFileSize(opened.file, fileSize)) {
+        return std::nullopt;
+    }
+    opened.range = ReadableRange(entry, fileSize);
+    return opened;
+}
+
 // The bytes of the block read in pieces into `reader`, which takes the items they complete;
 // `report` is told the bytes read whenever a piece completed an item. False when a read failed.
 bool ReadPieces(const FileDescriptor& file, const BlockRange& range, ItemReader& reader,
@@ -338,13 +356,13 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const ProgressCallback& progress) {
     record.Clear();
     LoadCdResult result;
-    const FileDescriptor file = OpenRegularFile(dataFile);
-    std::uint64_t fileSize = 0;
-    if (!RegularFileSize(file, fileSize)) {
+    const std::optional<OpenedBlock> block = OpenBlock(dataFile, entry);
+    if (!block) {
         result.damaged = true;
         return result;
     }
-    const BlockRange range = ReadableRange(entry, fileSize);
+    const FileDescriptor& file = block->file;
+    const BlockRange& range = block->range;
     // Every item takes at least its 18 separators, which bounds a damaged count; beyond a
     // modest start the table grows as items are actually read.
     const std::uint64_t stated =
@@ -375,13 +393,11 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
 LoadCdResult ReadCdItems(const std::filesystem::path& dataFile, const CdEntry& entry,
                          TextFieldSet fields, const std::function<void(const DecodedItem&)>& take) {
     LoadCdResult result;
-    const FileDescriptor file = OpenRegularFile(dataFile);
-    std::uint64_t fileSize = 0;
-    if (!RegularFileSize(file, fileSize)) {
+    const std::optional<OpenedBlock> block = OpenBlock(dataFile, entry);
+    if (!block) {
         result.damaged = true;
         return result;
     }
-    const BlockRange range = ReadableRange(entry, fileSize);
     BatchPipeline<DecodedBatch> rows([&take](const DecodedBatch& batch) {
         for (const DecodedBatch::Row& decoded : batch.rows) {
             take(ItemOf(batch, decoded));
@@ -389,9 +405,9 @@ LoadCdResult ReadCdItems(const std::filesystem::path& dataFile, const CdEntry& e
     });
     const FileTypeTable noPictures;
     ItemReader reader(noPictures, fields, rows);
-    const bool readFailed = !ReadPieces(file, range, reader, [](std::uint64_t) {});
+    const bool readFailed = !ReadPieces(block->file, block->range, reader, [](std::uint64_t) {});
     rows.Finish();
-    result.damaged = ReadingDamaged(entry, range, readFailed, reader);
+    result.damaged = ReadingDamaged(entry, block->range, readFailed, reader);
     return result;
 }
 
