@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The library's own XXH3 is built for the oldest x86-64 processors; its dispatcher, which these
+// names then call, picks AVX2 or AVX-512 where the processor has them, and hashes twice as fast.
+#include <xxh_x86dispatch.h>
+#endif
 
 namespace kartotex {
 namespace {
