@@ -17,9 +17,10 @@
 namespace kartotex {
 namespace {
 
-// Large enough that a read costs little beside the hashing, small enough to stay in the cache
-// between the copy from the kernel and the hash.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// Large enough that a read costs little beside the hashing, small enough to stay in the
+// processor's second-level cache between the copy from the kernel and the hash (a piece of
+// 1 MiB did not, and its hashing took nearly twice as long).
+constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 
 struct FileFacts {
     std::uint64_t size = 0;
