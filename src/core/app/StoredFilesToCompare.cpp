@@ -76,10 +76,9 @@ StoredFilesToCompare ReadStoredFilesToCompare(const CataloguePaths& paths, const
     StoredFilesToCompare stored;
     auto names = std::make_unique<TextArena>();
     auto folders = std::make_unique<std::deque<std::string>>();
-    // Every item takes at least its 18 separators, which bounds a damaged count.
-    const std::size_t expected = static_cast<std::size_t>(std::min<std::int64_t>(
-        std::max<std::int64_t>(entry.itemCount, 0), std::max<std::int64_t>(entry.length, 0) / 18));
-    FileGatherer gatherer(*names, *folders, expected);
+    FileGatherer gatherer(
+        *names, *folders,
+        ItemsToReserve(entry, entry.length > 0 ? static_cast<std::uint64_t>(entry.length) : 0));
     stored.loaded = ReadCdItems(paths.dataFile, entry, FileGatherer::kFields,
                                 [&gatherer](const DecodedItem& item) { gatherer.Take(item); });
     std::vector<ComparedFile>& files = gatherer.files();

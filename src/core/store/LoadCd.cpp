@@ -19,8 +19,6 @@
 namespace kartotex {
 namespace {
 
-constexpr std::uint64_t kRowsReservedAtMost = 1 << 16;
-
 // The size of the next piece: the largest listed size that is smaller than what remains, else
 // a single byte.
 std::size_t PieceSize(std::uint64_t remaining) {
@@ -351,6 +349,14 @@ bool ReadingDamaged(const CdEntry& entry, const BlockRange& range, bool readFail
 
 } // namespace
 
+std::size_t ItemsToReserve(const CdEntry& entry, std::uint64_t blockLength) {
+    // Every item takes at least its 18 separators, which bounds a damaged count.
+    constexpr std::uint64_t kReservedAtMost = 1 << 16;
+    const std::uint64_t stated =
+        entry.itemCount > 0 ? static_cast<std::uint64_t>(entry.itemCount) : 0;
+    return static_cast<std::size_t>(std::min({stated, blockLength / 18, kReservedAtMost}));
+}
+
 LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const FileTypeTable& fileTypes, Record& record,
                     const ProgressCallback& progress) {
@@ -363,12 +369,7 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
     }
     const FileDescriptor& file = block->file;
     const BlockRange& range = block->range;
-    // Every item takes at least its 18 separators, which bounds a damaged count; beyond a
-    // modest start the table grows as items are actually read.
-    const std::uint64_t stated =
-        entry.itemCount > 0 ? static_cast<std::uint64_t>(entry.itemCount) : 0;
-    record.items.Reserve(
-        static_cast<std::size_t>(std::min({stated, range.length / 18, kRowsReservedAtMost})));
+    record.items.Reserve(ItemsToReserve(entry, range.length));
     RowAppender appender(record);
     BatchPipeline<DecodedBatch> rows(
         [&appender](const DecodedBatch& batch) { appender.Append(batch); });

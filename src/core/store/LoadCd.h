@@ -30,6 +30,11 @@ LoadCdResult LoadCd(const std::filesystem::path& dataFile, const CdEntry& entry,
                     const FileTypeTable& fileTypes, Record& record,
                     const ProgressCallback& progress = {});
 
+// Room to make for an entry's items before they are read from its block of `blockLength` bytes:
+// what its count and length allow, but no more than a modest start, as a damaged list may state
+// any count; beyond it a table grows as items are actually read.
+std::size_t ItemsToReserve(const CdEntry& entry, std::uint64_t blockLength);
+
 // Which of an item's texts a reading decodes: a bit for each TextField.
 using TextFieldSet = std::uint32_t;
 constexpr TextFieldSet TextFieldBit(TextField field) {

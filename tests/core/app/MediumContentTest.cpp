@@ -7,10 +7,12 @@
 #include "core/app/Messages.h"
 #include "core/app/RecordFingerprints.h"
 #include "core/app/RecordLoadSave.h"
+#include "core/app/StoredFilesToCompare.h"
 #include "core/app/VerifyMedium.h"
 #include "core/companion/CompanionStore.h"
 #include "core/filetypes/FileTypeTable.h"
 #include "core/scan/ScanRun.h"
+#include "core/store/CdList.h"
 #include "support/MediumChanges.h"
 #include "support/TempFolder.h"
 
@@ -203,6 +205,21 @@ TEST_F(MediumContentTest, ARecordComparedWithItsMediumMeetsEachFileByItsKeptFing
     ASSERT_EQ(comparison.different.size(), 1U);
     EXPECT_EQ(comparison.different[0].path, "dd/b.bin");
     EXPECT_TRUE(comparison.onlyInA.empty() && comparison.onlyInB.empty());
+}
+
+// A damaged list may state any count and length for a record: its files are read as its block
+// holds them, and no room is made for the count stated.
+TEST_F(MediumContentTest, AStoredRecordWithAnImpossibleCountIsComparedAsItsBlockHoldsIt) {
+    Store(true);
+    const std::vector<CdEntry> entries = ReadCdList(paths_.listFile).entries;
+    ASSERT_EQ(entries.size(), 1U);
+    CdEntry stated = entries[0];
+    stated.itemCount = std::int64_t{1} << 40;
+    stated.length = std::int64_t{1} << 62;
+    const StoredFilesToCompare read = ReadStoredFilesToCompare(paths_, stated);
+    EXPECT_TRUE(read.loaded.damaged);
+    EXPECT_EQ(read.files.files().size(),
+              ReadStoredFilesToCompare(paths_, entries[0]).files.files().size());
 }
 
 } // namespace
