@@ -81,7 +81,7 @@ OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create) {
     }
     // FULL flushes the log at every commit, so a change is on disk once its transaction is. A log
     // that starts anew is cut back to what it holds, so its length tells what a reader reads.
-    if (!db->Run("PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 0")) {
+    if (!db->FlushEachCommit(true) || !db->Run("PRAGMA journal_size_limit = 0")) {
         return Failed(std::move(db));
     }
     // A database of the current schema is taken as it is: its log mode is kept in the file.

@@ -436,10 +436,6 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
         return {opened_->state, opened_->failed};
     }
     SqliteDatabase& db = *opened_->db;
-    // The settling of the change before, on a kept connection, turned the flush of each commit off.
-    if (!db.Run("PRAGMA synchronous = FULL")) {
-        return Failure();
-    }
     if (LogIsLonger(paths_, kLogToMoveInChange)) {
         // A failed move loses nothing: the log stays and is read with the database.
         (void)db.Run("PRAGMA wal_checkpoint(PASSIVE)");
@@ -466,10 +462,12 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
     if (!transaction.Commit()) {
         return Failure();
     }
-    // A commit that wrote rows flushed the log with it. Without one, the settling of an earlier
-    // change may still be in the log unflushed: should the disk lose it after this change took
-    // effect, its pending rows would be settled against this change's list instead of their own.
-    if (!found && !wrote && !db.FlushLog()) {
+    // The log is on the disk before the list changes. A commit that wrote rows flushed it, on a
+    // connection that flushes each commit; a kept connection settled the change before without
+    // flushes and flushes here. Without such a commit, the settling of an earlier change may
+    // still be in the log unflushed: should the disk lose it after this change took effect, its
+    // pending rows would be settled against this change's list instead of their own.
+    if ((!db.flushesEachCommit() || (!found && !wrote)) && !db.FlushLog()) {
         return Failure();
     }
     nothingToSettle_ = !wrote;
@@ -487,7 +485,7 @@ CompanionWrite CompanionChange::Settle() {
     // The settling is not flushed on its own: what it decides follows from the pending rows and
     // the list, both on the disk already, so a settling the disk lost is made again, the same, by
     // the start-up. The next change flushes the log before it lets the list change.
-    if (!db.Run("PRAGMA synchronous = NORMAL")) {
+    if (!db.FlushEachCommit(false)) {
         return Failure();
     }
     SqliteTransaction transaction(db);

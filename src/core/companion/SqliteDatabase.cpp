@@ -97,6 +97,19 @@ bool SqliteDatabase::FlushLog() {
     return Note(log->pMethods->xSync(log, SQLITE_SYNC_NORMAL));
 }
 
+bool SqliteDatabase::FlushEachCommit(bool flush) {
+    const Choice wanted = flush ? Choice::Yes : Choice::No;
+    if (flushesEachCommit_ == wanted) {
+        return true;
+    }
+    flushesEachCommit_ = Choice::NotMade; // until the PRAGMA is known to have acted
+    if (!Run(flush ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL")) {
+        return false;
+    }
+    flushesEachCommit_ = wanted;
+    return true;
+}
+
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
     begun_ = db_.RunStatement("BEGIN IMMEDIATE");
     open_ = begun_;

@@ -51,6 +51,11 @@ class SqliteDatabase final {
     // Flushes the write-ahead log to the disk with every commit it holds, those made without a
     // flush too; true when there is no log yet. False on a failure.
     bool FlushLog();
+    // Whether each commit flushes the log itself (synchronous FULL) or leaves it to FlushLog
+    // (NORMAL). The PRAGMA runs only when the choice changes: it is compiled anew every time.
+    bool FlushEachCommit(bool flush);
+    // Whether each commit flushes the log; false while no choice was made.
+    bool flushesEachCommit() const { return flushesEachCommit_ == Choice::Yes; }
 
   private:
     friend class SqliteStatement;
@@ -64,6 +69,8 @@ class SqliteDatabase final {
     sqlite3* db_ = nullptr;
     int error_ = 0;
     bool keepsStatements_ = false;
+    enum class Choice { NotMade, Yes, No };
+    Choice flushesEachCommit_ = Choice::NotMade;
     // By their text; a map's entries stay where they are, so a statement in use points at its own.
     std::unordered_map<std::string, KeptStatement> kept_;
 };
