@@ -41,8 +41,8 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
     build_and_test sanitize -DKARTOTEX_GUI=ON -DKARTOTEX_BENCH=OFF -DKARTOTEX_SANITIZE=ON
 # ThreadSanitizer is slow, so only the tests of work that crosses threads run under it: in the
 # core the batch pipelines, the tree read from two threads, load, save, scan, export, a query's
-# search of the data file, the search index's update beside changes and the companion's pending
-# rows written beside a change's copies; in the windows the work
+# search of the data file, the search index's update beside changes and the companion's steps
+# beside a change's writer (its pending rows, its settling); in the windows the work
 # they run on workers under the progress and busy windows (load, save, scan, export, delete and
 # rename, send-to, the index, the duplicates, the find and its results list).
 # Qt is not built with it: tests/tsan-suppressions.txt says what of Qt's own is left out.
@@ -50,7 +50,8 @@ step "thread sanitizer build"
 tsan_tests='^(BatchPipelineTest|MakeBatchesInOrderTest|ItemTree|LoadCd|ReadCdItems|SaveCdTest|SavedCatalogue'
 tsan_tests+='|LargeSavedCatalogue|ReplaceFileByCopy|ScanFolderTest|ScanRunTest|ScanArchivesTest|AudioTagScanTest|RecordExport'
 tsan_tests+='|ExportFile|CatalogueConcurrency|SearchIndexConcurrencyTest|QuerySearchTest'
-tsan_tests+='|UnusableCompanion|CompanionCheckRepair|CompanionPowerCut|MediumContentTest)\.|^Writers/CatalogueCrash\.ThePendingRows'
+tsan_tests+='|UnusableCompanion|CompanionCheckRepair|CompanionPowerCut|MediumContentTest|ItemExtrasTest'
+tsan_tests+='|RecordDeleteRename|RecordLoadSave)\.|^Writers/CatalogueCrash\.ThePendingRows'
 tsan_tests+='|^(BackgroundWorkTest|BusyDialogTest|BrowseTest|StartupTest|SaveTest|Cases/SaveFailureTest'
 tsan_tests+='|ExportTest|RecordManagementTest|ItemFilesTest|IndexWindowTest|DuplicatesWindowTest'
 tsan_tests+='|SpaceWindowTest'

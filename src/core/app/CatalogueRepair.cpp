@@ -282,7 +282,7 @@ Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
     if (NothingToRepair(list, plan, dataSize)) {
         return Outcome::Success(messages::kRepairNothingToDo);
     }
-    return ChangeWithExtras(lock, catalogue, plan.rewritten, [&](const BeforeCommit& beforeCommit) {
+    return ChangeWithExtras(lock, catalogue, plan.rewritten, [&](const CommitSteps& steps) {
         // The backups are complete and on disk before anything is replaced. The list copy names
         // only blocks of the new data file, so once that is in place the recovery can always
         // finish the list.
@@ -292,7 +292,7 @@ Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
                               WriteDataCopy(paths, data.get(), plan) &&
                               WriteFileSynced(paths.listCopy, RepairedList(plan));
         if (prepared) {
-            beforeCommit();
+            steps.beforeCommit();
         }
         const Replacement dataReplaced =
             prepared ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
@@ -302,7 +302,8 @@ Outcome Repair(const CatalogueLock& lock, const CataloguePaths& catalogue,
             return Outcome::Failure(messages::kRepairFailed);
         }
         backups.Keep();
-        const Replacement listReplaced = ReplaceFileByCopy(paths.listFile, paths.listCopy);
+        const Replacement listReplaced =
+            ReplaceFileByCopy(paths.listFile, paths.listCopy, steps.inPlace);
         if (listReplaced == Replacement::NotDone) {
             return Outcome::Failure(messages::kRepairListPending);
         }

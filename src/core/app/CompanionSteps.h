@@ -18,11 +18,13 @@ namespace kartotex {
 // while a step of the companion failed succeeds with a warning; a companion that cannot be used at
 // all (damaged, read-only, locked) is told at start-up instead, and its changes go on without
 // extras.
-// The pending rows are written on another thread while `change` writes its copies: `change`
-// hands the store's writer the BeforeCommit it is given, which waits for them.
+// The companion's steps run on another thread: the pending rows are written while `change`
+// writes its copies, and the settling is read while `change` flushes what it put in place.
+// `change` hands the store's writer the CommitSteps it is given, which wait for the first and
+// start the second.
 Outcome ChangeWithExtras(const CatalogueLock& lock, const CataloguePaths& paths,
                          const std::vector<ExtrasChange>& changes,
-                         const std::function<Outcome(const BeforeCommit&)>& change);
+                         const std::function<Outcome(const CommitSteps&)>& change);
 
 // The entry a change of the record named `name` rewrites, as the list is now.
 std::optional<CdEntry> EntryToChange(const CataloguePaths& paths, const std::string& name);

@@ -42,8 +42,8 @@ Outcome DeleteRecord(const CataloguePaths& paths, const std::string& name) {
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
             changes.push_back({entry, std::nullopt, std::nullopt});
         }
-        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
-            return ChangeResult(DeleteStoredCd(lock, paths, name, beforeCommit), name,
+        return ChangeWithExtras(lock, paths, changes, [&](const CommitSteps& steps) {
+            return ChangeResult(DeleteStoredCd(lock, paths, name, steps), name,
                                 messages::kDeleteFailed);
         });
     });
@@ -56,7 +56,7 @@ Outcome RenameRecord(const CataloguePaths& paths, const std::string& name,
         if (const std::optional<CdEntry> entry = EntryToChange(paths, name)) {
             changes.push_back({entry, newName, std::nullopt});
         }
-        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
+        return ChangeWithExtras(lock, paths, changes, [&](const CommitSteps& steps) {
             NameCheck check;
             const RecordChangeOutcome outcome = RenameStoredCd(
                 lock, paths, name, newName,
@@ -64,7 +64,7 @@ Outcome RenameRecord(const CataloguePaths& paths, const std::string& name,
                     check = CheckRecordName(newName, entries, renamed);
                     return check.verdict == NameVerdict::Free;
                 },
-                beforeCommit);
+                steps);
             return ChangeResult(outcome, name, messages::kRenameFailed, check);
         });
     });

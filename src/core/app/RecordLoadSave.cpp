@@ -97,8 +97,8 @@ Outcome StoreRecordAs(const CataloguePaths& paths, const std::string& name, cons
             changes.push_back(
                 {std::nullopt, name, extras, {{}, {}, ExtrasOfRows(items, fingerprints, details)}});
         }
-        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
-            return SaveResult(StoreNewRecord(lock, paths, name, items, progress, beforeCommit));
+        return ChangeWithExtras(lock, paths, changes, [&](const CommitSteps& steps) {
+            return SaveResult(StoreNewRecord(lock, paths, name, items, progress, steps));
         });
     });
 }
@@ -112,9 +112,8 @@ Outcome SaveRecordInPlace(const CataloguePaths& paths, const std::string& name,
             DropExtrasOfDeletedItems(paths, *entry, items, itemEdits);
             changes.push_back({entry, entry->name, extras, std::move(itemEdits)});
         }
-        return ChangeWithExtras(lock, paths, changes, [&](const BeforeCommit& beforeCommit) {
-            return SaveResult(
-                SaveInPlace(lock, paths, name, items, progress, nullptr, beforeCommit));
+        return ChangeWithExtras(lock, paths, changes, [&](const CommitSteps& steps) {
+            return SaveResult(SaveInPlace(lock, paths, name, items, progress, nullptr, steps));
         });
     });
 }

@@ -187,8 +187,8 @@ bool SyncFolderOf(const std::filesystem::path& file) {
     return fd.valid() && (filechanges::Sync(fd.get()) == 0 || errno == EINVAL);
 }
 
-Replacement ReplaceFileByCopy(const std::filesystem::path& file,
-                              const std::filesystem::path& copy) {
+Replacement ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy,
+                              const std::function<void()>& renamed) {
     // Held open over the rename, so the rename does not wait for the old file's blocks to be
     // freed.
     FileDescriptor replaced = OpenRegularFile(file);
@@ -196,6 +196,9 @@ Replacement ReplaceFileByCopy(const std::filesystem::path& file,
         return Replacement::NotDone;
     }
     CloseInBackground(std::move(replaced));
+    if (renamed) {
+        renamed();
+    }
     return SyncFolderOf(file) ? Replacement::Done : Replacement::NotConfirmed;
 }
 

@@ -86,7 +86,9 @@ enum class Replacement {
 };
 
 // Flushes a finished copy to disk, renames it over the file and flushes the folder.
-Replacement ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+// `renamed`, when given, runs once the copy has the file's name, before the folder is flushed.
+Replacement ReplaceFileByCopy(const std::filesystem::path& file, const std::filesystem::path& copy,
+                              const std::function<void()>& renamed = {});
 
 // Flushes the folder that holds `file`, so that a rename in it survives a power cut. A file
 // system that cannot flush folders at all counts as flushed.

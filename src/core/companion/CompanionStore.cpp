@@ -399,6 +399,7 @@ CompanionChange::CompanionChange(const CatalogueLock& /*held*/, const CatalogueP
 
 // A connection that did all it was asked is kept for the next change.
 CompanionChange::~CompanionChange() {
+    settling_.reset(); // a settling never committed is rolled back
     if (opened_ && opened_->state == CompanionState::Sound && !failed_) {
         KeepCompanion(paths_, std::move(opened_->db));
     }
@@ -475,6 +476,12 @@ CompanionWrite CompanionChange::WritePending(const std::vector<ExtrasChange>& ch
 }
 
 CompanionWrite CompanionChange::Settle() {
+    const CompanionWrite decided = DecideSettling();
+    return decided.state == CompanionState::Sound && !decided.failed ? CommitSettling() : decided;
+}
+
+CompanionWrite CompanionChange::DecideSettling() {
+    settling_.reset();
     if (nothingToSettle_) {
         return {CompanionState::Sound, false};
     }
@@ -483,20 +490,35 @@ CompanionWrite CompanionChange::Settle() {
     }
     SqliteDatabase& db = *opened_->db;
     // The settling is not flushed on its own: what it decides follows from the pending rows and
-    // the list, both on the disk already, so a settling the disk lost is made again, the same, by
-    // the start-up. The next change flushes the log before it lets the list change.
+    // the list, both on the disk once the change is done, so a settling the disk lost is made
+    // again, the same, by the start-up. The next change flushes the log before it lets the list
+    // change.
     if (!db.FlushEachCommit(false)) {
         return Failure();
     }
-    SqliteTransaction transaction(db);
+    auto transaction = std::make_unique<SqliteTransaction>(db);
     bool found = false;
-    if (!transaction.begun() || SettleUnsettled(db, paths_, found) == Settling::Failed) {
+    if (!transaction->begun() || SettleUnsettled(db, paths_, found) == Settling::Failed) {
         return Failure();
     }
-    if (found && !transaction.Commit()) {
-        return Failure();
+    if (found) {
+        settling_ = std::move(transaction);
     }
     return {CompanionState::Sound, false};
+}
+
+// Written only now, as the change it settles may not be on the disk before its writer is done.
+CompanionWrite CompanionChange::CommitSettling() {
+    if (!settling_) {
+        return {CompanionState::Sound, false};
+    }
+    if (settling_->Commit()) {
+        settling_.reset();
+        return {CompanionState::Sound, false};
+    }
+    const CompanionWrite failure = Failure();
+    settling_.reset();
+    return failure;
 }
 
 CompanionWrite WritePendingExtras(const CatalogueLock& lock, const CataloguePaths& paths,

@@ -23,6 +23,7 @@
 namespace kartotex {
 
 struct OpenedCompanion;
+class SqliteTransaction;
 
 enum class CompanionState {
     Missing,    // there is none: no record has extras
@@ -82,6 +83,10 @@ class CompanionChange final {
     // interrupted replacement left counts as the list). Nothing is settled while the list file
     // cannot be read, and nothing is read when the pending write found and wrote nothing.
     CompanionWrite Settle();
+    // The same in two steps: the settling is read and decided as soon as the change is in place,
+    // while its writer waits for the disk, and committed once the writer is done.
+    CompanionWrite DecideSettling();
+    CompanionWrite CommitSettling();
 
   private:
     bool Open(bool create);
@@ -93,6 +98,8 @@ class CompanionChange final {
     bool failed_ = false;
     // The pending write found no row to settle and wrote none.
     bool nothingToSettle_ = false;
+    // The settling decided and not committed yet, when there was any.
+    std::unique_ptr<SqliteTransaction> settling_;
 };
 
 // One change's pending write and settling on their own connections: for the settling after the

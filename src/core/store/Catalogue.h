@@ -16,9 +16,16 @@ namespace kartotex {
 
 class CatalogueLock;
 
-// Run by a writer of the catalogue files once its copies are written, just before the step that
-// makes its change take effect: what must be on the disk before that step is awaited there.
-using BeforeCommit = std::function<void()>;
+// Where a writer of the catalogue files lets others take part in its change.
+struct CommitSteps {
+    // Run once its copies are written, just before the step that makes the change take effect:
+    // what must be on the disk before that step is awaited there.
+    std::function<void()> beforeCommit;
+    // Run once the change is in place for every reader and the writer will not take it back,
+    // before the writer waits for the disk to hold it: what reads the change begins there. Not
+    // run when the change never got there, nor by a writer that may still take it back then.
+    std::function<void()> inPlace;
+};
 
 struct CataloguePaths {
     std::filesystem::path dataFolder;

@@ -113,7 +113,7 @@ std::string ListRenamed(const ListToChange& target, const std::string& newName) 
 } // namespace
 
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
-                                   const std::string& name, const BeforeCommit& beforeCommit) {
+                                   const std::string& name, const CommitSteps& steps) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     ListToChange target;
     if (const RecordChangeOutcome read = ReadListToChange(paths, name, target);
@@ -124,8 +124,8 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
     // never taken, however far it was written.
     const bool copiesWritten =
         WriteDataWithout(paths, target) && WriteFileSynced(paths.listCopy, ListWithout(target));
-    if (copiesWritten && beforeCommit) {
-        beforeCommit();
+    if (copiesWritten && steps.beforeCommit) {
+        steps.beforeCommit();
     }
     const Replacement dataReplaced =
         copiesWritten ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
@@ -136,7 +136,7 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
     }
     // From here on the list copy is the only list that describes the data file. Should its
     // rename fail, it stays behind complete and the recovery puts it in place, as after a crash.
-    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
+    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy, steps.inPlace)) {
     case Replacement::NotDone:
         return RecordChangeOutcome::ListPending;
     case Replacement::NotConfirmed:
@@ -150,8 +150,7 @@ RecordChangeOutcome DeleteStoredCd(const CatalogueLock& /*held*/, const Catalogu
 
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
                                    const std::string& name, const std::string& newName,
-                                   const NewNameCheck& acceptsNewName,
-                                   const BeforeCommit& beforeCommit) {
+                                   const NewNameCheck& acceptsNewName, const CommitSteps& steps) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     ListToChange target;
     if (const RecordChangeOutcome read = ReadListToChange(paths, name, target);
@@ -164,15 +163,15 @@ RecordChangeOutcome RenameStoredCd(const CatalogueLock& /*held*/, const Catalogu
     // A list copy without a data copy is taken by the recovery as complete, so it only ever
     // comes into being by the rename of a complete, flushed draft.
     const bool draftWritten = WriteFileSynced(paths.listDraft, ListRenamed(target, newName));
-    if (draftWritten && beforeCommit) {
-        beforeCommit();
+    if (draftWritten && steps.beforeCommit) {
+        steps.beforeCommit();
     }
     if (!draftWritten ||
         filechanges::Rename(paths.listDraft.c_str(), paths.listCopy.c_str()) != 0) {
         std::remove(paths.listDraft.c_str());
         return RecordChangeOutcome::WriteFailed;
     }
-    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
+    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy, steps.inPlace)) {
     case Replacement::NotDone: {
         // The list file is as it was; a copy that cannot be removed is finished later.
         std::error_code error;

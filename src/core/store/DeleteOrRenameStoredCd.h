@@ -33,20 +33,22 @@ enum class RecordChangeOutcome {
 // it), later entries' positions are lowered by its length and written with a blank before and
 // after the digits. Both files are replaced through their flushed copies, the data file first.
 // The caller holds the lock and has let the recovery finish any earlier replacement.
-// `beforeCommit` runs once both copies are written, before the data file is replaced.
+// `steps.beforeCommit` runs once both copies are written, before the data file is replaced;
+// `steps.inPlace` once the list copy is the list, before its folder is flushed.
 RecordChangeOutcome DeleteStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
-                                   const std::string& name, const BeforeCommit& beforeCommit = {});
+                                   const std::string& name, const CommitSteps& steps = {});
 
 // Writes `newName` in place of the name line of the record named `name` (matched exactly, else
 // ignoring letter case); every other line stays as it was, and the data file is not touched.
 // The list's copy becomes the list copy only once it is complete and flushed (see listDraft).
 // `acceptsNewName` is asked with the list's entries and the one to be renamed before anything is
 // written; it refuses a new name that the list file cannot hold (a line break would split it).
-// `beforeCommit` runs once the draft is flushed, before it becomes the list copy.
+// `steps.beforeCommit` runs once the draft is flushed, before it becomes the list copy;
+// `steps.inPlace` once the list copy is the list, before its folder is flushed.
 using NewNameCheck = std::function<bool(const std::vector<CdEntry>& entries, std::size_t renamed)>;
 RecordChangeOutcome RenameStoredCd(const CatalogueLock& lock, const CataloguePaths& paths,
                                    const std::string& name, const std::string& newName,
                                    const NewNameCheck& acceptsNewName,
-                                   const BeforeCommit& beforeCommit = {});
+                                   const CommitSteps& steps = {});
 
 } // namespace kartotex

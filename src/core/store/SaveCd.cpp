@@ -275,7 +275,7 @@ bool CopyBlockInCountedPieces(int sourceFd, int targetFd, std::uint64_t count,
 
 SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& paths,
                            const std::string& name, const ItemTable& items,
-                           const ProgressCallback& progress, const BeforeCommit& beforeCommit) {
+                           const ProgressCallback& progress, const CommitSteps& steps) {
     if (name.find_first_of("\r\n") != std::string::npos) {
         return SaveOutcome::NameHasLineBreak;
     }
@@ -325,8 +325,8 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
     // Line ends the entry did not overwrite are cut, so the list ends with the entry.
     const auto listEnd = static_cast<off_t>(entryOffset + entry.size());
     const bool blockSynced = written && filechanges::Sync(data.get()) == 0;
-    if (blockSynced && beforeCommit) {
-        beforeCommit();
+    if (blockSynced && steps.beforeCommit) {
+        steps.beforeCommit();
     }
     const bool saved = blockSynced &&
                        ::lseek(list.get(), static_cast<off_t>(entryOffset), SEEK_SET) >= 0 &&
@@ -342,13 +342,16 @@ SaveOutcome StoreNewRecord(const CatalogueLock& /*held*/, const CataloguePaths& 
         (void)filechanges::Truncate(data.get(), static_cast<off_t>(blocksEnd));
         return SaveOutcome::WriteFailed;
     }
+    if (steps.inPlace) {
+        steps.inPlace();
+    }
     return data.Close() && list.Close() ? SaveOutcome::Saved : SaveOutcome::WriteFailed;
 }
 
 SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& catalogue,
                         const std::string& name, const ItemTable& items,
                         const ProgressCallback& progress, std::optional<StoredBlock>* rowsWrittenTo,
-                        const BeforeCommit& beforeCommit) {
+                        const CommitSteps& steps) {
     const CataloguePaths paths = WithLinksFollowed(catalogue);
     const FileContent listContent = ReadWholeFile(paths.listFile);
     if (!listContent.read()) {
@@ -384,8 +387,8 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
                         RewrittenList(SplitLines(listBytes), list.entries, *saved,
                                       static_cast<std::int64_t>(*newLength),
                                       static_cast<std::int64_t>(items.LiveItemCount())));
-    if (copiesWritten && beforeCommit) {
-        beforeCommit();
+    if (copiesWritten && steps.beforeCommit) {
+        steps.beforeCommit();
     }
     const Replacement dataReplaced =
         copiesWritten ? ReplaceFileByCopy(paths.dataFile, paths.dataCopy) : Replacement::NotDone;
@@ -396,7 +399,7 @@ SaveOutcome SaveInPlace(const CatalogueLock& /*held*/, const CataloguePaths& cat
     }
     // From here on the list copy is the only list that describes the data file. Should its
     // rename fail, it stays behind complete and the recovery puts it in place, as after a crash.
-    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy)) {
+    switch (ReplaceFileByCopy(paths.listFile, paths.listCopy, steps.inPlace)) {
     case Replacement::NotDone:
         return SaveOutcome::ListPending;
     case Replacement::NotConfirmed:

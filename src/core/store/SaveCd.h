@@ -29,11 +29,11 @@ enum class SaveOutcome {
 // Appends the record's entry (numbers with a blank before and after) to the list file and its
 // items to the data file, right behind the last listed block: unused bytes that an interrupted
 // save left there are cut off first. The caller holds the lock and has checked the name.
-// `beforeCommit` runs once the block is on the disk, before the list names it.
+// `steps.beforeCommit` runs once the block is on the disk, before the list names it. The entry
+// is taken back when the list cannot be flushed, so `steps.inPlace` runs only once it is.
 SaveOutcome StoreNewRecord(const CatalogueLock& lock, const CataloguePaths& paths,
                            const std::string& name, const ItemTable& items,
-                           const ProgressCallback& progress = {},
-                           const BeforeCommit& beforeCommit = {});
+                           const ProgressCallback& progress = {}, const CommitSteps& steps = {});
 
 // Rewrites the data file with the record's new block in place of its old one and the list file
 // with its new length and item count and the positions of every later record moved; both
@@ -42,13 +42,14 @@ SaveOutcome StoreNewRecord(const CatalogueLock& lock, const CataloguePaths& path
 // rows are only read, so the save may run on another thread than the one that shows them; once
 // saved, `rowsWrittenTo` (when given) is the block the live rows now lie in, which the rows' own
 // thread records with ItemTable::AnchorToBlock. The caller holds the lock and has let the
-// recovery finish any earlier replacement. `beforeCommit` runs once both copies are written,
-// before the data file is replaced.
+// recovery finish any earlier replacement. `steps.beforeCommit` runs once both copies are
+// written, before the data file is replaced; `steps.inPlace` once the list copy is the list,
+// before its folder is flushed.
 SaveOutcome SaveInPlace(const CatalogueLock& lock, const CataloguePaths& paths,
                         const std::string& name, const ItemTable& items,
                         const ProgressCallback& progress = {},
                         std::optional<StoredBlock>* rowsWrittenTo = nullptr,
-                        const BeforeCommit& beforeCommit = {});
+                        const CommitSteps& steps = {});
 
 // Copies `count` bytes from the source's position to the target's, counted in pieces of 64,000,
 // 32,000, 1,000 and then single bytes: `beforePiece` is told the bytes copied so far before each

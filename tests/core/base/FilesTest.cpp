@@ -117,6 +117,22 @@ TEST(ReplaceFileByCopy, TheCopyTakesTheFilesPlaceAndTheOldFileIsLetGo) {
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// What reads the replaced file as soon as it is in place is told once the copy has its name,
+// and never when the copy could not take it.
+TEST(ReplaceFileByCopy, TellsOfTheRenameOnlyOnceTheCopyHasTheFilesName) {
+    test::TempFolder folder;
+    const auto file = folder / "cdlist.idx";
+    const auto copy = folder / "cdlist.$$$";
+    test::WriteFile(file, "old");
+    std::vector<std::string> seen;
+    const auto readFile = [&] { seen.push_back(ReadWholeFile(file).bytes); };
+    ASSERT_EQ(ReplaceFileByCopy(file, copy, readFile), Replacement::NotDone);
+    EXPECT_TRUE(seen.empty());
+    test::WriteFile(copy, "new");
+    ASSERT_EQ(ReplaceFileByCopy(file, copy, readFile), Replacement::Done);
+    EXPECT_EQ(seen, std::vector<std::string>{"new"});
+}
+
 TEST(ReadWholeFile, RefusesAFileTooLargeToBeOurs) {
     test::TempFolder folder;
     const auto file = folder / "huge.idx";

@@ -11,10 +11,15 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -364,6 +369,44 @@ TEST_F(SavedCatalogue, FailedWritesLeaveTheCatalogueUnchanged) {
     EXPECT_EQ(Data(), data_);
     EXPECT_FALSE(std::filesystem::exists(paths_.dataCopy));
     std::filesystem::remove(paths_.listCopy);
+}
+
+// What reads a change as soon as it is in place is never told of one that is then taken back:
+// whichever call fails, a writer that ran `inPlace` leaves the list that was read there.
+TEST_F(SavedCatalogue, AChangeToldInPlaceIsNeverTakenBack) {
+    const std::vector<std::pair<std::string, std::function<SaveOutcome(const CommitSteps&)>>>
+        saves = {
+            {"a new record",
+             [&](const CommitSteps& steps) {
+                 return StoreNewRecord(*lock_, paths_, "D", test::SampleRecord(2), {}, steps);
+             }},
+            {"a record saved in place",
+             [&](const CommitSteps& steps) {
+                 return SaveInPlace(*lock_, paths_, "B", test::SampleRecord(5), {}, nullptr, steps);
+             }},
+        };
+    for (const auto& [what, save] : saves) {
+        for (std::size_t call = 1;; ++call) {
+            ASSERT_LT(call, 100u) << what << " never completed";
+            test::WriteFile(paths_.listFile, list_);
+            test::WriteFile(paths_.dataFile, data_);
+            std::optional<std::string> listInPlace;
+            const CommitSteps steps{{}, [&] { listInPlace = List(); }};
+            test::FileChangeFaults::Arm(call, test::FileChangeFaults::Fault::Fail);
+            const SaveOutcome outcome = save(steps);
+            const bool reached = test::FileChangeFaults::Reached();
+            test::FileChangeFaults::Disarm();
+            if (listInPlace) {
+                EXPECT_NE(*listInPlace, list_) << what << ", call " << call;
+                EXPECT_EQ(List(), *listInPlace) << what << ", call " << call;
+            }
+            if (!reached) {
+                EXPECT_EQ(outcome, SaveOutcome::Saved) << what;
+                EXPECT_TRUE(listInPlace.has_value()) << what;
+                break;
+            }
+        }
+    }
 }
 
 // A catalogue whose middle record is large enough that a save in place copies its unchanged
