@@ -1,6 +1,7 @@
 #include "core/companion/CompanionOpen.h"
 
 #include "core/companion/CompanionSchema.h"
+#include "core/companion/KeptCompanion.h"
 
 #include <sqlite3.h>
 
@@ -62,6 +63,21 @@ OpenedCompanion OpenCompanionToRead(const CataloguePaths& paths) {
     }
     // A database without tables yet holds no extras.
     return {std::move(db), version == 0 ? CompanionState::Missing : CompanionState::Sound, false};
+}
+
+CompanionReader::CompanionReader(const CataloguePaths& paths) : paths_(paths) {
+    if (std::unique_ptr<SqliteDatabase> db = LendKeptCompanion(paths)) {
+        opened_ = {std::move(db), CompanionState::Sound, false};
+        lent_ = true;
+    } else {
+        opened_ = OpenCompanionToRead(paths);
+    }
+}
+
+CompanionReader::~CompanionReader() {
+    if (lent_) {
+        ReturnLentCompanion(paths_, std::move(opened_.db));
+    }
 }
 
 OpenedCompanion OpenCompanionToWrite(const CataloguePaths& paths, bool create) {

@@ -321,7 +321,8 @@ bool LogIsLonger(const CataloguePaths& paths, std::uintmax_t bytes) {
 } // namespace
 
 std::optional<RecordExtras> ReadRecordExtras(const CataloguePaths& paths, const CdEntry& entry) {
-    OpenedCompanion opened = OpenCompanionToRead(paths);
+    CompanionReader reader(paths);
+    OpenedCompanion& opened = reader.opened();
     if (opened.state != CompanionState::Sound) {
         return std::nullopt;
     }
@@ -335,7 +336,8 @@ std::vector<std::optional<RecordExtras>>
 ReadListedExtras(const CataloguePaths& paths, const std::vector<CdEntry>& entries,
                  const std::function<bool(const RecordExtras&)>& wanted) {
     std::vector<std::optional<RecordExtras>> extras(entries.size());
-    OpenedCompanion opened = OpenCompanionToRead(paths);
+    CompanionReader reader(paths);
+    OpenedCompanion& opened = reader.opened();
     const FileDescriptor data = OpenRegularFile(paths.dataFile);
     std::uint64_t dataSize = 0;
     if (opened.state != CompanionState::Sound || !RegularFileSize(data, dataSize)) {
@@ -550,7 +552,8 @@ std::optional<std::int64_t> ItemsKeyToRead(OpenedCompanion& opened, const Catalo
 ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entry,
                                 const std::optional<std::string>& onlyPath) {
     ItemExtrasByPath rows;
-    OpenedCompanion opened = OpenCompanionToRead(paths);
+    CompanionReader reader(paths);
+    OpenedCompanion& opened = reader.opened();
     const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
     if (key && !ReadItemRows(*opened.db, *key, rows, onlyPath)) {
         rows.clear();
@@ -560,7 +563,8 @@ ItemExtrasByPath ReadItemExtras(const CataloguePaths& paths, const CdEntry& entr
 
 bool ReadKeptContents(const CataloguePaths& paths, const CdEntry& entry,
                       const std::function<void(const KeptContent&)>& take) {
-    OpenedCompanion opened = OpenCompanionToRead(paths);
+    CompanionReader reader(paths);
+    OpenedCompanion& opened = reader.opened();
     const std::optional<std::int64_t> key = ItemsKeyToRead(opened, paths, entry);
     return !key || ReadContentRows(*opened.db, *key, take);
 }

@@ -55,6 +55,7 @@ struct Kept {
     DatabaseFiles files;
     pid_t process = 0;
     std::unique_ptr<SqliteDatabase> db;
+    bool lent = false; // to a reader, which gives it back
 
     // Closes the connection; one a parent process kept is left as it is, as closing it in a
     // child could touch the parent's locks.
@@ -63,6 +64,7 @@ struct Kept {
             (void)db.release();
         }
         db.reset();
+        lent = false;
     }
 
     ~Kept() { LetGo(); }
@@ -71,10 +73,8 @@ struct Kept {
 std::mutex keptMutex;
 Kept kept;
 
-} // namespace
-
-std::unique_ptr<SqliteDatabase> TakeKeptCompanion(const CataloguePaths& paths) {
-    const std::lock_guard lock(keptMutex);
+// The kept connection when its database's files are as it left them; the caller holds the lock.
+std::unique_ptr<SqliteDatabase> TakeValid(const CataloguePaths& paths) {
     if (!kept.db || kept.database != paths.companion) {
         return nullptr;
     }
@@ -83,6 +83,28 @@ std::unique_ptr<SqliteDatabase> TakeKeptCompanion(const CataloguePaths& paths) {
     }
     kept.LetGo();
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteDatabase> TakeKeptCompanion(const CataloguePaths& paths) {
+    const std::lock_guard lock(keptMutex);
+    return TakeValid(paths);
+}
+
+std::unique_ptr<SqliteDatabase> LendKeptCompanion(const CataloguePaths& paths) {
+    const std::lock_guard lock(keptMutex);
+    std::unique_ptr<SqliteDatabase> db = TakeValid(paths);
+    kept.lent = db != nullptr;
+    return db;
+}
+
+void ReturnLentCompanion(const CataloguePaths& paths, std::unique_ptr<SqliteDatabase> db) {
+    const std::lock_guard lock(keptMutex);
+    if (kept.lent && !kept.db && kept.database == paths.companion && kept.files == FilesOf(paths)) {
+        kept.db = std::move(db);
+    }
+    kept.lent = false;
 }
 
 void KeepCompanion(const CataloguePaths& paths, std::unique_ptr<SqliteDatabase> db) {

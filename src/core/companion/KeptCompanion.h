@@ -19,6 +19,15 @@ std::unique_ptr<SqliteDatabase> TakeKeptCompanion(const CataloguePaths& paths);
 // Keeps a sound connection that wrote the catalogue's database, its files as they are now.
 void KeepCompanion(const CataloguePaths& paths, std::unique_ptr<SqliteDatabase> db);
 
+// Lends the kept connection to a reader, as TakeKeptCompanion hands it to a writer; none when
+// none is kept for the database as its files are now.
+std::unique_ptr<SqliteDatabase> LendKeptCompanion(const CataloguePaths& paths);
+
+// Takes a lent connection back once read. It is kept again only while the database's files are
+// still as they were when it was lent, which a reader never changes, and no other was kept since;
+// otherwise it is closed.
+void ReturnLentCompanion(const CataloguePaths& paths, std::unique_ptr<SqliteDatabase> db);
+
 // Closes the kept connection: for the start-up, which reads the files as the disk holds them, and
 // before the database is set aside.
 void LetGoOfKeptCompanion();

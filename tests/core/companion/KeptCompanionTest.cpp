@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kartotex {
 namespace {
@@ -106,6 +108,56 @@ TEST(KeptCompanion, IsTakenAgainOnlyWhileItsFilesAreAsItLeftThem) {
         EXPECT_EQ(taken.get() == made, c.takenAgain) << c.what;
         EXPECT_EQ(taken != nullptr, c.takenAgain) << c.what;
         EXPECT_EQ(TakeKeptCompanion(paths), nullptr) << c.what << ": taken twice";
+        LetGoOfKeptCompanion();
+    }
+}
+
+// A reader borrows the kept connection and gives it back; a writer meanwhile finds none kept and
+// opens its own, and the connection kept last is the one taken again.
+TEST(KeptCompanion, ALentConnectionIsKeptAgainOnlyWhileNothingChangedSinceItWasLent) {
+    struct WhileLent {
+        const char* what;
+        std::function<void(const CataloguePaths&)> happen;
+        bool keptAgain;
+    };
+    const std::vector<WhileLent> cases{
+        {"nothing", [](const CataloguePaths&) {}, true},
+        {"a write by another connection",
+         [](const CataloguePaths& p) {
+             SqliteDatabase writer(p.companion, SqliteDatabase::Access::ReadWrite, 0);
+             EXPECT_TRUE(writer.Run("INSERT INTO t VALUES(2)"));
+         },
+         false},
+        {"the database replaced by a copy",
+         [](const CataloguePaths& p) {
+             const std::filesystem::path copy = p.companion.string() + ".copy";
+             std::filesystem::copy_file(p.companion, copy);
+             std::filesystem::rename(copy, p.companion);
+         },
+         false},
+        {"a writer's change, its connection kept",
+         [](const CataloguePaths& p) {
+             EXPECT_EQ(TakeKeptCompanion(p), nullptr);
+             KeepCompanion(p, std::make_unique<SqliteDatabase>(
+                                  p.companion, SqliteDatabase::Access::ReadWrite, 0));
+         },
+         false},
+        {"the start-up", [](const CataloguePaths&) { LetGoOfKeptCompanion(); }, false},
+    };
+    for (const WhileLent& c : cases) {
+        test::TempFolder home;
+        const CataloguePaths paths = CataloguePathsIn(home.path());
+        std::unique_ptr<SqliteDatabase> db = MakeDatabase(paths);
+        ASSERT_TRUE(db->Run("INSERT INTO t VALUES(1)"));
+        SqliteDatabase* const made = db.get();
+        KeepCompanion(paths, std::move(db));
+        std::unique_ptr<SqliteDatabase> lent = LendKeptCompanion(paths);
+        ASSERT_EQ(lent.get(), made) << c.what;
+        EXPECT_TRUE(lent->Prepare("SELECT count(*) FROM t").NextRow()) << c.what;
+        c.happen(paths);
+        ReturnLentCompanion(paths, std::move(lent));
+        const std::unique_ptr<SqliteDatabase> taken = TakeKeptCompanion(paths);
+        EXPECT_EQ(taken.get() == made, c.keptAgain) << c.what;
         LetGoOfKeptCompanion();
     }
 }
